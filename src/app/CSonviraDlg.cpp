@@ -1,0 +1,267 @@
+#include "app/CSonviraDlg.h"
+
+#include "app/CAdjustProgress.h"
+#include "controls/CScrollStatic.h"
+#include "platform/IPrompts.h"
+#include "playlist/CPlaylistModel.h"
+#include "shell/CShyStatic.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSlider>
+#include <QTableView>
+
+namespace
+{
+const QString kTitlePrompt = QStringLiteral("单击此处打开文件...");
+
+// Dialog units of the window's template become pixels at 1.5 on both axes (9-point CJK font).
+QRect Du(int x, int y, int w, int h)
+{
+    auto px = [](int v) { return (v * 3 + 1) / 2; };
+    return QRect(px(x), px(y), px(w), px(h));
+}
+
+template <typename W> W* Place(W* widget, const QString& name, const QRect& rect)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(rect);
+    return widget;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text, const QRect& rect)
+{
+    return Place(new QPushButton(text, parent), name, rect);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect)
+{
+    return Place(new QLabel(text, parent), name, rect);
+}
+} // namespace
+
+CSonviraDlg::CSonviraDlg(const CSonviraOptions& options, QWidget* parent)
+    : QDialog(parent), m_mci(options.output), m_options(options)
+{
+    setWindowTitle(QStringLiteral("澜岫音乐伴侣"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/138.png")));
+    // A caption and a close box only: no minimise or maximise box, as the player always looked.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    QFont font;
+    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPointSize(9);
+    setFont(font);
+    setMouseTracking(true);
+
+    CreateControls();
+    ConnectControls();
+    OnInitDialog();
+}
+
+CSonviraDlg::~CSonviraDlg()
+{
+    OnDestroy();
+}
+
+void CSonviraDlg::CreateControls()
+{
+    const QSize client = Du(0, 0, 260, 237).size();
+    setFixedSize(client);
+
+    m_titleLabel = Place(new CScrollStatic(this), QStringLiteral("titleLabel"), Du(4, 8, 76, 12));
+    m_titleLabel->SetText(kTitlePrompt);
+    m_pauseButton = MakeButton(this, QStringLiteral("pauseButton"), QStringLiteral("暂停"),
+                               Du(6, 39, 18, 14));
+    m_pauseButton->setEnabled(false);
+    m_stopButton = MakeButton(this, QStringLiteral("stopButton"), QStringLiteral("停止"),
+                              Du(26, 39, 18, 14));
+    m_volume = Place(new QSlider(Qt::Horizontal, this), QStringLiteral("volumeSlider"),
+                     Du(103, 38, 77, 15));
+    m_volume->setTickPosition(QSlider::NoTicks);
+    m_muteButton = MakeButton(this, QStringLiteral("muteButton"), QStringLiteral("静音"),
+                              Du(85, 39, 20, 14));
+    m_volumeLabel = MakeLabel(this, QStringLiteral("volumeLabel"), QString(), Du(185, 43, 23, 8));
+    m_timeLabel =
+        MakeLabel(this, QStringLiteral("timeLabel"), QStringLiteral("00:00/00:00"), Du(207, 27, 44, 8));
+
+    m_listModel = new CPlaylistModel(this);
+    m_listSongs = Place(new QTableView(this), QStringLiteral("songList"), Du(0, 76, 257, 160));
+    m_listSongs->setModel(m_listModel);
+    m_listSongs->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_listSongs->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_listSongs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listSongs->setShowGrid(true);
+    m_listSongs->setSortingEnabled(false);
+    m_listSongs->setWordWrap(false);
+    m_listSongs->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_listSongs->verticalHeader()->hide();
+    // Uniform rows keep a refill of a hundred thousand paths cheap: no per-row measuring.
+    m_listSongs->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_listSongs->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    m_listSongs->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_listSongs->horizontalHeader()->setSectionsClickable(false);
+
+    m_addButton = MakeButton(this, QStringLiteral("addButton"), QStringLiteral("添加"),
+                             Du(4, 60, 19, 14));
+    m_progress = Place(new CAdjustProgress(this), QStringLiteral("progressBar"), Du(3, 28, 199, 7));
+    m_modeButton = MakeButton(this, QStringLiteral("modeButton"), QStringLiteral("精简模式"),
+                              Du(207, 41, 50, 14));
+    m_topmostLabel = Place(new CShyStatic(QStringLiteral("      "), this),
+                           QStringLiteral("topmostLabel"), Du(176, 4, 39, 8));
+    m_topmostLabel->setAlignment(Qt::AlignCenter);
+    m_skinLabel = Place(new CShyStatic(QStringLiteral("          "), this),
+                        QStringLiteral("skinLabel"), Du(219, 4, 28, 8));
+    m_filterEdit = Place(new QLineEdit(this), QStringLiteral("filterEdit"), Du(59, 61, 107, 12));
+    m_deleteButton = MakeButton(this, QStringLiteral("deleteButton"), QStringLiteral("删除"),
+                                Du(21, 60, 19, 14));
+    m_clearButton = MakeButton(this, QStringLiteral("clearButton"), QStringLiteral("清空"),
+                               Du(38, 60, 19, 14));
+    m_modeBar = Place(new QScrollBar(Qt::Horizontal, this), QStringLiteral("modeBar"),
+                      Du(172, 61, 51, 11));
+    m_modeLabel =
+        MakeLabel(this, QStringLiteral("modeLabel"), QStringLiteral("手动模式"), Du(223, 62, 33, 8));
+    m_prevButton =
+        MakeButton(this, QStringLiteral("prevButton"), QStringLiteral("<"), Du(45, 39, 11, 14));
+    m_nextButton =
+        MakeButton(this, QStringLiteral("nextButton"), QStringLiteral(">"), Du(54, 39, 11, 14));
+
+    // Tab order follows the order of the controls in the window.
+    const QList<QWidget*> order{m_titleLabel,  m_pauseButton,  m_stopButton,   m_volume,
+                                m_muteButton,  m_listSongs,    m_addButton,    m_modeButton,
+                                m_filterEdit,  m_deleteButton, m_clearButton,  m_modeBar,
+                                m_prevButton,  m_nextButton};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+
+    m_backgroundMenu = new QMenu(this);
+    QAction* about = m_backgroundMenu->addAction(QStringLiteral("关于澜岫音乐伴侣(&A)..."));
+    about->setObjectName(QStringLiteral("aboutAction"));
+    connect(about, &QAction::triggered, this, [this] { OnSysCommand(kAboutCommand); });
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] { OnSysCommand(kAboutCommand); });
+}
+
+void CSonviraDlg::ConnectControls()
+{
+    connect(m_titleLabel, &CScrollStatic::clicked, this, &CSonviraDlg::OnTitleClicked);
+    connect(m_pauseButton, &QPushButton::clicked, this, &CSonviraDlg::OnPause);
+    connect(m_stopButton, &QPushButton::clicked, this, &CSonviraDlg::OnStop);
+    connect(m_prevButton, &QPushButton::clicked, this, &CSonviraDlg::OnPrev);
+    connect(m_nextButton, &QPushButton::clicked, this, &CSonviraDlg::OnNext);
+    connect(m_muteButton, &QPushButton::clicked, this, &CSonviraDlg::OnMute);
+    connect(m_volume, &QSlider::valueChanged, this, &CSonviraDlg::OnVolumeScroll);
+    connect(m_modeBar, &QScrollBar::actionTriggered, this,
+            [this](int) { QMetaObject::invokeMethod(this, &CSonviraDlg::OnModeBarScroll, Qt::QueuedConnection); });
+    connect(m_progress, &CAdjustProgress::seekRequested, this, &CSonviraDlg::OnSeekRequest,
+            Qt::QueuedConnection);
+    connect(m_listSongs, &QTableView::clicked, this, &CSonviraDlg::OnClickSongList);
+    connect(m_listSongs, &QTableView::doubleClicked, this, &CSonviraDlg::OnDblclkSongList);
+    connect(m_listSongs, &QTableView::customContextMenuRequested, this,
+            &CSonviraDlg::OnRclickSongList);
+    connect(m_addButton, &QPushButton::clicked, this, &CSonviraDlg::OnAdd);
+    connect(m_deleteButton, &QPushButton::clicked, this, &CSonviraDlg::OnDelete);
+    connect(m_clearButton, &QPushButton::clicked, this, &CSonviraDlg::OnClear);
+    connect(m_filterEdit, &QLineEdit::textChanged, this, &CSonviraDlg::OnChangeFilter);
+    connect(m_modeButton, &QPushButton::clicked, this, &CSonviraDlg::OnModeButton);
+    connect(m_topmostLabel, &CShyStatic::clicked, this, &CSonviraDlg::OnTopmostLabel);
+    connect(m_skinLabel, &CShyStatic::clicked, this, &CSonviraDlg::OnSkinLabel);
+    connect(&m_timer1, &QTimer::timeout, this, [this] { OnTimer(1); });
+    connect(&m_timer2, &QTimer::timeout, this, [this] { OnTimer(2); });
+}
+
+void CSonviraDlg::OnInitDialog()
+{
+    m_bVisible = 1;
+    m_bScanning = 0;
+    // The range comes first: reading the settings sets the slider's position.
+    m_volume->setRange(0, 1000);
+    LoadSettings();
+    m_bPlaying = 0;
+    m_bIconToggle = 1;
+    ApplySkin(QStringLiteral("science.she"));
+    m_topmostLabel->SetShyText(QStringLiteral("置顶"));
+    m_skinLabel->SetShyText(QStringLiteral("皮肤"));
+    m_volumeLabel->setText(QString::number(m_volume->value() / 10));
+
+    m_listSongs->setColumnWidth(CPlaylistModel::ColumnNumber, 40);
+    m_listSongs->setColumnWidth(CPlaylistModel::ColumnName, 100);
+    m_listSongs->setColumnWidth(CPlaylistModel::ColumnPath, 240);
+    m_progress->setRange(0, 10000);
+    m_progress->setValue(0);
+    m_modeBar->setRange(0, 100);
+    m_modeBar->setValue(0);
+
+    m_arrPaths.clear();
+    LoadPlaylist();
+    FillList(m_arrPaths);
+    SetTrayIcon();
+    ShowPlayMode(m_nPlayMode);
+    SetTitleText(kTitlePrompt);
+    m_titleLabel->SetText(kTitlePrompt);
+
+    if (m_bLastSongFunctional != 0 && !m_strLastSong.isEmpty()) {
+        SetTitleText(m_strLastSong);
+        if (OpenSong(m_strLastSong))
+            PlayCurrent();
+        UpdatePauseButton();
+    }
+}
+
+void CSonviraDlg::done(int result)
+{
+    OnDestroy();
+    QDialog::done(result);
+}
+
+void CSonviraDlg::OnDestroy()
+{
+    if (m_bDestroyed)
+        return;
+    m_bDestroyed = true;
+    m_timer1.stop();
+    m_timer2.stop();
+    RemoveTrayIcon();
+    SavePlaylist();
+    SaveSettings();
+}
+
+void CSonviraDlg::OnSysCommand(int command)
+{
+    if ((command & ~0xF) == kAboutCommand)
+        OnAbout();
+}
+
+void CSonviraDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The window manager's own menu cannot take the About item, so the window's background
+    // offers it instead.
+    if (childAt(event->pos()) == nullptr) {
+        m_backgroundMenu->exec(event->globalPos());
+        return;
+    }
+    QDialog::contextMenuEvent(event);
+}
+
+void CSonviraDlg::FillList(const QStringList& paths)
+{
+    m_listModel->SetPaths(paths);
+}
+
+void CSonviraDlg::OnClickSongList()
+{
+    const int row = m_listSongs->currentIndex().row();
+    if (row < 0)
+        return;
+    m_strSelected = m_listModel->PathAt(row);
+}

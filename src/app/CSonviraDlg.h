@@ -1,0 +1,172 @@
+#pragma once
+
+#include "audio/CMci.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <QTimer>
+
+class CAdjustProgress;
+class CPlaylistModel;
+class CScrollStatic;
+class CShyStatic;
+class IPrompts;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QSlider;
+class QTableView;
+
+// What the player window is given instead of reaching for globals: where its files live,
+// which sound output to use, and who answers its questions.
+struct CSonviraOptions
+{
+    IPrompts* prompts = nullptr;
+    AudioOutputKind output = AudioOutputKind::Pulse;
+    // Folder of lanxiu.ini, Default.xpl and Skin/; the executable's folder in the program.
+    QString programDir;
+};
+
+// The player window: owns every piece of the program's state.
+class CSonviraDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kAboutCommand = 16;
+
+    explicit CSonviraDlg(const CSonviraOptions& options, QWidget* parent = nullptr);
+    ~CSonviraDlg() override;
+
+    // Enter, Escape and the close box all come through here; the destruction sequence runs once.
+    void done(int result) override;
+
+    // --- start-up and shutdown
+    void OnInitDialog();
+    void OnDestroy();
+    void OnSysCommand(int command);
+    void OnAbout();
+
+    // --- transport and play modes
+    void PlayCurrent();
+    void UpdatePauseButton();
+    int IsInPlaylist(QString path) const;
+    QString GetNextSong();
+    void ShowPlayMode(int mode);
+    void OnTitleClicked();
+    void OnPause();
+    void OnStop();
+    void OnPrev();
+    void OnNext();
+    void OnDblclkSongList();
+    void OnPlaySelected();
+    void OnModeBarScroll();
+    // Opens path on the device; on failure shows the "ERROR" box and returns false.
+    bool OpenSong(const QString& path);
+
+    // --- playback tick, seek, volume, mute
+    void OnTimer(int id);
+    void OnSeekRequest();
+    void OnVolumeScroll(int position);
+    void OnMute();
+
+    // --- playlist view and editing
+    void FillList(const QStringList& paths);
+    void OnClickSongList();
+    void OnAdd();
+    void OnAddFile();
+    void AddSingleFile(const QString& path);
+    void OnAddFolder();
+    void OnDelete();
+    void OnRemoveFromList();
+    void OnDeleteFile();
+    void OnClear();
+    void OnRclickSongList();
+    void OnOpenFileLocation();
+    void OnChangeFilter();
+    void RemoveMissingEntries();
+    void OnSongInfo();
+
+    // --- persistence
+    void LoadSettings();
+    void SaveSettings();
+    void LoadPlaylist();
+    void SavePlaylist();
+
+    // --- shell: tray, window modes, skins, configuration
+    void SetTrayIcon();
+    void RemoveTrayIcon();
+    void AnimateTray();
+    void OnModeButton();
+    void OnTopmostLabel();
+    void OnSkinLabel();
+    void OnSkinChosen(int index);
+    void ApplySkin(const QString& fileName);
+    void OnConfig();
+
+    // --- state, named as the rest of the program knows it
+    int m_bAnimated = 1;
+    quint32 m_nDelays = 0;
+    int m_bAutoRun = 0;
+    int m_bLastSongFunctional = 0;
+    QString m_strLastSong;
+    int m_bVisible = 1;
+    int m_bScanning = 0;
+    int m_bIconToggle = 1;
+    int m_bPlaying = 0;
+    int m_nPlayMode = 0;
+    int m_nPathCount = 0;
+    QStringList m_arrPaths;
+    QStringList m_arrFiltered;
+    QString m_strSelected;
+    QString m_strScanFolder;
+    CMci m_mci;
+
+    // --- controls (owned by the window through Qt parenting)
+    CScrollStatic* m_titleLabel = nullptr; // 1006
+    QScrollBar* m_modeBar = nullptr;       // 1034
+    CShyStatic* m_skinLabel = nullptr;     // 1030
+    CShyStatic* m_topmostLabel = nullptr;  // 1027
+    CAdjustProgress* m_progress = nullptr; // 1024
+    QTableView* m_listSongs = nullptr;     // 1015
+    CPlaylistModel* m_listModel = nullptr; // rows of 1015
+    QSlider* m_volume = nullptr;           // 1011
+    QPushButton* m_pauseButton = nullptr;  // 1005
+    QPushButton* m_stopButton = nullptr;   // 1007
+    QPushButton* m_muteButton = nullptr;   // 1012
+    QLabel* m_volumeLabel = nullptr;       // 1013
+    QLabel* m_timeLabel = nullptr;         // 1014
+    QPushButton* m_addButton = nullptr;    // 1016
+    QPushButton* m_modeButton = nullptr;   // 1025
+    QLineEdit* m_filterEdit = nullptr;     // 1031
+    QPushButton* m_deleteButton = nullptr; // 1032
+    QPushButton* m_clearButton = nullptr;  // 1033
+    QLabel* m_modeLabel = nullptr;         // 1035
+    QPushButton* m_prevButton = nullptr;   // 1037
+    QPushButton* m_nextButton = nullptr;   // 1038
+
+    QTimer m_timer1; // playback tick, 100 ms
+    QTimer m_timer2; // tray animation, m_nDelays ms
+
+    // The title text as the window shows it (control 1006's own text).
+    QString TitleText() const { return m_strTitle; }
+    void SetTitleText(const QString& text) { m_strTitle = text; }
+
+    const CSonviraOptions& Options() const { return m_options; }
+    IPrompts& Prompts() const { return *m_options.prompts; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectControls();
+
+    CSonviraOptions m_options;
+    QMenu* m_backgroundMenu = nullptr;
+    QString m_strTitle;
+    bool m_bDestroyed = false;
+};

@@ -1,0 +1,276 @@
+// The player window's transport: opening and starting songs, pause, stop, previous and next,
+// the play modes, the playback tick, seek, volume and mute.
+#include "app/CAdjustProgress.h"
+#include "app/CSonviraDlg.h"
+#include "controls/CScrollStatic.h"
+#include "platform/IPrompts.h"
+#include "playlist/CPlaylistModel.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTableView>
+
+#include <algorithm>
+#include <ctime>
+
+namespace
+{
+const QString kTitlePrompt = QStringLiteral("单击此处打开文件...");
+const QString kPauseText = QStringLiteral("暂停");
+const QString kResumeText = QStringLiteral("恢复");
+// The platform never ran a timer faster than this; an interval of 0 must not spin.
+constexpr int kShortestTimerMs = 10;
+
+struct PlayModeInfo
+{
+    const char* text;
+    int barPosition;
+};
+const PlayModeInfo kPlayModes[] = {
+    {"手动模式", 0},
+    {"顺序模式", 25},
+    {"循环模式", 50},
+    {"随机模式", 100},
+};
+} // namespace
+
+bool CSonviraDlg::OpenSong(const QString& path)
+{
+    QString reason;
+    if (m_mci.Open(path, &reason))
+        return true;
+    // The song could not start: the player goes idle (timers too, so no tick arrives while the
+    // box is up) and stays usable.
+    OnStop();
+    Prompts().Message(this, reason, QStringLiteral("ERROR"), IPrompts::Icon::Error);
+    return false;
+}
+
+void CSonviraDlg::PlayCurrent()
+{
+    m_mci.Play();
+    m_mci.SetVolume(m_volume->value());
+    m_timer1.start(100);
+    m_timer2.start(std::max<int>(static_cast<int>(std::min<quint32>(m_nDelays, INT32_MAX)),
+                                 kShortestTimerMs));
+    m_titleLabel->StartScroll(2, 100);
+    m_titleLabel->SetDirection(0);
+    m_titleLabel->SetPosY(0);
+    m_titleLabel->SetText(m_mci.GetPath());
+    m_bPlaying = 1;
+    m_pauseButton->setText(kPauseText);
+    m_strLastSong = m_mci.GetPath();
+    UpdatePauseButton();
+}
+
+void CSonviraDlg::UpdatePauseButton()
+{
+    m_pauseButton->setEnabled(m_bPlaying != 0);
+}
+
+int CSonviraDlg::IsInPlaylist(QString path) const
+{
+    return m_arrPaths.contains(path) ? 1 : 0;
+}
+
+QString CSonviraDlg::GetNextSong()
+{
+    const qsizetype n = m_arrPaths.size();
+    const QString cur = m_mci.GetPath();
+    switch (m_nPlayMode) {
+    case 1: {
+        if (n == 0)
+            return QString();
+        qsizetype next = m_arrPaths.lastIndexOf(cur) + 1;
+        if (next == n)
+            next = 0;
+        return m_arrPaths.at(next);
+    }
+    case 2: {
+        if (n == 0)
+            return QString();
+        const qsizetype last = m_arrPaths.lastIndexOf(cur);
+        // A song taken off the list while it played is simply played again.
+        return last >= 0 ? m_arrPaths.at(last) : cur;
+    }
+    case 3: {
+        // Seeded with the time in whole seconds on every call, so two draws within one second
+        // pick the same entry.
+        QRandomGenerator generator(static_cast<quint32>(std::time(nullptr)));
+        if (n - 1 < 1)
+            return cur;
+        return m_arrPaths.at(generator.bounded(static_cast<quint32>(n)));
+    }
+    default:
+        return QString();
+    }
+}
+
+void CSonviraDlg::ShowPlayMode(int mode)
+{
+    if (mode < 0 || mode > 3)
+        return;
+    m_modeLabel->setText(QString::fromUtf8(kPlayModes[mode].text));
+    m_modeBar->setValue(kPlayModes[mode].barPosition);
+}
+
+void CSonviraDlg::OnModeBarScroll()
+{
+    const int p = m_modeBar->value();
+    int mode = 3;
+    if (p < 25)
+        mode = 0;
+    else if (p < 50)
+        mode = 1;
+    else if (p < 75)
+        mode = 2;
+    m_nPlayMode = mode;
+    ShowPlayMode(mode);
+}
+
+void CSonviraDlg::OnTitleClicked()
+{
+    const QString path = Prompts().OpenFile(this);
+    if (path.isEmpty() || IsInPlaylist(path))
+        return;
+    m_arrPaths.append(path);
+    FillList(m_arrPaths);
+    SetTitleText(path);
+    if (!OpenSong(path))
+        return;
+    PlayCurrent();
+    m_pauseButton->setEnabled(true);
+}
+
+void CSonviraDlg::OnPause()
+{
+    if (m_pauseButton->text() == kPauseText) {
+        m_mci.Pause();
+        m_bPlaying = 0;
+        m_pauseButton->setText(kResumeText);
+    } else {
+        m_mci.Resume();
+        m_bPlaying = 1;
+        m_pauseButton->setText(kPauseText);
+    }
+}
+
+void CSonviraDlg::OnStop()
+{
+    m_mci.Stop();
+    m_titleLabel->StopScroll();
+    m_titleLabel->SetText(kTitlePrompt);
+    SetTitleText(kTitlePrompt);
+    m_timer1.stop();
+    m_timer2.stop();
+    m_progress->setValue(0);
+    m_bPlaying = 0;
+    UpdatePauseButton();
+}
+
+void CSonviraDlg::OnPrev()
+{
+    // With duplicate entries a later match moves back again, as the walk always did.
+    for (qsizetype i = 0; i < m_arrPaths.size(); ++i) {
+        if (m_arrPaths.at(i) != m_mci.GetPath())
+            continue;
+        if (i == 0) {
+            Prompts().Message(this, QStringLiteral("已经是第一首歌曲咯..."), QString());
+        } else {
+            if (!OpenSong(m_arrPaths.at(i - 1)))
+                return;
+            PlayCurrent();
+        }
+    }
+}
+
+void CSonviraDlg::OnNext()
+{
+    const qsizetype i = m_arrPaths.indexOf(m_mci.GetPath());
+    if (i < 0)
+        return;
+    if (i == m_arrPaths.size() - 1) {
+        Prompts().Message(this, QStringLiteral("已经是最后一首歌曲咯..."), QString());
+        return;
+    }
+    if (OpenSong(m_arrPaths.at(i + 1)))
+        PlayCurrent();
+}
+
+void CSonviraDlg::OnDblclkSongList()
+{
+    OnPlaySelected();
+}
+
+void CSonviraDlg::OnPlaySelected()
+{
+    const int row = m_listSongs->currentIndex().row();
+    if (row < 0)
+        return;
+    m_strSelected = m_listModel->PathAt(row);
+    if (OpenSong(m_strSelected))
+        PlayCurrent();
+}
+
+void CSonviraDlg::OnTimer(int id)
+{
+    if (id == 2) {
+        AnimateTray();
+        return;
+    }
+    if (id != 1)
+        return;
+
+    const QString length = m_mci.GetLengthText();
+    const QString position = m_mci.GetPositionText();
+    m_timeLabel->setText(position + QLatin1Char('/') + length);
+
+    const quint32 pos = m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
+    const quint32 len = m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+    m_progress->setValue(len == 0 ? 0 : static_cast<int>(static_cast<double>(pos) / len * 10000.0));
+
+    // The song has ended when the device says it reached the end of the media, or when
+    // nothing is open any more.
+    if (m_mci.IsOpen() && !m_mci.IsAtEnd())
+        return;
+    const QString next = GetNextSong();
+    m_titleLabel->SetText(next);
+    if (next.isEmpty()) {
+        m_mci.Stop();
+        m_bPlaying = 0;
+        return;
+    }
+    if (OpenSong(next))
+        PlayCurrent();
+}
+
+void CSonviraDlg::OnSeekRequest()
+{
+    if (!m_mci.IsOpen())
+        return;
+    const quint32 length = m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+    const auto target = static_cast<quint32>(static_cast<double>(length) * m_progress->m_fRatio);
+    m_mci.Seek(target);
+    m_mci.Resume();
+    m_mci.Play();
+    // The seek leaves the sound playing, so the window says so too.
+    m_bPlaying = 1;
+    m_pauseButton->setText(kPauseText);
+    UpdatePauseButton();
+}
+
+void CSonviraDlg::OnVolumeScroll(int position)
+{
+    m_mci.SetVolume(position);
+    m_volumeLabel->setText(QString::number(position / 10));
+}
+
+void CSonviraDlg::OnMute()
+{
+    m_mci.SetVolume(0);
+    m_volume->setValue(0);
+    m_volumeLabel->setText(QStringLiteral("0"));
+}

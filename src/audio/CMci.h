@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+class CAudioEngine;
+
+// Which sound output the device plays to. The program uses Pulse; tests pick Null, which
+// consumes samples at the real-time rate without a sound server.
+enum class AudioOutputKind
+{
+    Pulse,
+    Null,
+};
+
+// The program's only access to audio: one open file at a time, its transport, its length and
+// position in milliseconds, and the time texts built from them.
+class CMci
+{
+public:
+    static constexpr int MCI_STATUS_LENGTH = 1;
+    static constexpr int MCI_STATUS_POSITION = 2;
+
+    explicit CMci(AudioOutputKind output = AudioOutputKind::Pulse);
+    virtual ~CMci();
+    CMci(const CMci&) = delete;
+    CMci& operator=(const CMci&) = delete;
+
+    // Closes the previous file and opens path, waiting at its start. On failure returns false
+    // and sets *reason to a Chinese sentence naming the file; the path is kept either way.
+    bool Open(const QString& path, QString* reason = nullptr);
+    void Play();
+    void Pause();
+    void Resume();
+    // Stops and closes; the path stays so the caller still knows which song it was.
+    void Stop();
+    // Milliseconds for MCI_STATUS_LENGTH or MCI_STATUS_POSITION; 0 when nothing is open.
+    quint32 GetStatus(int item) const;
+    QString GetLengthText() const;
+    QString GetPositionText() const;
+    // 0..1000, applied as a software gain; kept for files opened later.
+    int SetVolume(int volume);
+    QString GetPath() const;
+    // Moves the open file to a millisecond position; does not change play/pause.
+    void Seek(quint32 ms);
+
+    bool IsOpen() const;
+    // True once an open file has played to its end (position == length).
+    bool IsAtEnd() const;
+    bool IsPaused() const;
+
+private:
+    QString m_strPath;
+    int m_nVolume = 1000;
+    std::unique_ptr<CAudioEngine> m_engine;
+};

@@ -1,0 +1,1 @@
+// Gives every subsystem library at least one translation unit while it is being filled in.

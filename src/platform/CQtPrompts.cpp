@@ -1,0 +1,55 @@
+#include "platform/CQtPrompts.h"
+
+#include "platform/AppInfo.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace
+{
+QMessageBox::Icon ToQt(IPrompts::Icon icon)
+{
+    switch (icon) {
+    case IPrompts::Icon::Information:
+        return QMessageBox::Information;
+    case IPrompts::Icon::Warning:
+        return QMessageBox::Warning;
+    case IPrompts::Icon::Error:
+        return QMessageBox::Critical;
+    case IPrompts::Icon::Question:
+        return QMessageBox::Question;
+    case IPrompts::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// A box without a caption shows the application's name, as the original platform did.
+QString CaptionOrAppName(const QString& caption)
+{
+    return caption.isEmpty() ? AppInfo::ApplicationName() : caption;
+}
+} // namespace
+
+void CQtPrompts::Message(QWidget* owner, const QString& text, const QString& caption, Icon icon)
+{
+    QMessageBox box(ToQt(icon), CaptionOrAppName(caption), text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+bool CQtPrompts::AskYesNo(QWidget* owner, const QString& text, const QString& caption, Icon icon)
+{
+    QMessageBox box(ToQt(icon), CaptionOrAppName(caption), text,
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString CQtPrompts::OpenFile(QWidget* owner, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(owner, QString(), QString(), filter);
+}
+
+QString CQtPrompts::ChooseFolder(QWidget* owner, const QString& title)
+{
+    return QFileDialog::getExistingDirectory(owner, title);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/IPrompts.h"
+
+// The real prompts: QMessageBox and QFileDialog.
+class CQtPrompts : public IPrompts
+{
+public:
+    void Message(QWidget* owner, const QString& text, const QString& caption,
+                 Icon icon = Icon::None) override;
+    bool AskYesNo(QWidget* owner, const QString& text, const QString& caption,
+                  Icon icon = Icon::None) override;
+    QString OpenFile(QWidget* owner, const QString& filter = QString()) override;
+    QString ChooseFolder(QWidget* owner, const QString& title) override;
+};

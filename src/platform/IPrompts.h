@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every question, message box and file picker the player shows goes through this, so tests
+// can answer without a human.
+class IPrompts
+{
+public:
+    enum class Icon
+    {
+        None,
+        Information,
+        Warning,
+        Error,
+        Question,
+    };
+
+    virtual ~IPrompts() = default;
+
+    // A box with a single OK button.
+    virtual void Message(QWidget* owner, const QString& text, const QString& caption,
+                         Icon icon = Icon::None) = 0;
+    // A box with Yes and No; true for Yes.
+    virtual bool AskYesNo(QWidget* owner, const QString& text, const QString& caption,
+                          Icon icon = Icon::None) = 0;
+    // Full path of the chosen file, or an empty string when cancelled. An empty filter lists
+    // every file; otherwise a Qt name filter such as "音乐文件(*.mp3 *.wav *.wma)".
+    virtual QString OpenFile(QWidget* owner, const QString& filter = QString()) = 0;
+    // Full path of the chosen folder, or an empty string when cancelled.
+    virtual QString ChooseFolder(QWidget* owner, const QString& title) = 0;
+};

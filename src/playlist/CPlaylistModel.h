@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <vector>
+
+// The rows of the playlist view: number, file name, path. A refill is one model reset, so a
+// hundred thousand rows cost no widget each. Rows keep the number they were given: after a
+// single row is deleted the rows below keep their old numbers until the next refill.
+class CPlaylistModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        ColumnNumber = 0,
+        ColumnName = 1,
+        ColumnPath = 2,
+        ColumnCount = 3,
+    };
+
+    explicit CPlaylistModel(QObject* parent = nullptr);
+
+    // Replaces every row: one per path, numbered from 1.
+    void SetPaths(const QStringList& paths);
+    // Appends rows after whatever is shown, numbered on from the current row count.
+    void AppendPaths(const QStringList& paths);
+    void RemoveRowAt(int row);
+    void Clear();
+    QString PathAt(int row) const;
+
+    // The file name shown for a path: everything after its last separator.
+    static QString FileNameOf(const QString& path);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    struct Row
+    {
+        int number;
+        QString path;
+    };
+    std::vector<Row> m_rows;
+};

@@ -1,0 +1,50 @@
+#include "TestMedia.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace TestMedia
+{
+QString TempDir()
+{
+    static QTemporaryDir dir;
+    return dir.path();
+}
+
+QString Tone(const QString& suffix, double seconds, int frequency, int sampleRate, int channels)
+{
+    const QString name = QStringLiteral("tone_%1hz_%2s_%3_%4ch.%5")
+                             .arg(frequency)
+                             .arg(seconds)
+                             .arg(sampleRate)
+                             .arg(channels)
+                             .arg(suffix);
+    const QString path = QDir(TempDir()).filePath(name);
+    if (QFileInfo::exists(path))
+        return path;
+
+    QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                     QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                     QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=%1:sample_rate=%2:duration=%3")
+                         .arg(frequency)
+                         .arg(sampleRate)
+                         .arg(seconds),
+                     QStringLiteral("-ac"), QString::number(channels)};
+    if (suffix == QLatin1String("wma"))
+        args << QStringLiteral("-c:a") << QStringLiteral("wmav2") << QStringLiteral("-b:a")
+             << QStringLiteral("128k");
+    else if (suffix == QLatin1String("mp3"))
+        args << QStringLiteral("-c:a") << QStringLiteral("libmp3lame") << QStringLiteral("-b:a")
+             << QStringLiteral("192k");
+    args << path;
+
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), args);
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        return QString();
+    return path;
+}
+} // namespace TestMedia

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Short real audio files for tests, made on demand with ffmpeg and cached per run.
+namespace TestMedia
+{
+// A sine tone of the given length; suffix picks the container and codec ("mp3", "wav", "wma").
+// Files land in a per-process temporary folder and are reused within one test binary.
+QString Tone(const QString& suffix, double seconds, int frequency = 440, int sampleRate = 44100,
+             int channels = 2);
+
+// The per-process temporary folder that Tone writes into.
+QString TempDir();
+} // namespace TestMedia

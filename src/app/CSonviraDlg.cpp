@@ -8,6 +8,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -251,6 +252,18 @@ void CSonviraDlg::contextMenuEvent(QContextMenuEvent* event)
         return;
     }
     QDialog::contextMenuEvent(event);
+}
+
+void CSonviraDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Enter ends the player like Escape does, whichever control has the focus.
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CSonviraDlg::FillList(const QStringList& paths)

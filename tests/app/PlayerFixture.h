@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/CSonviraDlg.h"
+#include "support/FakePrompts.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A player window on the null audio output, with its program folder in a fresh temporary
+// directory and every question answered by FakePrompts.
+class PlayerFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    CSonviraDlg& Start()
+    {
+        CSonviraOptions options;
+        options.prompts = &prompts;
+        options.output = AudioOutputKind::Null;
+        options.programDir = m_dir.path();
+        dlg = std::make_unique<CSonviraDlg>(options);
+        return *dlg;
+    }
+
+    // Destroys the window (running its destruction sequence) and builds a new one on the same folder.
+    CSonviraDlg& Restart()
+    {
+        dlg.reset();
+        return Start();
+    }
+
+    QString ProgramFile(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    QString ProgramDir() const { return m_dir.path(); }
+
+    FakePrompts prompts;
+    std::unique_ptr<CSonviraDlg> dlg;
+
+private:
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,150 @@
+#include "PlayerFixture.h"
+
+#include "app/CAdjustProgress.h"
+#include "controls/CScrollStatic.h"
+#include "shell/CShyStatic.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTableView>
+#include <QTest>
+
+namespace
+{
+QRect Du(int x, int y, int w, int h)
+{
+    auto px = [](int v) { return (v * 3 + 1) / 2; };
+    return QRect(px(x), px(y), px(w), px(h));
+}
+
+struct ControlCase
+{
+    const char* name;
+    const char* text; // nullptr: no text to check
+    QRect place;
+};
+
+class SonviraDlgTest : public PlayerFixture
+{
+};
+
+QString TextOf(QWidget* widget)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* scroll = qobject_cast<CScrollStatic*>(widget))
+        return scroll->Text();
+    return QString();
+}
+} // namespace
+
+TEST_F(SonviraDlgTest, EveryControlSitsAtItsPlaceWithItsText)
+{
+    CSonviraDlg& dlg = Start();
+    const ControlCase cases[] = {
+        {"titleLabel", "单击此处打开文件...", Du(4, 8, 76, 12)},
+        {"pauseButton", "暂停", Du(6, 39, 18, 14)},
+        {"stopButton", "停止", Du(26, 39, 18, 14)},
+        {"volumeSlider", nullptr, Du(103, 38, 77, 15)},
+        {"muteButton", "静音", Du(85, 39, 20, 14)},
+        {"volumeLabel", nullptr, Du(185, 43, 23, 8)},
+        {"timeLabel", "00:00/00:00", Du(207, 27, 44, 8)},
+        {"songList", nullptr, Du(0, 76, 257, 160)},
+        {"addButton", "添加", Du(4, 60, 19, 14)},
+        {"progressBar", nullptr, Du(3, 28, 199, 7)},
+        {"modeButton", "精简模式", Du(207, 41, 50, 14)},
+        {"topmostLabel", "      ", Du(176, 4, 39, 8)},
+        {"skinLabel", "          ", Du(219, 4, 28, 8)},
+        {"filterEdit", "", Du(59, 61, 107, 12)},
+        {"deleteButton", "删除", Du(21, 60, 19, 14)},
+        {"clearButton", "清空", Du(38, 60, 19, 14)},
+        {"modeBar", nullptr, Du(172, 61, 51, 11)},
+        {"modeLabel", "手动模式", Du(223, 62, 33, 8)},
+        {"prevButton", "<", Du(45, 39, 11, 14)},
+        {"nextButton", ">", Du(54, 39, 11, 14)},
+    };
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* widget = dlg.findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), c.place);
+        if (c.text)
+            EXPECT_EQ(TextOf(widget), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("澜岫音乐伴侣"));
+    EXPECT_EQ(dlg.size(), Du(0, 0, 260, 237).size());
+}
+
+TEST_F(SonviraDlgTest, StartUpLeavesTheWindowIdle)
+{
+    CSonviraDlg& dlg = Start();
+    EXPECT_FALSE(dlg.m_pauseButton->isEnabled());
+    EXPECT_EQ(dlg.m_bPlaying, 0);
+    EXPECT_EQ(dlg.m_bVisible, 1);
+    EXPECT_EQ(dlg.m_bScanning, 0);
+    EXPECT_FALSE(dlg.m_timer1.isActive());
+    EXPECT_FALSE(dlg.m_timer2.isActive());
+    EXPECT_EQ(dlg.m_volume->minimum(), 0);
+    EXPECT_EQ(dlg.m_volume->maximum(), 1000);
+    EXPECT_EQ(dlg.m_volumeLabel->text(), QString::number(dlg.m_volume->value() / 10));
+    EXPECT_EQ(dlg.m_progress->maximum(), 10000);
+    EXPECT_EQ(dlg.m_modeBar->maximum(), 100);
+    EXPECT_EQ(dlg.TitleText(), QStringLiteral("单击此处打开文件..."));
+    auto* list = dlg.m_listSongs;
+    ASSERT_EQ(list->model()->columnCount(), 3);
+    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
+    EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("歌曲名称"));
+    EXPECT_EQ(list->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("歌曲路径"));
+    EXPECT_EQ(list->columnWidth(0), 40);
+    EXPECT_EQ(list->columnWidth(1), 100);
+    EXPECT_EQ(list->columnWidth(2), 240);
+}
+
+TEST_F(SonviraDlgTest, VolumeLabelShowsTheSliderDividedByTen)
+{
+    CSonviraDlg& dlg = Start();
+    const std::pair<int, QString> cases[] = {{300, "30"}, {9, "0"}, {0, "0"}, {1000, "100"}, {5, "0"}};
+    for (const auto& [position, text] : cases) {
+        dlg.m_volume->setValue(position);
+        EXPECT_EQ(dlg.m_volumeLabel->text(), text) << position;
+    }
+}
+
+TEST_F(SonviraDlgTest, EscapeAndEnterAndCloseEndTheWindowThroughTheDestructionSequence)
+{
+    for (int key : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+        SCOPED_TRACE(key);
+        QFile::remove(ProgramFile(QStringLiteral("Default.xpl")));
+        QFile::remove(ProgramFile(QStringLiteral("lanxiu.ini")));
+        CSonviraDlg& dlg = Restart();
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        QSignalSpy finished(&dlg, &QDialog::finished);
+        QTest::keyClick(&dlg, static_cast<Qt::Key>(key));
+        EXPECT_EQ(finished.count(), 1);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_TRUE(QFile::exists(ProgramFile(QStringLiteral("Default.xpl"))));
+        EXPECT_TRUE(QFile::exists(ProgramFile(QStringLiteral("lanxiu.ini"))));
+    }
+    CSonviraDlg& dlg = Restart();
+    dlg.show();
+    QSignalSpy finished(&dlg, &QDialog::finished);
+    dlg.close();
+    EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(SonviraDlgTest, BackgroundMenuOffersTheAboutItem)
+{
+    CSonviraDlg& dlg = Start();
+    auto* about = dlg.findChild<QAction*>(QStringLiteral("aboutAction"));
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(), QStringLiteral("关于澜岫音乐伴侣(&A)..."));
+}

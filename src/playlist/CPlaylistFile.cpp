@@ -1,0 +1,230 @@
+#include "playlist/CPlaylistFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <optional>
+
+namespace
+{
+
+constexpr quint8 kLongPrefix = 0xFF;
+constexpr quint16 kWideMarker = 0xFFFE;
+constexpr quint16 kLengthFollows = 0xFFFF;
+
+// Reads the file's little-endian fields; every read checks what is left first, so a damaged
+// file can never make us read or allocate past its end.
+class CRecordReader
+{
+public:
+    explicit CRecordReader(const QByteArray& bytes)
+        : m_pData(reinterpret_cast<const uchar*>(bytes.constData())), m_nSize(bytes.size())
+    {
+    }
+
+    qsizetype Remaining() const { return m_nSize - m_nPos; }
+
+    std::optional<qint32> ReadCount()
+    {
+        if (Remaining() < 4)
+            return std::nullopt;
+        const qint32 count = qFromLittleEndian<qint32>(m_pData + m_nPos);
+        m_nPos += 4;
+        return count;
+    }
+
+    std::optional<QString> ReadPath()
+    {
+        const auto first = ReadU8();
+        if (!first)
+            return std::nullopt;
+        if (*first < kLongPrefix)
+            return ReadNarrow(*first);
+        const auto second = ReadU16();
+        if (!second)
+            return std::nullopt;
+        if (*second == kWideMarker) {
+            const auto chars = ReadLength();
+            if (!chars)
+                return std::nullopt;
+            return ReadWide(*chars);
+        }
+        if (*second < kLengthFollows)
+            return ReadNarrow(*second);
+        const auto length = ReadU32();
+        if (!length)
+            return std::nullopt;
+        return ReadNarrow(*length);
+    }
+
+private:
+    // One, three or seven bytes; the second prefix of a UTF-16 record has the same forms.
+    std::optional<quint32> ReadLength()
+    {
+        const auto first = ReadU8();
+        if (!first)
+            return std::nullopt;
+        if (*first < kLongPrefix)
+            return *first;
+        const auto second = ReadU16();
+        if (!second)
+            return std::nullopt;
+        if (*second < kLengthFollows)
+            return *second;
+        return ReadU32();
+    }
+
+    std::optional<QString> ReadNarrow(quint32 length)
+    {
+        if (Remaining() < qsizetype(length))
+            return std::nullopt;
+        const char* start = reinterpret_cast<const char*>(m_pData + m_nPos);
+        m_nPos += length;
+        return QFile::decodeName(QByteArray::fromRawData(start, qsizetype(length)));
+    }
+
+    std::optional<QString> ReadWide(quint32 chars)
+    {
+        if (Remaining() / 2 < qsizetype(chars))
+            return std::nullopt;
+        QString text(qsizetype(chars), Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        for (quint32 i = 0; i < chars; ++i)
+            out[i] = qFromLittleEndian<quint16>(m_pData + m_nPos + 2 * qsizetype(i));
+        m_nPos += 2 * qsizetype(chars);
+        return text;
+    }
+
+    std::optional<quint8> ReadU8()
+    {
+        if (Remaining() < 1)
+            return std::nullopt;
+        return m_pData[m_nPos++];
+    }
+
+    std::optional<quint16> ReadU16()
+    {
+        if (Remaining() < 2)
+            return std::nullopt;
+        const quint16 value = qFromLittleEndian<quint16>(m_pData + m_nPos);
+        m_nPos += 2;
+        return value;
+    }
+
+    std::optional<quint32> ReadU32()
+    {
+        if (Remaining() < 4)
+            return std::nullopt;
+        const quint32 value = qFromLittleEndian<quint32>(m_pData + m_nPos);
+        m_nPos += 4;
+        return value;
+    }
+
+    const uchar* m_pData;
+    qsizetype m_nSize;
+    qsizetype m_nPos = 0;
+};
+
+void AppendLittleEndian16(QByteArray& out, quint16 value)
+{
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+void AppendLittleEndian32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+void AppendRecord(QByteArray& out, const QByteArray& path)
+{
+    const qsizetype length = path.size();
+    if (length < kLongPrefix) {
+        out.append(char(length));
+    } else if (length < kWideMarker) {
+        out.append(char(kLongPrefix));
+        AppendLittleEndian16(out, quint16(length));
+    } else {
+        out.append(char(kLongPrefix));
+        AppendLittleEndian16(out, kLengthFollows);
+        AppendLittleEndian32(out, quint32(length));
+    }
+    out.append(path);
+}
+
+bool WriteWhole(const QString& filePath, const QByteArray& bytes)
+{
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+QByteArray CPlaylistFile::Encode(const QStringList& paths)
+{
+    QByteArray out;
+    AppendLittleEndian32(out, quint32(paths.size()));
+    for (const QString& path : paths)
+        AppendRecord(out, QFile::encodeName(path));
+    return out;
+}
+
+CPlaylistFile::Result CPlaylistFile::Decode(const QByteArray& bytes)
+{
+    Result result;
+    CRecordReader reader(bytes);
+    const auto count = reader.ReadCount();
+    if (!count) {
+        result.status = Status::Damaged;
+        return result;
+    }
+    // Each record takes at least one byte, so the file bounds what a count can make us reserve.
+    result.paths.reserve(std::min<qsizetype>(std::max(*count, 0), reader.Remaining()));
+    for (qint32 i = 0; i < *count; ++i) {
+        auto path = reader.ReadPath();
+        if (!path) {
+            result.status = Status::Damaged;
+            break;
+        }
+        result.paths.append(std::move(*path));
+    }
+    return result;
+}
+
+CPlaylistFile::Result CPlaylistFile::Load(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, Status::Missing};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {{}, Status::Damaged};
+    return Decode(bytes);
+}
+
+bool CPlaylistFile::Save(const QString& filePath, const QStringList& paths)
+{
+    return WriteWhole(filePath, Encode(paths));
+}
+
+bool CPlaylistFile::KeepBackup(const QString& filePath)
+{
+    QFile source(filePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return false;
+    return WriteWhole(BackupPath(filePath), bytes);
+}

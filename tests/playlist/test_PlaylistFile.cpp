@@ -1,0 +1,339 @@
+#include "playlist/CPlaylistFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <unistd.h>
+
+namespace
+{
+
+using Status = CPlaylistFile::Status;
+
+QByteArray Hex(const char* hex)
+{
+    return QByteArray::fromHex(hex); // spaces between bytes are skipped
+}
+
+QString PathOfLength(int bytes)
+{
+    return QString(bytes, QLatin1Char('p'));
+}
+
+QByteArray PathBytes(int bytes)
+{
+    return QByteArray(bytes, 'p');
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the writer produces, byte for byte; every one of these also reads back unchanged.
+
+struct WrittenCase
+{
+    const char* name;
+    QStringList paths;
+    QByteArray bytes;
+};
+
+std::vector<WrittenCase> WrittenCases()
+{
+    return {
+        {"empty list", {}, Hex("00000000")},
+        {"one 8-byte path",
+         {QStringLiteral("C:\\a.mp3")},
+         Hex("01000000 08 43 3A 5C 61 2E 6D 70 33")},
+        {"empty path", {QString()}, Hex("01000000 00")},
+        {"two paths in order",
+         {QStringLiteral("/b"), QStringLiteral("/a")},
+         Hex("02000000 02 2F62 02 2F61")},
+        {"duplicates kept",
+         {QStringLiteral("/a"), QStringLiteral("/a")},
+         Hex("02000000 02 2F61 02 2F61")},
+        {"non-ASCII path as its UTF-8 bytes",
+         {QString::fromUtf8("/音.mp3")},
+         Hex("01000000 08 2F E99FB3 2E6D7033")},
+        {"254 bytes: one-byte prefix", {PathOfLength(254)}, Hex("01000000 FE") + PathBytes(254)},
+        {"255 bytes: three-byte prefix",
+         {PathOfLength(255)},
+         Hex("01000000 FF FF00") + PathBytes(255)},
+        {"65533 bytes: largest three-byte prefix",
+         {PathOfLength(65533)},
+         Hex("01000000 FF FDFF") + PathBytes(65533)},
+        {"65534 bytes: seven-byte prefix",
+         {PathOfLength(65534)},
+         Hex("01000000 FF FFFF FEFF0000") + PathBytes(65534)},
+        {"70000 bytes: seven-byte prefix",
+         {PathOfLength(70000)},
+         Hex("01000000 FF FFFF 70110100") + PathBytes(70000)},
+    };
+}
+
+TEST(PlaylistFileTest, EncodesEveryLengthWithItsShortestPrefixAndReadsItBack)
+{
+    for (const auto& c : WrittenCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CPlaylistFile::Encode(c.paths).toHex(' '), c.bytes.toHex(' '));
+        const auto read = CPlaylistFile::Decode(c.bytes);
+        EXPECT_EQ(read.status, Status::Ok);
+        EXPECT_EQ(read.paths, c.paths);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forms the writer never produces but the reader accepts; they are written back in short form.
+
+struct ReadCase
+{
+    const char* name;
+    QByteArray bytes;
+    QStringList paths;
+    QByteArray writtenBack;
+};
+
+std::vector<ReadCase> ReadCases()
+{
+    const QByteArray oneShortPath = Hex("01000000 08 43 3A 5C 61 2E 6D 70 33");
+    return {
+        {"three-byte prefix for a short path",
+         Hex("01000000 FF 0800 43 3A 5C 61 2E 6D 70 33"),
+         {QStringLiteral("C:\\a.mp3")},
+         oneShortPath},
+        {"seven-byte prefix for a short path",
+         Hex("01000000 FF FFFF 08000000 43 3A 5C 61 2E 6D 70 33"),
+         {QStringLiteral("C:\\a.mp3")},
+         oneShortPath},
+        {"UTF-16 record",
+         Hex("01000000 FF FEFF 02 6100 346C"),
+         {QString::fromUtf8("a水")},
+         Hex("01000000 04 61 E6B0B4")},
+        {"UTF-16 record with a three-byte second prefix",
+         Hex("01000000 FF FEFF FF 0200 2F00 6100"),
+         {QStringLiteral("/a")},
+         Hex("01000000 02 2F61")},
+        {"UTF-16 record with a seven-byte second prefix",
+         Hex("01000000 FF FEFF FF FFFF 02000000 2F00 6100"),
+         {QStringLiteral("/a")},
+         Hex("01000000 02 2F61")},
+        {"empty UTF-16 record", Hex("01000000 FF FEFF 00"), {QString()}, Hex("01000000 00")},
+        {"negative count reads nothing", Hex("FFFFFFFF 02 2F61"), {}, Hex("00000000")},
+        {"bytes after the last record are ignored",
+         Hex("01000000 02 2F61 DEADBEEF"),
+         {QStringLiteral("/a")},
+         Hex("01000000 02 2F61")},
+    };
+}
+
+TEST(PlaylistFileTest, ReadsLongerAndWideFormsAndWritesThemBackShort)
+{
+    for (const auto& c : ReadCases()) {
+        SCOPED_TRACE(c.name);
+        const auto read = CPlaylistFile::Decode(c.bytes);
+        EXPECT_EQ(read.status, Status::Ok);
+        EXPECT_EQ(read.paths, c.paths);
+        EXPECT_EQ(CPlaylistFile::Encode(read.paths).toHex(' '), c.writtenBack.toHex(' '));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged files: the complete paths before the damage are kept, nothing is made up.
+
+struct DamagedCase
+{
+    const char* name;
+    QByteArray bytes;
+    QStringList kept;
+};
+
+std::vector<DamagedCase> DamagedCases()
+{
+    return {
+        // A file of zero length holds no count, so it is not a saved empty list (which has four
+        // bytes): it is reported like any other file that ends too early.
+        {"zero-byte file", QByteArray(), {}},
+        {"count cut short", Hex("010000"), {}},
+        {"count with no records", Hex("01000000"), {}},
+        {"second record missing", Hex("02000000 02 2F61"), {QStringLiteral("/a")}},
+        {"count 2^31-1 with two records",
+         Hex("FFFFFF7F 02 2F61 02 2F62"),
+         {QStringLiteral("/a"), QStringLiteral("/b")}},
+        {"path bytes cut short", Hex("02000000 02 2F61 05 2F62"), {QStringLiteral("/a")}},
+        {"three-byte prefix cut short", Hex("02000000 02 2F61 FF 08"), {QStringLiteral("/a")}},
+        {"seven-byte prefix cut short",
+         Hex("02000000 02 2F61 FF FFFF 0800"),
+         {QStringLiteral("/a")}},
+        {"record claiming 65534 bytes at the end",
+         Hex("02000000 02 2F61 FF FFFF FEFF0000 2F62"),
+         {QStringLiteral("/a")}},
+        {"record claiming 4 GiB at the end",
+         Hex("02000000 02 2F61 FF FFFF FFFFFFFF 2F62"),
+         {QStringLiteral("/a")}},
+        {"UTF-16 text cut short",
+         Hex("02000000 02 2F61 FF FEFF 02 2F00 62"),
+         {QStringLiteral("/a")}},
+        {"UTF-16 length past the end",
+         Hex("02000000 02 2F61 FF FEFF FF FFFF FFFFFFFF 2F00"),
+         {QStringLiteral("/a")}},
+        {"UTF-16 second prefix missing", Hex("01000000 FF FEFF"), {}},
+    };
+}
+
+TEST(PlaylistFileTest, DamagedFileKeepsTheCompletePathsReadBeforeTheDamage)
+{
+    for (const auto& c : DamagedCases()) {
+        SCOPED_TRACE(c.name);
+        const auto read = CPlaylistFile::Decode(c.bytes);
+        EXPECT_EQ(read.status, Status::Damaged);
+        EXPECT_EQ(read.paths, c.kept);
+    }
+}
+
+TEST(PlaylistFileTest, FileCutAtAnyByteKeepsExactlyTheRecordsBeforeTheCut)
+{
+    const QStringList paths = {QStringLiteral("/music/a.mp3"), PathOfLength(300),
+                               QString::fromUtf8("/音乐/歌.wma"), QString(), PathOfLength(65534)};
+    const QByteArray whole = CPlaylistFile::Encode(paths);
+    // Where each record ends in the file, to know which ones a cut leaves complete.
+    std::vector<qsizetype> recordEnds;
+    for (qsizetype i = 1; i <= paths.size(); ++i)
+        recordEnds.push_back(CPlaylistFile::Encode(paths.mid(0, i)).size());
+
+    for (qsizetype cut = 0; cut < whole.size(); ++cut) {
+        const auto read = CPlaylistFile::Decode(whole.left(cut));
+        const auto complete =
+            std::count_if(recordEnds.begin(), recordEnds.end(), [&](auto e) { return e <= cut; });
+        ASSERT_EQ(read.status, Status::Damaged) << "cut at " << cut;
+        ASSERT_EQ(read.paths, paths.mid(0, complete)) << "cut at " << cut;
+    }
+    EXPECT_EQ(CPlaylistFile::Decode(whole).paths, paths);
+}
+
+TEST(PlaylistFileTest, RandomBytesNeverYieldMorePathsThanTheCountOrTheFileAllows)
+{
+    std::mt19937 random(20240517);
+    for (int round = 0; round < 5000; ++round) {
+        QByteArray bytes(std::uniform_int_distribution<int>(0, 48)(random), Qt::Uninitialized);
+        for (auto& b : bytes)
+            b = char(random());
+        // A small count half of the time, so that records get read at all.
+        if (bytes.size() >= 4 && round % 2 == 0)
+            bytes[0] = char(random() % 8), bytes[1] = bytes[2] = bytes[3] = 0;
+
+        const auto read = CPlaylistFile::Decode(bytes);
+        const qint64 count =
+            bytes.size() >= 4 ? qFromLittleEndian<qint32>(bytes.constData()) : qint64(-1);
+        ASSERT_LE(read.paths.size(), std::max<qsizetype>(bytes.size() - 4, 0));
+        ASSERT_LE(read.paths.size(), std::max<qint64>(count, 0));
+        if (read.status == Status::Ok)
+            ASSERT_EQ(read.paths.size(), std::max<qint64>(count, 0));
+        else
+            ASSERT_LT(read.paths.size(), count < 0 ? 1 : count);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files on disk.
+
+class PlaylistFileOnDiskTest : public ::testing::Test
+{
+protected:
+    QString FilePath() const { return m_dir.filePath(QStringLiteral("Default.xpl")); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(PlaylistFileOnDiskTest, SavedListLoadsBackUnchanged)
+{
+    const QStringList paths = {QString::fromUtf8("/home/用户/音乐/歌曲 01.mp3"),
+                               QString::fromUtf8("/tmp/Ünïcödé/ß.wav"), QStringLiteral("/a.wma"),
+                               QStringLiteral("/gone/but/kept.mp3"), QStringLiteral("/a.wma")};
+    ASSERT_TRUE(CPlaylistFile::Save(FilePath(), paths));
+    EXPECT_EQ(ReadAll(FilePath()), CPlaylistFile::Encode(paths));
+
+    const auto read = CPlaylistFile::Load(FilePath());
+    EXPECT_EQ(read.status, Status::Ok);
+    EXPECT_EQ(read.paths, paths);
+}
+
+TEST_F(PlaylistFileOnDiskTest, EmptyListIsSavedAsFourZeroBytes)
+{
+    ASSERT_TRUE(CPlaylistFile::Save(FilePath(), {}));
+    EXPECT_EQ(ReadAll(FilePath()), Hex("00000000"));
+    const auto read = CPlaylistFile::Load(FilePath());
+    EXPECT_EQ(read.status, Status::Ok);
+    EXPECT_TRUE(read.paths.isEmpty());
+}
+
+TEST_F(PlaylistFileOnDiskTest, SaveReplacesALongerOldFileCompletely)
+{
+    ASSERT_TRUE(CPlaylistFile::Save(FilePath(), {PathOfLength(1000), PathOfLength(1000)}));
+    ASSERT_TRUE(CPlaylistFile::Save(FilePath(), {QStringLiteral("/a")}));
+    EXPECT_EQ(ReadAll(FilePath()), Hex("01000000 02 2F61"));
+}
+
+TEST_F(PlaylistFileOnDiskTest, MissingFileIsAnEmptyListToldApartFromDamage)
+{
+    const auto missing = CPlaylistFile::Load(FilePath());
+    EXPECT_EQ(missing.status, Status::Missing);
+    EXPECT_TRUE(missing.paths.isEmpty());
+
+    WriteAll(FilePath(), QByteArray());
+    EXPECT_EQ(CPlaylistFile::Load(FilePath()).status, Status::Damaged);
+}
+
+TEST_F(PlaylistFileOnDiskTest, SaveFailsWhenTheFolderCannotHoldTheFile)
+{
+    const QString blocker = m_dir.filePath(QStringLiteral("not-a-folder"));
+    WriteAll(blocker, "x");
+    EXPECT_FALSE(CPlaylistFile::Save(blocker + QStringLiteral("/Default.xpl"), {"/a"}));
+    EXPECT_EQ(ReadAll(blocker), QByteArray("x"));
+}
+
+TEST_F(PlaylistFileOnDiskTest, FailedSaveInReadOnlyFolderKeepsThePreviousFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind root";
+    const QByteArray previous = CPlaylistFile::Encode({QStringLiteral("/old.mp3")});
+    WriteAll(FilePath(), previous);
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+
+    EXPECT_FALSE(CPlaylistFile::Save(FilePath(), {QStringLiteral("/new.mp3")}));
+
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(ReadAll(FilePath()), previous);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"Default.xpl"});
+}
+
+TEST_F(PlaylistFileOnDiskTest, BackupKeepsTheDamagedBytesAndReplacesAnOlderBackup)
+{
+    const QByteArray damaged = Hex("05000000 02 2F61 FF");
+    WriteAll(FilePath(), damaged);
+    WriteAll(CPlaylistFile::BackupPath(FilePath()), "older backup");
+
+    ASSERT_TRUE(CPlaylistFile::KeepBackup(FilePath()));
+    EXPECT_EQ(CPlaylistFile::BackupPath(FilePath()), FilePath() + ".bak");
+    EXPECT_EQ(ReadAll(FilePath() + ".bak"), damaged);
+    EXPECT_EQ(ReadAll(FilePath()), damaged);
+
+    EXPECT_FALSE(CPlaylistFile::KeepBackup(m_dir.filePath(QStringLiteral("absent.xpl"))));
+}
+
+} // namespace

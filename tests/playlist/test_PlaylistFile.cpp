@@ -206,6 +206,15 @@ TEST(PlaylistFileTest, DamagedFileKeepsTheCompletePathsReadBeforeTheDamage)
     }
 }
 
+TEST(PlaylistFileTest, CountTheFileCannotHoldIsNotTakenAsTheSizeToAllocate)
+{
+    // 50 million entries would be over a gigabyte of list; the file has room for two.
+    const auto read = CPlaylistFile::Decode(Hex("80F0FA02 02 2F61 02 2F62"));
+    EXPECT_EQ(read.status, Status::Damaged);
+    EXPECT_EQ(read.paths, (QStringList{QStringLiteral("/a"), QStringLiteral("/b")}));
+    EXPECT_LT(read.paths.capacity(), 1000);
+}
+
 TEST(PlaylistFileTest, FileCutAtAnyByteKeepsExactlyTheRecordsBeforeTheCut)
 {
     const QStringList paths = {QStringLiteral("/music/a.mp3"), PathOfLength(300),

@@ -1,0 +1,115 @@
+#include "settings/CSettingsFile.h"
+
+// Debian's libsimpleini is built with the ICU converter; the narrow class we use needs none.
+#define SI_CONVERT_ICU
+#include <SimpleIni.h>
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+constexpr const char* kSection = "configuration";
+
+// The value of key, or fallback when the key is missing, cut to maxChars bytes.
+QByteArray ReadValue(const CSimpleIniA& ini, const char* key, const char* fallback, int maxChars)
+{
+    return QByteArray(ini.GetValue(kSection, key, fallback)).left(maxChars);
+}
+
+int ReadNumber(const CSimpleIniA& ini, const char* key, const char* fallback, int maxChars)
+{
+    return std::atoi(ReadValue(ini, key, fallback, maxChars).constData());
+}
+
+int ReadFlag(const CSimpleIniA& ini, const char* key)
+{
+    return ReadValue(ini, key, "", 5) == "1" ? 1 : 0;
+}
+
+void WriteValue(CSimpleIniA& ini, const char* key, const QByteArray& value)
+{
+    ini.SetValue(kSection, key, value.constData());
+}
+
+void WriteNumber(CSimpleIniA& ini, const char* key, int value)
+{
+    WriteValue(ini, key, QByteArray::number(value));
+}
+
+void WriteFlag(CSimpleIniA& ini, const char* key, int value)
+{
+    WriteValue(ini, key, value != 0 ? "1" : "0");
+}
+
+} // namespace
+
+CSettings CSettingsFile::Load(const QString& filePath)
+{
+    QByteArray text;
+    QFile file(filePath);
+    if (file.open(QIODevice::ReadOnly))
+        text = file.readAll();
+    CSimpleIniA ini;
+    ini.LoadData(text.constData(), size_t(text.size()));
+
+    CSettings settings;
+    settings.nPlayMode = ReadNumber(ini, "Mod", "0", 1);
+    settings.nVolume = std::clamp(ReadNumber(ini, "Volume", "300", 5), 0, 1000);
+    settings.strLastSong = QFile::decodeName(ReadValue(ini, "LastSong", "", 259));
+    settings.bAutoRun = ReadFlag(ini, "AutoRun");
+    settings.bLastSongFunctional = ReadFlag(ini, "LastSongFunctional");
+    settings.bAnimated = ReadFlag(ini, "Animated");
+    settings.nDelays = quint32(ReadNumber(ini, "Delays", "0", 5));
+    return settings;
+}
+
+bool CSettingsFile::Save(const QString& filePath, const CSettings& settings)
+{
+    // The new file is built from the old one so that everything else in it survives; one that
+    // exists but cannot be read is left alone rather than replaced by our keys alone.
+    QByteArray text;
+    QFile existing(filePath);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly))
+            return false;
+        text = existing.readAll();
+        if (existing.error() != QFileDevice::NoError)
+            return false;
+    }
+    CSimpleIniA ini;
+    if (ini.LoadData(text.constData(), size_t(text.size())) < 0)
+        return false;
+    ini.SetSpaces(false);
+
+    // A line break in a path would end the value early and turn the rest into keys of its own;
+    // such a song is not remembered.
+    QByteArray lastSong = QFile::encodeName(settings.strLastSong);
+    if (lastSong.contains('\n') || lastSong.contains('\r') || lastSong.contains('\0'))
+        lastSong.clear();
+
+    WriteNumber(ini, "Mod", settings.nPlayMode);
+    WriteNumber(ini, "Volume", settings.nVolume);
+    WriteValue(ini, "LastSong", lastSong);
+    WriteFlag(ini, "LastSongFunctional", settings.bLastSongFunctional);
+    WriteFlag(ini, "AutoRun", settings.bAutoRun);
+    WriteFlag(ini, "Animated", settings.bAnimated);
+    WriteNumber(ini, "Delays", qint32(std::max<quint32>(settings.nDelays, 100)));
+
+    std::string out;
+    if (ini.Save(out) < 0)
+        return false;
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(out.data(), qint64(out.size())) != qint64(out.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

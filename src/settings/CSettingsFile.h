@@ -1,0 +1,22 @@
+#pragma once
+
+#include "settings/CSettings.h"
+
+#include <QString>
+
+// lanxiu.ini: the section "configuration" with the player's seven keys. Other sections and keys
+// in the file are kept as they are. Widget-free; the player window maps its members to and from
+// CSettings, loading once at start-up and saving once at exit.
+class CSettingsFile
+{
+public:
+    CSettingsFile() = delete;
+
+    // A missing file or key gives that key's default; a value longer than its key allows is cut
+    // before conversion. The volume comes back within the slider's range 0..1000.
+    static CSettings Load(const QString& filePath);
+    // Writes the keys (creating the file or section as needed), with "Delays" below 100 written
+    // as 100. The file is replaced only once the new one is complete: false, and the old file
+    // untouched, when it cannot be written.
+    static bool Save(const QString& filePath, const CSettings& settings);
+};

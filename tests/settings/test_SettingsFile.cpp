@@ -1,0 +1,269 @@
+#include "settings/CSettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
+
+// Lets a failed comparison show the values.
+static void PrintTo(const CSettings& s, std::ostream* os)
+{
+    *os << "{Mod " << s.nPlayMode << ", Volume " << s.nVolume << ", LastSong \""
+        << s.strLastSong.toStdString() << "\", LastSongFunctional " << s.bLastSongFunctional
+        << ", AutoRun " << s.bAutoRun << ", Animated " << s.bAnimated << ", Delays " << s.nDelays
+        << "}";
+}
+
+namespace
+{
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+class SettingsFileTest : public ::testing::Test
+{
+protected:
+    QString FilePath() const { return m_dir.filePath(QStringLiteral("lanxiu.ini")); }
+
+    CSettings LoadText(const QByteArray& text)
+    {
+        WriteAll(FilePath(), text);
+        return CSettingsFile::Load(FilePath());
+    }
+
+    QByteArray SaveOver(const QByteArray& previous, const CSettings& settings)
+    {
+        WriteAll(FilePath(), previous);
+        EXPECT_TRUE(CSettingsFile::Save(FilePath(), settings));
+        return ReadAll(FilePath());
+    }
+
+    QTemporaryDir m_dir;
+};
+
+CSettings With(const std::function<void(CSettings&)>& change)
+{
+    CSettings settings;
+    change(settings);
+    return settings;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading.
+
+TEST_F(SettingsFileTest, MissingFileGivesTheDefaults)
+{
+    const CSettings expected{0, 300, QString(), 0, 0, 0, 0};
+    EXPECT_EQ(CSettingsFile::Load(FilePath()), expected);
+    EXPECT_EQ(LoadText(""), expected);
+    EXPECT_EQ(LoadText("[other]\nMod=3\nVolume=10\n"), expected);
+}
+
+struct LoadCase
+{
+    QByteArray line;
+    CSettings expected;
+};
+
+TEST_F(SettingsFileTest, ValuesAreCutToTheirLengthThenConverted)
+{
+    const QString song300 = "/" + QString(299, QLatin1Char('s'));
+    const std::vector<LoadCase> cases = {
+        {"Mod=3", With([](CSettings& s) { s.nPlayMode = 3; })},
+        {"Mod=12", With([](CSettings& s) { s.nPlayMode = 1; })},
+        {"Mod=x", With([](CSettings& s) { s.nPlayMode = 0; })},
+        {"Mod=-3", With([](CSettings& s) { s.nPlayMode = 0; })},
+        {"Mod=9", With([](CSettings& s) { s.nPlayMode = 9; })},
+        {"Volume=750", With([](CSettings& s) { s.nVolume = 750; })},
+        {"Volume=2000", With([](CSettings& s) { s.nVolume = 1000; })},
+        {"Volume=123456", With([](CSettings& s) { s.nVolume = 1000; })},
+        {"Volume=-5", With([](CSettings& s) { s.nVolume = 0; })},
+        {"Volume=", With([](CSettings& s) { s.nVolume = 0; })},
+        {"Volume=42abc", With([](CSettings& s) { s.nVolume = 42; })},
+        {"Delays=10000", With([](CSettings& s) { s.nDelays = 10000; })},
+        {"Delays=123456", With([](CSettings& s) { s.nDelays = 12345; })},
+        {"Delays=50", With([](CSettings& s) { s.nDelays = 50; })},
+        {"Delays=-5", With([](CSettings& s) { s.nDelays = 4294967291u; })},
+        {"AutoRun=1", With([](CSettings& s) { s.bAutoRun = 1; })},
+        {"AutoRun=01", With([](CSettings& s) { s.bAutoRun = 0; })},
+        {"AutoRun=yes", With([](CSettings& s) { s.bAutoRun = 0; })},
+        {"AutoRun=2", With([](CSettings& s) { s.bAutoRun = 0; })},
+        {"AutoRun=1x", With([](CSettings& s) { s.bAutoRun = 0; })},
+        {"LastSongFunctional=1", With([](CSettings& s) { s.bLastSongFunctional = 1; })},
+        {"LastSongFunctional=true", With([](CSettings& s) { s.bLastSongFunctional = 0; })},
+        {"Animated=1", With([](CSettings& s) { s.bAnimated = 1; })},
+        {"Animated=0", With([](CSettings& s) { s.bAnimated = 0; })},
+        {"LastSong=/音乐/歌曲.mp3",
+         With([](CSettings& s) { s.strLastSong = QString::fromUtf8("/音乐/歌曲.mp3"); })},
+        {"LastSong=" + QFile::encodeName(song300),
+         With([&](CSettings& s) { s.strLastSong = song300.left(259); })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(LoadText("[configuration]\n" + c.line + "\n"), c.expected);
+    }
+}
+
+TEST_F(SettingsFileTest, SectionAndKeyNamesIgnoreCase)
+{
+    const CSettings loaded = LoadText("[Configuration]\nmod=2\nVOLUME=640\nanimated=1\n");
+    EXPECT_EQ(loaded, With([](CSettings& s) {
+                  s.nPlayMode = 2;
+                  s.nVolume = 640;
+                  s.bAnimated = 1;
+              }));
+}
+
+TEST_F(SettingsFileTest, BinaryGarbageGivesTheDefaultsAndCanBeSavedOver)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 7919 + 13) % 256));
+    EXPECT_EQ(LoadText(garbage), CSettings());
+
+    const CSettings settings = With([](CSettings& s) {
+        s.nPlayMode = 2;
+        s.nDelays = 500;
+    });
+    SaveOver(garbage, settings);
+    EXPECT_EQ(CSettingsFile::Load(FilePath()), settings);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving.
+
+TEST_F(SettingsFileTest, NewFileListsTheKeysInWriteOrder)
+{
+    const CSettings settings{3, 640, QString::fromUtf8("/音乐/歌.mp3"), 1, 0, 1, 2500};
+    ASSERT_TRUE(CSettingsFile::Save(FilePath(), settings));
+    EXPECT_EQ(ReadAll(FilePath()), QByteArray("[configuration]\n"
+                                              "Mod=3\n"
+                                              "Volume=640\n"
+                                              "LastSong=/音乐/歌.mp3\n"
+                                              "LastSongFunctional=1\n"
+                                              "AutoRun=0\n"
+                                              "Animated=1\n"
+                                              "Delays=2500\n"));
+    EXPECT_EQ(CSettingsFile::Load(FilePath()), settings);
+}
+
+TEST_F(SettingsFileTest, DelaysBelowOneHundredAreWrittenAsOneHundred)
+{
+    const std::vector<std::pair<quint32, QByteArray>> cases = {
+        {0, "Delays=100\n"},
+        {50, "Delays=100\n"},
+        {99, "Delays=100\n"},
+        {100, "Delays=100\n"},
+        {10000, "Delays=10000\n"},
+        {4294967291u, "Delays=-5\n"}, // -5 read back is huge unsigned, so it is not raised
+    };
+    for (const auto& [delays, line] : cases) {
+        SCOPED_TRACE(delays);
+        ASSERT_TRUE(
+            CSettingsFile::Save(FilePath(), With([&](CSettings& s) { s.nDelays = delays; })));
+        EXPECT_TRUE(ReadAll(FilePath()).endsWith(line)) << ReadAll(FilePath()).toStdString();
+    }
+}
+
+TEST_F(SettingsFileTest, FlagsAreWrittenAsOneForAnyNonZeroValue)
+{
+    const QByteArray text = SaveOver("", With([](CSettings& s) {
+                                         s.bLastSongFunctional = 7;
+                                         s.bAutoRun = -1;
+                                         s.bAnimated = 0;
+                                     }));
+    EXPECT_TRUE(text.contains("\nLastSongFunctional=1\nAutoRun=1\nAnimated=0\n")) << text.data();
+}
+
+TEST_F(SettingsFileTest, MissingKeysAreCompletedAndEverythingElseIsKept)
+{
+    const QByteArray previous = "; written by hand\n"
+                                "[window]\n"
+                                "x=10\n"
+                                "[configuration]\n"
+                                "Volume=500\n"
+                                "Theme=dark\n"
+                                "[more]\n"
+                                "y=20\n";
+    const CSettings settings{1, 800, QStringLiteral("/a.mp3"), 0, 1, 1, 150};
+    const QByteArray text = SaveOver(previous, settings);
+    EXPECT_EQ(text, QByteArray("; written by hand\n\n\n"
+                               "[window]\n"
+                               "x=10\n\n\n"
+                               "[configuration]\n"
+                               "Volume=800\n"
+                               "Theme=dark\n"
+                               "Mod=1\n"
+                               "LastSong=/a.mp3\n"
+                               "LastSongFunctional=0\n"
+                               "AutoRun=1\n"
+                               "Animated=1\n"
+                               "Delays=150\n\n\n"
+                               "[more]\n"
+                               "y=20\n"));
+    EXPECT_EQ(CSettingsFile::Load(FilePath()), settings);
+}
+
+TEST_F(SettingsFileTest, SongPathWithALineBreakCannotAddKeys)
+{
+    const QByteArray text = SaveOver("", With([](CSettings& s) {
+                                         s.nPlayMode = 2;
+                                         s.strLastSong = QStringLiteral("/a\nMod=3\r\nx.mp3");
+                                     }));
+    EXPECT_TRUE(text.contains("\nLastSong=\n")) << text.data();
+    EXPECT_FALSE(text.contains("Mod=3")) << text.data();
+    EXPECT_EQ(CSettingsFile::Load(FilePath()).nPlayMode, 2);
+}
+
+TEST_F(SettingsFileTest, SaveFailsWhenTheFolderCannotHoldTheFile)
+{
+    const QString blocker = m_dir.filePath(QStringLiteral("not-a-folder"));
+    WriteAll(blocker, "x");
+    EXPECT_FALSE(CSettingsFile::Save(blocker + QStringLiteral("/lanxiu.ini"), CSettings()));
+    EXPECT_EQ(ReadAll(blocker), QByteArray("x"));
+}
+
+TEST_F(SettingsFileTest, FailedSaveInReadOnlyFolderKeepsThePreviousFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind root";
+    const QByteArray previous = "[configuration]\nMod=2\n";
+    WriteAll(FilePath(), previous);
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+
+    EXPECT_FALSE(CSettingsFile::Save(FilePath(), CSettings()));
+
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(ReadAll(FilePath()), previous);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"lanxiu.ini"});
+}
+
+TEST_F(SettingsFileTest, FileThatCannotBeReadIsNotReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind root";
+    const QByteArray previous = "[other]\nkeep=me\n";
+    WriteAll(FilePath(), previous);
+    QFile::setPermissions(FilePath(), QFile::WriteOwner);
+
+    EXPECT_FALSE(CSettingsFile::Save(FilePath(), CSettings()));
+
+    QFile::setPermissions(FilePath(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(ReadAll(FilePath()), previous);
+}
+
+} // namespace

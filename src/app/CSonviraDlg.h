@@ -1,20 +1,25 @@
 #pragma once
 
 #include "audio/CMci.h"
+#include "playlist/CFolderScanner.h"
+#include "playlist/CPathIndex.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <QTimer>
 
 class CAdjustProgress;
+class CDBusFileManager;
 class CPlaylistModel;
 class CScrollStatic;
 class CShyStatic;
+class IFileManager;
 class IPrompts;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QShortcut;
 class QScrollBar;
 class QSlider;
 class QTableView;
@@ -24,6 +29,8 @@ class QTableView;
 struct CSonviraOptions
 {
     IPrompts* prompts = nullptr;
+    // Shows a file in the file browser; the D-Bus file manager when null.
+    IFileManager* fileManager = nullptr;
     AudioOutputKind output = AudioOutputKind::Pulse;
     // Folder of lanxiu.ini, Default.xpl and Skin/; the executable's folder in the program.
     QString programDir;
@@ -87,6 +94,9 @@ public:
     void OnOpenFileLocation();
     void OnChangeFilter();
     void RemoveMissingEntries();
+    // Stops a running folder scan and waits for its worker; the playlist is then safe to save.
+    void StopScan();
+    bool IsScanRunning() const;
     void OnSongInfo();
 
     // --- persistence
@@ -94,6 +104,8 @@ public:
     void SaveSettings();
     void LoadPlaylist();
     void SavePlaylist();
+    QString SettingsPath() const;
+    QString PlaylistPath() const;
 
     // --- shell: tray, window modes, skins, configuration
     void SetTrayIcon();
@@ -170,4 +182,20 @@ private:
     QMenu* m_backgroundMenu = nullptr;
     QString m_strTitle;
     bool m_bDestroyed = false;
+
+    // --- playlist editing and the folder scan (SonviraDlgPlaylist.cpp)
+    QShortcut* SetUpPlaylistEditing();
+    void RunPopup(QMenu& popup);
+    void RunPlaylistCommand(int command);
+    void OnScanEvents(const QList<ScanEvent>& events);
+    // Takes the first entry equal to path out of m_arrPaths, keeping the index in step.
+    void RemoveEntry(const QString& path);
+    IFileManager& FileManager();
+
+    // Beside m_arrPaths for IsInPlaylist; appends are picked up by itself, every other change
+    // of m_arrPaths is reported to it (Removed, Clear or Rebuild).
+    mutable CPathIndex m_pathIndex;
+    CFolderScanner m_scanner;
+    CDBusFileManager* m_ownFileManager = nullptr;
+    QShortcut* m_songInfoShortcut = SetUpPlaylistEditing();
 };

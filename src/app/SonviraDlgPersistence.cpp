@@ -1,19 +1,77 @@
-// The player window's memory: the settings file and the playlist file.
+// The player window's memory: the settings file and the playlist file, read once at start-up
+// and written once at exit.
 #include "app/CSonviraDlg.h"
+#include "platform/IPrompts.h"
+#include "playlist/CPlaylistFile.h"
+#include "settings/CSettingsFile.h"
+
+#include <QDir>
+#include <QSlider>
+
+namespace
+{
+constexpr quint32 kShortestDelays = 100;
+}
+
+QString CSonviraDlg::SettingsPath() const
+{
+    return QDir(m_options.programDir).filePath(QStringLiteral("lanxiu.ini"));
+}
+
+QString CSonviraDlg::PlaylistPath() const
+{
+    return QDir(m_options.programDir).filePath(QStringLiteral("Default.xpl"));
+}
 
 void CSonviraDlg::LoadSettings()
 {
+    const CSettings settings = CSettingsFile::Load(SettingsPath());
+    m_nPlayMode = settings.nPlayMode;
+    m_volume->setValue(settings.nVolume);
+    m_strLastSong = settings.strLastSong;
+    m_bAutoRun = settings.bAutoRun;
+    m_bLastSongFunctional = settings.bLastSongFunctional;
+    m_bAnimated = settings.bAnimated;
+    m_nDelays = settings.nDelays;
 }
 
 void CSonviraDlg::SaveSettings()
 {
+    if (m_nDelays < kShortestDelays)
+        m_nDelays = kShortestDelays;
+    CSettings settings;
+    settings.nPlayMode = m_nPlayMode;
+    settings.nVolume = m_volume->value();
+    settings.strLastSong = m_strLastSong;
+    settings.bLastSongFunctional = m_bLastSongFunctional;
+    settings.bAutoRun = m_bAutoRun;
+    settings.bAnimated = m_bAnimated;
+    settings.nDelays = m_nDelays;
+    // A folder that cannot be written (a read-only medium) is no reason to bother the user.
+    CSettingsFile::Save(SettingsPath(), settings);
 }
 
 void CSonviraDlg::LoadPlaylist()
 {
+    const QString path = PlaylistPath();
+    CPlaylistFile::Result result = CPlaylistFile::Load(path);
+    m_arrPaths = std::move(result.paths);
+    m_nPathCount = static_cast<int>(m_arrPaths.size());
+    if (result.status != CPlaylistFile::Status::Damaged)
+        return;
+    // Keep what the user had before the exit save replaces the file, and say so once.
+    const bool kept = CPlaylistFile::KeepBackup(path);
+    QString text = QStringLiteral("播放列表文件“%1”已损坏，已读出其中完整的 %2 首歌曲。")
+                       .arg(QDir::toNativeSeparators(path))
+                       .arg(m_nPathCount);
+    if (kept)
+        text += QStringLiteral("\n原文件已另存为“%1”。")
+                    .arg(QDir::toNativeSeparators(CPlaylistFile::BackupPath(path)));
+    Prompts().Message(this, text, QString(), IPrompts::Icon::Warning);
 }
 
 void CSonviraDlg::SavePlaylist()
 {
+    m_nPathCount = static_cast<int>(m_arrPaths.size());
+    CPlaylistFile::Save(PlaylistPath(), m_arrPaths);
 }
-

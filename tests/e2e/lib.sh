@@ -42,3 +42,39 @@ e2e_wait_window() {
   done
   return 1
 }
+
+# Starts a private PulseAudio server whose only sink is a null sink named "e2e"; exports
+# XDG_RUNTIME_DIR so that the player and parec find it. E2E_PULSE_PID holds its pid.
+e2e_start_pulse() {
+  export XDG_RUNTIME_DIR
+  XDG_RUNTIME_DIR=$(mktemp -d /tmp/sonvira-pulse.XXXXXX)
+  chmod 700 "$XDG_RUNTIME_DIR"
+  HOME="$XDG_RUNTIME_DIR" pulseaudio --daemonize=no -n \
+    --load="module-null-sink sink_name=e2e" --load="module-native-protocol-unix" \
+    --exit-idle-time=-1 --disallow-exit --log-target=stderr >"$XDG_RUNTIME_DIR/pulse.log" 2>&1 &
+  E2E_PULSE_PID=$!
+  for _ in $(seq 1 50); do
+    pactl info >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "could not start PulseAudio" >&2
+  cat "$XDG_RUNTIME_DIR/pulse.log" >&2
+  return 1
+}
+
+# Writes a playlist file holding the given paths (each shorter than 255 bytes).
+e2e_write_playlist() {
+  local file=$1 n path
+  shift
+  n=$#
+  printf "$(printf '\\%03o\\000\\000\\000' "$n")" >"$file"
+  for path in "$@"; do
+    printf "$(printf '\\%03o' "$(printf '%s' "$path" | wc -c)")" >>"$file"
+    printf '%s' "$path" >>"$file"
+  done
+}
+
+# Prints sox's statistics of a raw s16le stereo 44.1 kHz recording.
+e2e_sound_stats() {
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$1" -n stat 2>&1
+}

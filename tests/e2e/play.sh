@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A user double-clicks a song in the playlist of the real player under Xvfb; the tone must come
+# out of the PulseAudio sink, and the playing window is kept as a screenshot.
+set -euo pipefail
+build_dir=$1
+artifacts=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+mkdir -p "$artifacts"
+
+app_dir=$(e2e_install_copy "$build_dir")
+e2e_start_x
+e2e_start_pulse
+cleanup() {
+  [ -n "${rec_pid:-}" ] && kill "$rec_pid" 2>/dev/null
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
+  kill "$E2E_PULSE_PID" "$E2E_XVFB_PID" 2>/dev/null
+  rm -rf "$app_dir" "$XDG_RUNTIME_DIR"
+}
+trap cleanup EXIT
+
+song="$app_dir/e2e tone 440.mp3"
+ffmpeg -nostdin -loglevel error -y -f lavfi -i "sine=frequency=440:duration=6" -ac 2 \
+  -c:a libmp3lame -b:a 192k "$song"
+e2e_write_playlist "$app_dir/Default.xpl" "$song"
+
+"$app_dir/sonvira" >"$artifacts/play.log" 2>&1 &
+app_pid=$!
+wid=$(e2e_wait_window "澜岫音乐伴侣") || { echo "no player window"; cat "$artifacts/play.log"; exit 1; }
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+
+parec -d e2e.monitor --format=s16le --rate=44100 --channels=2 >"$artifacts/play.raw" &
+rec_pid=$!
+# The first row of the playlist view: below the list's top edge (114 px) and its header.
+xdotool mousemove --sync $((X + 100)) $((Y + 146)) click --repeat 2 --delay 80 1
+sleep 2.5
+import -window root "$artifacts/playing.png"
+sleep 0.5
+kill "$rec_pid"
+wait "$rec_pid" 2>/dev/null || true
+rec_pid=
+
+stats=$(e2e_sound_stats "$artifacts/play.raw")
+echo "$stats"
+amplitude=$(echo "$stats" | awk '/^Maximum amplitude/ {print $3}')
+frequency=$(echo "$stats" | awk '/^Rough   frequency/ {print $3}')
+awk -v a="$amplitude" 'BEGIN { exit !(a > 0.2) }' || { echo "the sink heard silence"; exit 1; }
+awk -v f="$frequency" 'BEGIN { exit !(f > 400 && f < 480) }' || { echo "not the song's tone: $frequency Hz"; exit 1; }
+echo "play: the tone reached the sink (amplitude $amplitude, ~$frequency Hz)"

@@ -17,8 +17,11 @@ class CScrollStatic : public QWidget
 
 public:
     explicit CScrollStatic(QWidget* parent = nullptr);
+    // A label that starts with a caption of its own; it is drawn from the first paint on.
+    CScrollStatic(const QString& caption, QWidget* parent);
 
     void SetText(const QString& text);
+    // The text last given; it may still wait for the shown one to finish its pass.
     QString Text() const;
     void StartScroll(int step, int interval);
     void StopScroll();
@@ -35,25 +38,38 @@ public:
     void CenterVert();
 
     bool IsScrolling() const;
-    // What the label shows right now (the text, or a waiting text while it hovers/waits).
+    // The text being drawn right now.
     QString ShownText() const;
     const CScrollMotion& Motion() const;
+    // The colour the text is drawn in right now.
+    QColor TextColor() const;
 
 signals:
+    // A left click released inside the label.
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    QFont DrawingFont() const;
+    // The label's own font becomes a plain copy of the widget's font.
+    void TakeWindowFont();
+    void UseOwnFont(const QFont& font);
+    // Starts (or restarts) the step timer when the motion wants it running, else stops it.
+    void RestartTimer();
+
     CScrollMotion m_motion;
     QBasicTimer m_timer;
-    QColor m_crText;
-    QColor m_crBk;
+    QColor m_crBk = QColor(0, 0, 0);
     bool m_bTransparent = true;
+    QFont m_font;
+    bool m_bWindowFont = true;
 };

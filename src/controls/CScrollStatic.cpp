@@ -1,0 +1,247 @@
+#include "controls/CScrollStatic.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+// The shortest timer interval the player has ever run with; a 0 would spin.
+constexpr int kMinInterval = 10;
+} // namespace
+
+CScrollStatic::CScrollStatic(QWidget* parent) : QWidget(parent)
+{
+    // Not opaque: Qt paints the parent's current background under the text on every repaint.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+    setMouseTracking(true);
+}
+
+CScrollStatic::CScrollStatic(const QString& caption, QWidget* parent) : CScrollStatic(parent)
+{
+    m_motion.SetInitialText(caption);
+}
+
+void CScrollStatic::SetText(const QString& text)
+{
+    if (m_motion.SetText(text))
+        update();
+}
+
+QString CScrollStatic::Text() const
+{
+    return m_motion.Text();
+}
+
+void CScrollStatic::StartScroll(int step, int interval)
+{
+    m_motion.StartScroll(step, interval);
+    RestartTimer();
+}
+
+void CScrollStatic::StopScroll()
+{
+    m_motion.StopScroll();
+    m_timer.stop();
+}
+
+void CScrollStatic::SetDirection(int direction)
+{
+    m_motion.SetDirection(direction);
+}
+
+void CScrollStatic::SetPosX(int x)
+{
+    m_motion.SetPosX(x);
+}
+
+void CScrollStatic::SetPosY(int y)
+{
+    m_motion.SetPosY(y);
+}
+
+void CScrollStatic::SetTextColor(const QColor& color)
+{
+    m_motion.SetTextColor(color);
+    update();
+}
+
+void CScrollStatic::SetBkColor(const QColor& color)
+{
+    m_crBk = color;
+    update();
+}
+
+void CScrollStatic::SetTransparent(bool transparent)
+{
+    m_bTransparent = transparent;
+    update();
+}
+
+void CScrollStatic::SetFont(const QFont& font)
+{
+    UseOwnFont(font);
+}
+
+void CScrollStatic::SetFont(int height, const QString& faceName)
+{
+    QFont font(faceName);
+    if (height != 0)
+        font.setPixelSize(std::abs(height));
+    UseOwnFont(font);
+}
+
+void CScrollStatic::SetFontHeight(int height)
+{
+    QFont font = this->font();
+    if (height != 0)
+        font.setPixelSize(std::abs(height));
+    font.setStretch(QFont::AnyStretch);
+    UseOwnFont(font);
+}
+
+void CScrollStatic::CenterHorz()
+{
+    m_motion.CenterHorz();
+    update();
+}
+
+void CScrollStatic::CenterVert()
+{
+    m_motion.CenterVert();
+    update();
+}
+
+bool CScrollStatic::IsScrolling() const
+{
+    return m_motion.IsScrolling();
+}
+
+QString CScrollStatic::ShownText() const
+{
+    return m_motion.Shown();
+}
+
+const CScrollMotion& CScrollStatic::Motion() const
+{
+    return m_motion;
+}
+
+QColor CScrollStatic::TextColor() const
+{
+    const QColor& color = m_motion.TextColor();
+    return color.isValid() ? color : palette().color(QPalette::WindowText);
+}
+
+void CScrollStatic::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    if (!m_bTransparent)
+        painter.fillRect(rect(), m_crBk);
+
+    const QFont font = DrawingFont();
+    const QFontMetrics metrics(font);
+    const CScrollMotion::Frame frame = m_motion.Paint(size(), [&metrics](const QString& text) {
+        return QSize(metrics.horizontalAdvance(text), metrics.height());
+    });
+
+    painter.setFont(font);
+    painter.setPen(TextColor());
+    painter.drawText(QPoint(frame.x, frame.y + metrics.ascent()), frame.text);
+}
+
+void CScrollStatic::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_timer.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    if (m_motion.Tick(size()))
+        update();
+}
+
+void CScrollStatic::mousePressEvent(QMouseEvent* event)
+{
+    // Taking the press makes the release come here, where the click is recognised.
+    if (event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
+}
+
+void CScrollStatic::mouseMoveEvent(QMouseEvent* event)
+{
+    m_motion.PointerOver();
+    TakeWindowFont();
+    m_timer.stop();
+    update();
+    QWidget::mouseMoveEvent(event);
+}
+
+void CScrollStatic::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CScrollStatic::leaveEvent(QEvent* event)
+{
+    m_motion.PointerLeft();
+    TakeWindowFont();
+    RestartTimer();
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void CScrollStatic::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    update();
+}
+
+void CScrollStatic::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && m_bWindowFont) {
+        m_motion.InvalidateExtent();
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+QFont CScrollStatic::DrawingFont() const
+{
+    return m_bWindowFont ? font() : m_font;
+}
+
+void CScrollStatic::TakeWindowFont()
+{
+    QFont font = this->font();
+    font.setUnderline(false);
+    m_font = font;
+    m_bWindowFont = false;
+    m_motion.InvalidateExtent();
+}
+
+void CScrollStatic::UseOwnFont(const QFont& font)
+{
+    m_font = font;
+    m_bWindowFont = false;
+    m_motion.InvalidateExtent();
+    update();
+}
+
+void CScrollStatic::RestartTimer()
+{
+    if (m_motion.TimerRunning())
+        m_timer.start(std::max(m_motion.Interval(), kMinInterval), this);
+    else
+        m_timer.stop();
+}

@@ -1,0 +1,175 @@
+#include "controls/CScrollStatic.h"
+#include "controls/ScrollPaintLog.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+// Text edges are smoothed, so a red text shows as pixels that are clearly red, not all pure red.
+bool HasRedPixel(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 160 && c.green() < 90 && c.blue() < 90)
+                return true;
+        }
+    return false;
+}
+
+// A window holding one 114 x 18 label, shown on the offscreen screen.
+class ScrollStaticTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(200, 60);
+        label = new CScrollStatic(&window);
+        label->setGeometry(10, 10, 114, 18);
+    }
+
+    void Show()
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(label->Motion().IsPainted());
+    }
+
+    void Hover()
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), label->mapToGlobal(QPointF(5, 5)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(label, &move);
+    }
+
+    void Leave()
+    {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(label, &leave);
+    }
+
+    QDialog window;
+    CScrollStatic* label = nullptr;
+};
+} // namespace
+
+TEST_F(ScrollStaticTest, TicksMoveTheTextLeftByTheStep)
+{
+    label->SetText(QStringLiteral("一首很长很长很长很长的歌曲名字.mp3"));
+    Show();
+    label->StartScroll(2, 20);
+    label->SetDirection(0);
+    label->SetPosY(0);
+    QTRY_VERIFY(label->Motion().LastX() <= -5);
+    EXPECT_EQ((3 - label->Motion().LastX()) % 2, 0);
+    EXPECT_EQ(label->Motion().LastY(), 0);
+}
+
+TEST_F(ScrollStaticTest, StopScrollKeepsThePositionAndDrawsAtHome)
+{
+    label->SetText(QStringLiteral("一首很长很长很长很长的歌曲名字.mp3"));
+    Show();
+    label->StartScroll(2, 20);
+    label->SetDirection(0);
+    QTRY_VERIFY(label->Motion().CurX() <= -5);
+
+    label->StopScroll();
+    const int stoppedAt = label->Motion().CurX();
+    label->update();
+    QTRY_COMPARE(label->Motion().LastX(), 3);
+    QTest::qWait(150);
+    EXPECT_EQ(label->Motion().CurX(), stoppedAt);
+    EXPECT_FALSE(label->IsScrolling());
+}
+
+TEST_F(ScrollStaticTest, PointerPausesTheTextInRedAndLeavingResumesInBlack)
+{
+    label->SetText(QStringLiteral("一首很长很长很长很长的歌曲名字.mp3"));
+    Show();
+    label->StartScroll(2, 20);
+    label->SetDirection(0);
+    QTRY_VERIFY(label->Motion().CurX() <= -1);
+
+    Hover();
+    EXPECT_EQ(label->TextColor(), QColor(255, 0, 0));
+    const int pausedAt = label->Motion().CurX();
+    QTest::qWait(150);
+    EXPECT_EQ(label->Motion().CurX(), pausedAt);
+    EXPECT_TRUE(label->IsScrolling());
+    // Pure red comes only from the text: the window behind is grey.
+    EXPECT_TRUE(HasRedPixel(window.grab().toImage()));
+
+    Leave();
+    EXPECT_EQ(label->TextColor(), QColor(0, 0, 0));
+    QTRY_VERIFY(label->Motion().CurX() < pausedAt);
+    EXPECT_FALSE(HasRedPixel(window.grab().toImage()));
+}
+
+TEST_F(ScrollStaticTest, PointerOverAnIdleLabelDoesNotStartIt)
+{
+    label->SetText(QStringLiteral("单击此处打开文件..."));
+    Show();
+    Hover();
+    EXPECT_EQ(label->TextColor(), QColor(255, 0, 0));
+    Leave();
+    EXPECT_EQ(label->TextColor(), QColor(0, 0, 0));
+    QTest::qWait(100);
+    EXPECT_EQ(label->Motion().LastX(), 3);
+    EXPECT_FALSE(label->Motion().TimerRunning());
+}
+
+TEST_F(ScrollStaticTest, LeftClickReleasedInsideIsAClick)
+{
+    label->SetText(QStringLiteral("单击此处打开文件..."));
+    Show();
+    QSignalSpy spy(label, &CScrollStatic::clicked);
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+    QTest::mouseClick(label, Qt::RightButton, Qt::NoModifier, QPoint(20, 8));
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(ScrollStaticTest, TheParentsCurrentBackgroundShowsBehindTheText)
+{
+    label->SetText(QStringLiteral("a"));
+    window.setStyleSheet(QStringLiteral("QDialog { background-color: rgb(0, 128, 0); }"));
+    Show();
+    // Right of the short text, inside the label.
+    const QPoint spot = label->geometry().topLeft() + QPoint(100, 14);
+    EXPECT_EQ(window.grab().toImage().pixelColor(spot), QColor(0, 128, 0));
+
+    // Another skin: the label shows the new background, not what it saw first.
+    window.setStyleSheet(QStringLiteral("QDialog { background-color: rgb(0, 0, 200); }"));
+    EXPECT_EQ(window.grab().toImage().pixelColor(spot), QColor(0, 0, 200));
+}
+
+TEST_F(ScrollStaticTest, OpaqueLabelFillsWithItsBackgroundColour)
+{
+    label->SetText(QStringLiteral("a"));
+    label->SetTransparent(false);
+    label->SetBkColor(QColor(10, 20, 30));
+    Show();
+    const QPoint spot = label->geometry().topLeft() + QPoint(100, 14);
+    EXPECT_EQ(window.grab().toImage().pixelColor(spot), QColor(10, 20, 30));
+}
+
+TEST_F(ScrollStaticTest, CaptionIsDrawnFromTheFirstPaint)
+{
+    auto* captioned = new CScrollStatic(QStringLiteral("临时主页"), &window);
+    captioned->setGeometry(10, 30, 114, 18);
+    captioned->StartScroll(5, 100);
+    captioned->SetDirection(0);
+    captioned->SetPosY(0);
+    EXPECT_EQ(captioned->ShownText(), QString());
+    ScrollPaintLog log(captioned);
+    Show();
+    QTRY_VERIFY(log.paints.size() >= 3);
+    EXPECT_EQ(log.paints[0].x, 3);
+    EXPECT_EQ(log.paints[0].y, 0);
+    EXPECT_EQ(log.paints[0].text, QStringLiteral("临时主页"));
+    EXPECT_LT(log.paints.back().x, 3);
+}

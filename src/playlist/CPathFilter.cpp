@@ -1,0 +1,17 @@
+#include "playlist/CPathFilter.h"
+
+#include <QStringMatcher>
+
+QStringList CPathFilter::Apply(const QStringList& paths, const QString& text)
+{
+    if (text.isEmpty())
+        return paths;
+    // One matcher for the whole list: its skip table is built once per keystroke, not per path.
+    const QStringMatcher matcher(text, Qt::CaseSensitive);
+    QStringList found;
+    for (const QString& path : paths) {
+        if (matcher.indexIn(path) >= 0)
+            found.append(path);
+    }
+    return found;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The filter box's rule: the entries whose full path contains the text, case-sensitive,
+// folders included, in playlist order. An empty text keeps every entry.
+class CPathFilter
+{
+public:
+    CPathFilter() = delete;
+
+    static QStringList Apply(const QStringList& paths, const QString& text);
+};

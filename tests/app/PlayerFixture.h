@@ -20,7 +20,7 @@ protected:
         CSonviraOptions options;
         options.prompts = &prompts;
         options.output = AudioOutputKind::Null;
-        options.programDir = m_dir.path();
+        options.programDir = programDirOverride.isEmpty() ? m_dir.path() : programDirOverride;
         dlg = std::make_unique<CSonviraDlg>(options);
         return *dlg;
     }
@@ -36,6 +36,8 @@ protected:
     QString ProgramDir() const { return m_dir.path(); }
 
     FakePrompts prompts;
+    // Another program folder than the temporary one, for folders that cannot be written.
+    QString programDirOverride;
     std::unique_ptr<CSonviraDlg> dlg;
 
 private:

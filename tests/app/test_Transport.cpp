@@ -1,0 +1,353 @@
+#include "PlayerFixture.h"
+
+#include "app/CAdjustProgress.h"
+#include "controls/CScrollStatic.h"
+#include "playlist/CPlaylistModel.h"
+#include "support/TestMedia.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTableView>
+#include <QTest>
+
+namespace
+{
+const QString kPrompt = QStringLiteral("单击此处打开文件...");
+
+class TransportTest : public PlayerFixture
+{
+protected:
+    // Puts paths in the playlist and shows them, as a loaded playlist would.
+    void SetPlaylist(CSonviraDlg& dlg, const QStringList& paths)
+    {
+        dlg.m_arrPaths = paths;
+        dlg.FillList(paths);
+    }
+
+    void SelectRow(CSonviraDlg& dlg, int row)
+    {
+        dlg.m_listSongs->setCurrentIndex(dlg.m_listSongs->model()->index(row, 0));
+    }
+
+    void PlayRow(CSonviraDlg& dlg, int row)
+    {
+        SelectRow(dlg, row);
+        dlg.OnDblclkSongList();
+    }
+};
+} // namespace
+
+TEST_F(TransportTest, NextSongFollowsThePlayMode)
+{
+    // Paths that do not exist: Open fails but the device keeps the path as the current song.
+    const QString a = QStringLiteral("/nonexistent/a.mp3");
+    const QString b = QStringLiteral("/nonexistent/b.mp3");
+    const QString c = QStringLiteral("/nonexistent/c.mp3");
+    const QString other = QStringLiteral("/nonexistent/other.mp3");
+    struct Case
+    {
+        int mode;
+        QStringList list;
+        QString current;
+        QString expected;
+    };
+    const Case cases[] = {
+        {0, {a, b, c}, a, QString()},
+        {1, {a, b, c}, a, b},
+        {1, {a, b, c}, c, a},
+        {1, {}, a, QString()},
+        {1, {a}, a, a},
+        {1, {a, b, c}, other, a},
+        {1, {a, b, a, c}, a, c}, // after the last match
+        {2, {a, b, c}, b, b},
+        {2, {}, a, QString()},
+        {2, {a, b}, other, other},
+        {3, {}, a, a},
+        {3, {b}, a, a},
+        {7, {a, b}, a, QString()},
+    };
+    CSonviraDlg& dlg = Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("mode %1 current %2").arg(c.mode).arg(c.current).toStdString());
+        dlg.m_nPlayMode = c.mode;
+        dlg.m_arrPaths = c.list;
+        dlg.m_mci.Open(c.current);
+        EXPECT_EQ(dlg.GetNextSong(), c.expected);
+    }
+}
+
+TEST_F(TransportTest, RandomModeDrawsFromTheWholeList)
+{
+    CSonviraDlg& dlg = Start();
+    dlg.m_nPlayMode = 3;
+    dlg.m_arrPaths = QStringList{QStringLiteral("/x/1"), QStringLiteral("/x/2")};
+    dlg.m_mci.Open(QStringLiteral("/x/1"));
+    const QString first = dlg.GetNextSong();
+    EXPECT_TRUE(dlg.m_arrPaths.contains(first));
+    // Seeded with the time in whole seconds: a second draw in the same second repeats it.
+    EXPECT_EQ(dlg.GetNextSong(), first);
+}
+
+TEST_F(TransportTest, ModeBarSnapsToItsBands)
+{
+    CSonviraDlg& dlg = Start();
+    const struct
+    {
+        int position;
+        int mode;
+        int snapped;
+        const char* text;
+    } cases[] = {
+        {0, 0, 0, "手动模式"},   {24, 0, 0, "手动模式"},  {25, 1, 25, "顺序模式"},
+        {49, 1, 25, "顺序模式"}, {50, 2, 50, "循环模式"}, {74, 2, 50, "循环模式"},
+        {75, 3, 100, "随机模式"}, {100, 3, 100, "随机模式"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        dlg.m_modeBar->setValue(c.position);
+        dlg.OnModeBarScroll();
+        EXPECT_EQ(dlg.m_nPlayMode, c.mode);
+        EXPECT_EQ(dlg.m_modeBar->value(), c.snapped);
+        EXPECT_EQ(dlg.m_modeLabel->text(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(TransportTest, StoredModeOutsideTheRangeLeavesTheManualLook)
+{
+    CSonviraDlg& dlg = Start();
+    dlg.ShowPlayMode(2);
+    dlg.ShowPlayMode(4);
+    EXPECT_EQ(dlg.m_modeLabel->text(), QStringLiteral("循环模式"));
+    EXPECT_EQ(dlg.m_modeBar->value(), 50);
+}
+
+TEST_F(TransportTest, OpeningFromTheTitlePlaysAndScrolls)
+{
+    const QString song = TestMedia::Tone(QStringLiteral("mp3"), 3.0);
+    ASSERT_FALSE(song.isEmpty());
+    CSonviraDlg& dlg = Start();
+    prompts.filesToOpen.push_back(song);
+    QTest::mouseClick(dlg.m_titleLabel, Qt::LeftButton);
+
+    EXPECT_EQ(dlg.m_arrPaths, QStringList{song});
+    EXPECT_EQ(dlg.m_listSongs->model()->rowCount(), 1);
+    EXPECT_EQ(dlg.m_bPlaying, 1);
+    EXPECT_TRUE(dlg.m_pauseButton->isEnabled());
+    EXPECT_EQ(dlg.m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_TRUE(dlg.m_titleLabel->IsScrolling());
+    EXPECT_EQ(dlg.m_titleLabel->Text(), song);
+    EXPECT_EQ(dlg.TitleText(), song);
+    EXPECT_EQ(dlg.m_strLastSong, song);
+    EXPECT_TRUE(dlg.m_timer1.isActive());
+    EXPECT_TRUE(dlg.m_timer2.isActive());
+    EXPECT_TRUE(prompts.lastFilter.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 300; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_timeLabel->text() != QStringLiteral("00:00/00:00"); }, 2000));
+    EXPECT_TRUE(dlg.m_timeLabel->text().endsWith(QStringLiteral("/00:03")));
+}
+
+TEST_F(TransportTest, OpeningASongAlreadyInThePlaylistPlaysNothing)
+{
+    const QString song = TestMedia::Tone(QStringLiteral("wav"), 1.0);
+    CSonviraDlg& dlg = Start();
+    SetPlaylist(dlg, {song});
+    prompts.filesToOpen.push_back(song);
+    dlg.OnTitleClicked();
+    EXPECT_EQ(dlg.m_bPlaying, 0);
+    EXPECT_FALSE(dlg.m_mci.IsOpen());
+    EXPECT_EQ(dlg.m_arrPaths.size(), 1);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(TransportTest, PauseResumeAndStop)
+{
+    const QString song = TestMedia::Tone(QStringLiteral("wav"), 3.0);
+    CSonviraDlg& dlg = Start();
+    SetPlaylist(dlg, {song});
+    PlayRow(dlg, 0);
+    ASSERT_EQ(dlg.m_bPlaying, 1);
+    EXPECT_EQ(dlg.m_strSelected, song);
+
+    QTest::mouseClick(dlg.m_pauseButton, Qt::LeftButton);
+    EXPECT_EQ(dlg.m_pauseButton->text(), QStringLiteral("恢复"));
+    EXPECT_EQ(dlg.m_bPlaying, 0);
+    EXPECT_TRUE(dlg.m_mci.IsPaused());
+    EXPECT_TRUE(dlg.m_pauseButton->isEnabled());
+
+    QTest::mouseClick(dlg.m_pauseButton, Qt::LeftButton);
+    EXPECT_EQ(dlg.m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_EQ(dlg.m_bPlaying, 1);
+    EXPECT_FALSE(dlg.m_mci.IsPaused());
+
+    QTest::mouseClick(dlg.m_pauseButton, Qt::LeftButton); // paused again, then stop
+    dlg.m_progress->setValue(5000);
+    QTest::mouseClick(dlg.m_stopButton, Qt::LeftButton);
+    EXPECT_FALSE(dlg.m_mci.IsOpen());
+    EXPECT_EQ(dlg.m_mci.GetPath(), song);
+    EXPECT_FALSE(dlg.m_pauseButton->isEnabled());
+    EXPECT_EQ(dlg.m_pauseButton->text(), QStringLiteral("恢复"));
+    EXPECT_EQ(dlg.m_titleLabel->Text(), kPrompt);
+    EXPECT_FALSE(dlg.m_titleLabel->IsScrolling());
+    EXPECT_EQ(dlg.TitleText(), kPrompt);
+    EXPECT_EQ(dlg.m_progress->value(), 0);
+    EXPECT_FALSE(dlg.m_timer1.isActive());
+    EXPECT_FALSE(dlg.m_timer2.isActive());
+    EXPECT_EQ(dlg.m_strLastSong, song);
+}
+
+TEST_F(TransportTest, PreviousAndNextStartTheNeighbourLikeARowPlay)
+{
+    const QString a = TestMedia::Tone(QStringLiteral("wav"), 3.0, 440);
+    const QString b = TestMedia::Tone(QStringLiteral("wav"), 3.0, 660);
+    CSonviraDlg& dlg = Start();
+    SetPlaylist(dlg, {a, b});
+    PlayRow(dlg, 0);
+
+    dlg.OnPrev();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("已经是第一首歌曲咯..."));
+    EXPECT_EQ(dlg.m_mci.GetPath(), a);
+
+    dlg.OnStop();
+    dlg.m_volume->setValue(0);
+    dlg.OnNext();
+    EXPECT_EQ(dlg.m_mci.GetPath(), b);
+    EXPECT_EQ(dlg.m_bPlaying, 1);
+    EXPECT_TRUE(dlg.m_pauseButton->isEnabled());
+    EXPECT_TRUE(dlg.m_timer1.isActive());
+    EXPECT_EQ(dlg.m_titleLabel->Text(), b);
+    EXPECT_EQ(dlg.m_strLastSong, b);
+
+    dlg.OnNext();
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text, QStringLiteral("已经是最后一首歌曲咯..."));
+    EXPECT_TRUE(prompts.messages[1].caption.isEmpty());
+    EXPECT_EQ(dlg.m_mci.GetPath(), b);
+
+    dlg.OnPrev();
+    EXPECT_EQ(dlg.m_mci.GetPath(), a);
+    EXPECT_EQ(prompts.messages.size(), 2u);
+}
+
+TEST_F(TransportTest, SequentialModeStepsToTheNextFileAtTheEnd)
+{
+    const QString a = TestMedia::Tone(QStringLiteral("wav"), 0.6, 440);
+    const QString b = TestMedia::Tone(QStringLiteral("wav"), 0.6, 550);
+    CSonviraDlg& dlg = Start();
+    dlg.m_nPlayMode = 1;
+    SetPlaylist(dlg, {a, b});
+    PlayRow(dlg, 0);
+    // A song shorter than a second is played to its end, then the next one starts.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_mci.GetPath() == b; }, 3000));
+    EXPECT_EQ(dlg.m_bPlaying, 1);
+    EXPECT_EQ(dlg.m_titleLabel->Text(), b);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_mci.GetPath() == a; }, 3000));
+}
+
+TEST_F(TransportTest, LoopModeReplaysTheSong)
+{
+    const QString a = TestMedia::Tone(QStringLiteral("wav"), 1.0, 440);
+    CSonviraDlg& dlg = Start();
+    dlg.m_nPlayMode = 2;
+    SetPlaylist(dlg, {a});
+    PlayRow(dlg, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 700; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) < 400; }, 3000));
+    EXPECT_TRUE(dlg.m_mci.IsOpen());
+    EXPECT_EQ(dlg.m_mci.GetPath(), a);
+    EXPECT_EQ(dlg.m_bPlaying, 1);
+}
+
+TEST_F(TransportTest, ManualModeStopsAtTheEndAndKeepsTheButtons)
+{
+    const QString a = TestMedia::Tone(QStringLiteral("wav"), 0.5);
+    CSonviraDlg& dlg = Start();
+    SetPlaylist(dlg, {a});
+    PlayRow(dlg, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.m_mci.IsOpen(); }, 3000));
+    EXPECT_EQ(dlg.m_bPlaying, 0);
+    EXPECT_TRUE(dlg.m_titleLabel->Text().isEmpty());
+    EXPECT_TRUE(dlg.m_timer1.isActive());
+    EXPECT_TRUE(dlg.m_pauseButton->isEnabled());
+    EXPECT_EQ(dlg.m_pauseButton->text(), QStringLiteral("暂停"));
+    QTest::qWait(250);
+    EXPECT_EQ(dlg.m_timeLabel->text(), QStringLiteral("00:00/00:00"));
+    EXPECT_EQ(dlg.m_progress->value(), 0);
+}
+
+TEST_F(TransportTest, ClickOnTheBarSeeksAndAPausedSongShowsPlaying)
+{
+    const QString a = TestMedia::Tone(QStringLiteral("wav"), 4.0);
+    CSonviraDlg& dlg = Start();
+    dlg.show();
+    SetPlaylist(dlg, {a});
+    PlayRow(dlg, 0);
+    dlg.OnPause();
+    ASSERT_EQ(dlg.m_pauseButton->text(), QStringLiteral("恢复"));
+
+    const QRect bar = dlg.m_progress->rect();
+    QTest::mouseClick(dlg.m_progress, Qt::LeftButton, {}, QPoint(bar.width() / 2, bar.height() / 2));
+    EXPECT_NEAR(dlg.m_progress->m_fRatio, 0.5, 0.01);
+    // The seek request is queued: it runs once the click has been handled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_bPlaying == 1; }, 1000));
+    EXPECT_EQ(dlg.m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_FALSE(dlg.m_mci.IsPaused());
+    EXPECT_NEAR(static_cast<double>(dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION)), 2000.0, 300.0);
+}
+
+TEST_F(TransportTest, ProgressClickKeepsThePositionWhileStopped)
+{
+    CSonviraDlg& dlg = Start();
+    dlg.show();
+    const QRect bar = dlg.m_progress->rect();
+    QTest::mouseClick(dlg.m_progress, Qt::LeftButton, {}, QPoint(0, bar.height() / 2));
+    EXPECT_EQ(dlg.m_progress->value(), 0);
+    QTest::mouseClick(dlg.m_progress, Qt::LeftButton, {}, QPoint(bar.width() / 4, bar.height() / 2));
+    QTest::qWait(50);
+    EXPECT_EQ(dlg.m_progress->value(), static_cast<int>(10000.0f * dlg.m_progress->m_fRatio));
+    EXPECT_EQ(dlg.m_bPlaying, 0);
+}
+
+TEST_F(TransportTest, MuteSilencesTheNextSongToo)
+{
+    const QString a = TestMedia::Tone(QStringLiteral("wav"), 2.0);
+    CSonviraDlg& dlg = Start();
+    dlg.m_volume->setValue(500);
+    QTest::mouseClick(dlg.m_muteButton, Qt::LeftButton);
+    EXPECT_EQ(dlg.m_volume->value(), 0);
+    EXPECT_EQ(dlg.m_volumeLabel->text(), QStringLiteral("0"));
+    SetPlaylist(dlg, {a});
+    PlayRow(dlg, 0);
+    EXPECT_EQ(dlg.m_volume->value(), 0);
+}
+
+TEST_F(TransportTest, ASongThatCannotBeOpenedLeavesThePlayerIdleAndUsable)
+{
+    const QString good = TestMedia::Tone(QStringLiteral("wav"), 2.0);
+    const QString gone = ProgramFile(QStringLiteral("gone.mp3"));
+    CSonviraDlg& dlg = Start();
+    SetPlaylist(dlg, {gone, good});
+    PlayRow(dlg, 0);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("ERROR"));
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("gone.mp3")));
+    EXPECT_EQ(dlg.m_bPlaying, 0);
+    EXPECT_FALSE(dlg.m_timer1.isActive());
+    EXPECT_FALSE(dlg.m_pauseButton->isEnabled());
+
+    PlayRow(dlg, 1);
+    EXPECT_EQ(dlg.m_bPlaying, 1);
+    EXPECT_TRUE(dlg.m_mci.IsOpen());
+}
+
+TEST_F(TransportTest, AZeroAnimationIntervalDoesNotSpin)
+{
+    const QString a = TestMedia::Tone(QStringLiteral("wav"), 2.0);
+    CSonviraDlg& dlg = Start();
+    dlg.m_nDelays = 0;
+    SetPlaylist(dlg, {a});
+    PlayRow(dlg, 0);
+    EXPECT_GE(dlg.m_timer2.interval(), 10);
+}

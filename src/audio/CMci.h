@@ -1,6 +1,9 @@
 #pragma once
 
+#include "audio/SampleTap.h"
+
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -50,6 +53,12 @@ public:
     // True once an open file has played to its end (position == length).
     bool IsAtEnd() const;
     bool IsPaused() const;
+
+    // Sees every block handed to the sound output (after the volume), on the playback thread;
+    // for tests and benchmarks. Kept for files opened later.
+    void SetSampleTap(SampleTap tap);
+    // Where the FFmpeg decoder plug-in is looked for; the program's folder by default.
+    void SetDecoderPluginDirs(const QStringList& dirs);
 
 private:
     QString m_strPath;

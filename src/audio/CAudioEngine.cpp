@@ -1,0 +1,121 @@
+#include "audio/CAudioEngine.h"
+
+#include "audio/CNullOutput.h"
+#include "audio/CPlayback.h"
+#include "audio/CPulseOutput.h"
+#include "audio/CSampleConverter.h"
+
+namespace
+{
+std::unique_ptr<IAudioOutput> MakeOutput(AudioOutputKind kind)
+{
+    if (kind == AudioOutputKind::Null)
+        return std::make_unique<CNullOutput>();
+    return std::make_unique<CPulseOutput>();
+}
+} // namespace
+
+CAudioEngine::CAudioEngine(AudioOutputKind output)
+    : m_output(MakeOutput(output)), m_opener(m_plugin)
+{
+}
+
+CAudioEngine::~CAudioEngine()
+{
+    Close();
+}
+
+bool CAudioEngine::Open(const QString& path, QString* reason)
+{
+    Close();
+    std::unique_ptr<IAudioDecoder> decoder = m_opener.Open(path, reason);
+    if (!decoder)
+        return false;
+    const AudioFormat source = decoder->Format();
+    if (!source.IsValid()) {
+        if (reason)
+            *reason = CAudioFileOpener::UnplayableReason(path);
+        return false;
+    }
+    auto converter = std::make_unique<CSampleConverter>(source, m_output->Accept(source));
+    if (!converter->IsValid()) {
+        if (reason)
+            *reason = CAudioFileOpener::UnplayableReason(path);
+        return false;
+    }
+    if (!m_output->Open(converter->TargetFormat())) {
+        m_output->Close();
+        if (reason)
+            *reason = QStringLiteral("没有可用的声音输出，无法播放“%1”。").arg(path);
+        return false;
+    }
+    m_playback = std::make_unique<CPlayback>(std::move(decoder), std::move(converter), *m_output,
+                                             m_gain, m_tap);
+    return true;
+}
+
+void CAudioEngine::Close()
+{
+    if (!m_playback)
+        return;
+    m_playback.reset(); // joins the playback thread before the stream goes
+    m_output->Close();
+}
+
+void CAudioEngine::Play()
+{
+    if (m_playback)
+        m_playback->Play();
+}
+
+void CAudioEngine::Pause()
+{
+    if (m_playback)
+        m_playback->Pause();
+}
+
+void CAudioEngine::Resume()
+{
+    if (m_playback)
+        m_playback->Resume();
+}
+
+void CAudioEngine::Seek(quint32 ms)
+{
+    if (m_playback)
+        m_playback->Seek(ms);
+}
+
+void CAudioEngine::SetGain(float gain)
+{
+    m_gain = gain;
+    if (m_playback)
+        m_playback->SetGain(gain);
+}
+
+void CAudioEngine::SetSampleTap(SampleTap tap)
+{
+    m_tap = std::move(tap);
+    if (m_playback)
+        m_playback->SetTap(m_tap);
+}
+
+quint32 CAudioEngine::LengthMs() const
+{
+    return m_playback ? m_playback->LengthMs() : 0;
+}
+
+quint32 CAudioEngine::PositionMs() const
+{
+    return m_playback ? m_playback->PositionMs() : 0;
+}
+
+bool CAudioEngine::IsAtEnd() const
+{
+    return m_playback && m_playback->IsAtEnd();
+}
+
+bool CAudioEngine::IsPaused() const
+{
+    return m_playback && m_playback->IsPaused();
+}

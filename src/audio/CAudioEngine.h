@@ -1,0 +1,50 @@
+#pragma once
+
+#include "audio/CAudioFileOpener.h"
+#include "audio/CDecoderPlugin.h"
+#include "audio/CMci.h"
+#include "audio/SampleTap.h"
+
+#include <QString>
+
+#include <memory>
+
+class CPlayback;
+class IAudioOutput;
+
+// The playback engine behind CMci: one sound output for its whole life and at most one open
+// file, played by its own thread.
+class CAudioEngine
+{
+public:
+    explicit CAudioEngine(AudioOutputKind output);
+    ~CAudioEngine();
+    CAudioEngine(const CAudioEngine&) = delete;
+    CAudioEngine& operator=(const CAudioEngine&) = delete;
+
+    bool Open(const QString& path, QString* reason);
+    void Close();
+    void Play();
+    void Pause();
+    void Resume();
+    void Seek(quint32 ms);
+    // 0..1, applied to the samples of this file and of every later one.
+    void SetGain(float gain);
+    void SetSampleTap(SampleTap tap);
+    void SetPluginDirs(const QStringList& dirs) { m_plugin.SetSearchDirs(dirs); }
+    QStringList PluginDirs() const { return m_plugin.SearchDirs(); }
+
+    bool IsOpen() const { return m_playback != nullptr; }
+    quint32 LengthMs() const;
+    quint32 PositionMs() const;
+    bool IsAtEnd() const;
+    bool IsPaused() const;
+
+private:
+    std::unique_ptr<IAudioOutput> m_output;
+    CDecoderPlugin m_plugin;
+    CAudioFileOpener m_opener;
+    float m_gain = 1.0f;
+    SampleTap m_tap;
+    std::unique_ptr<CPlayback> m_playback;
+};

@@ -1,0 +1,62 @@
+#include "audio/CDecoderPlugin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+QStringList DefaultSearchDirs()
+{
+    QStringList dirs;
+    if (QCoreApplication::instance())
+        dirs << QCoreApplication::applicationDirPath();
+#ifdef SONVIRA_PLUGIN_BUILD_DIR
+    // Test programs live in subfolders of the build tree; the plug-in sits at its top.
+    const QString buildDir = QStringLiteral(SONVIRA_PLUGIN_BUILD_DIR);
+    if (!dirs.contains(buildDir))
+        dirs << buildDir;
+#endif
+    return dirs;
+}
+} // namespace
+
+CDecoderPlugin::CDecoderPlugin() : m_dirs(DefaultSearchDirs()) {}
+
+void CDecoderPlugin::SetSearchDirs(const QStringList& dirs)
+{
+    m_dirs = dirs;
+}
+
+bool CDecoderPlugin::Load()
+{
+    if (m_open)
+        return true;
+    for (const QString& dir : m_dirs) {
+        const QString file = QDir(dir).filePath(QString::fromLatin1(DecoderPluginApi::kFileName));
+        if (!QFileInfo(file).isFile())
+            continue;
+        m_library.setFileName(file);
+        // FFmpeg keeps global state that does not survive being unloaded.
+        m_library.setLoadHints(QLibrary::PreventUnloadHint);
+        if (!m_library.load())
+            continue;
+        const auto version = reinterpret_cast<DecoderPluginApi::VersionFunction>(
+            m_library.resolve(DecoderPluginApi::kVersionSymbol));
+        const auto open = reinterpret_cast<DecoderPluginApi::OpenFunction>(
+            m_library.resolve(DecoderPluginApi::kOpenSymbol));
+        if (version && open && version() == DecoderPluginApi::kVersion) {
+            m_open = open;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<IAudioDecoder> CDecoderPlugin::Open(const QString& path)
+{
+    if (!Load())
+        return nullptr;
+    return std::unique_ptr<IAudioDecoder>(m_open(QFile::encodeName(path).constData()));
+}

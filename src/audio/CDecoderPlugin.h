@@ -1,0 +1,31 @@
+#pragma once
+
+#include "audio/DecoderPluginApi.h"
+
+#include <QLibrary>
+#include <QStringList>
+
+#include <memory>
+
+// The FFmpeg decoder plug-in, loaded the first time a file needs it and kept loaded from then on.
+// Until then nothing of FFmpeg is mapped into the process.
+class CDecoderPlugin
+{
+public:
+    CDecoderPlugin();
+
+    // Folders searched in order; by default the program's folder, then the build folder.
+    void SetSearchDirs(const QStringList& dirs);
+    QStringList SearchDirs() const { return m_dirs; }
+
+    // False when no usable plug-in was found.
+    bool Load();
+    bool IsLoaded() const { return m_open != nullptr; }
+    // A decoder for path, or null when the plug-in cannot decode it (or is missing).
+    std::unique_ptr<IAudioDecoder> Open(const QString& path);
+
+private:
+    QStringList m_dirs;
+    QLibrary m_library;
+    DecoderPluginApi::OpenFunction m_open = nullptr;
+};

@@ -1,0 +1,104 @@
+#include "audio/CMci.h"
+
+#include "audio/CAudioEngine.h"
+#include "audio/TimeText.h"
+
+#include <algorithm>
+
+CMci::CMci(AudioOutputKind output) : m_engine(std::make_unique<CAudioEngine>(output)) {}
+
+CMci::~CMci() = default;
+
+bool CMci::Open(const QString& path, QString* reason)
+{
+    m_strPath = path;
+    QString why;
+    const bool opened = m_engine->Open(path, &why);
+    if (reason)
+        *reason = opened ? QString() : why;
+    return opened;
+}
+
+void CMci::Play()
+{
+    m_engine->Play();
+}
+
+void CMci::Pause()
+{
+    m_engine->Pause();
+}
+
+void CMci::Resume()
+{
+    m_engine->Resume();
+}
+
+void CMci::Stop()
+{
+    m_engine->Close();
+}
+
+quint32 CMci::GetStatus(int item) const
+{
+    switch (item) {
+    case MCI_STATUS_LENGTH:
+        return m_engine->LengthMs();
+    case MCI_STATUS_POSITION:
+        return m_engine->PositionMs();
+    default:
+        return 0;
+    }
+}
+
+QString CMci::GetLengthText() const
+{
+    return TimeText(GetStatus(MCI_STATUS_LENGTH));
+}
+
+QString CMci::GetPositionText() const
+{
+    return TimeText(GetStatus(MCI_STATUS_POSITION));
+}
+
+int CMci::SetVolume(int volume)
+{
+    m_nVolume = std::clamp(volume, 0, 1000);
+    m_engine->SetGain(static_cast<float>(m_nVolume) / 1000.0f);
+    return 0;
+}
+
+QString CMci::GetPath() const
+{
+    return m_strPath;
+}
+
+void CMci::Seek(quint32 ms)
+{
+    m_engine->Seek(ms);
+}
+
+bool CMci::IsOpen() const
+{
+    return m_engine->IsOpen();
+}
+
+bool CMci::IsAtEnd() const
+{
+    return m_engine->IsAtEnd();
+}
+
+bool CMci::IsPaused() const
+{
+    return m_engine->IsPaused();
+}
+
+void CMci::SetSampleTap(SampleTap tap)
+{
+    m_engine->SetSampleTap(std::move(tap));
+}
+
+void CMci::SetDecoderPluginDirs(const QStringList& dirs)
+{
+    m_engine->SetPluginDirs(dirs);
+}

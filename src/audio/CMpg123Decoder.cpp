@@ -1,0 +1,106 @@
+#include "audio/CMpg123Decoder.h"
+
+#include <mpg123.h>
+
+#include <unistd.h>
+
+namespace
+{
+struct HandleDeleter
+{
+    void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
+};
+using HandlePtr = std::unique_ptr<mpg123_handle, HandleDeleter>;
+} // namespace
+
+bool CMpg123Decoder::LooksLikeMpeg(const unsigned char* head, int size)
+{
+    if (size >= 3 && head[0] == 'I' && head[1] == 'D' && head[2] == '3')
+        return true;
+    // Frame sync (11 bits), a known MPEG version and a non-zero layer; layer 0 is AAC's ADTS.
+    return size >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && (head[1] & 0x18) != 0x08 &&
+           (head[1] & 0x06) != 0;
+}
+
+std::unique_ptr<CMpg123Decoder> CMpg123Decoder::Open(CFileDescriptor& file)
+{
+    if (::lseek(file.Get(), 0, SEEK_SET) != 0)
+        return nullptr;
+    mpg123_init(); // a no-op since libmpg123 1.27, needed before that
+    int error = MPG123_OK;
+    HandlePtr handle(mpg123_new(nullptr, &error));
+    if (!handle)
+        return nullptr;
+    mpg123_param(handle.get(), MPG123_ADD_FLAGS,
+                 MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_FRANKENSTEIN, 0.0);
+    mpg123_param(handle.get(), MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0.0);
+
+    // Float output at the stream's own rate and channel count.
+    mpg123_format_none(handle.get());
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(handle.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+
+    if (mpg123_open_fd(handle.get(), file.Get()) != MPG123_OK)
+        return nullptr;
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
+        channels <= 0 || encoding != MPG123_ENC_FLOAT_32) {
+        mpg123_close(handle.get());
+        return nullptr;
+    }
+    // Hold the format: a stream that changes it midway ends there instead.
+    mpg123_format_none(handle.get());
+    mpg123_format(handle.get(), rate, channels, MPG123_ENC_FLOAT_32);
+
+    const off_t length = mpg123_length(handle.get());
+    return std::unique_ptr<CMpg123Decoder>(
+        new CMpg123Decoder(handle.release(), std::move(file),
+                           AudioFormat{static_cast<int>(rate), channels}, length > 0 ? length : 0));
+}
+
+CMpg123Decoder::CMpg123Decoder(mpg123_handle_struct* handle, CFileDescriptor file,
+                               AudioFormat format, std::int64_t lengthFrames)
+    : m_handle(handle), m_file(std::move(file)), m_format(format), m_lengthFrames(lengthFrames)
+{
+}
+
+CMpg123Decoder::~CMpg123Decoder()
+{
+    mpg123_close(m_handle);
+    mpg123_delete(m_handle);
+}
+
+std::int64_t CMpg123Decoder::Read(float* out, std::int64_t frames)
+{
+    if (m_finished)
+        return 0;
+    const size_t frameBytes = sizeof(float) * static_cast<size_t>(m_format.channels);
+    auto* bytes = reinterpret_cast<unsigned char*>(out);
+    size_t filled = 0;
+    const size_t wanted = static_cast<size_t>(frames) * frameBytes;
+    while (filled < wanted) {
+        size_t done = 0;
+        const int result = mpg123_read(m_handle, bytes + filled, wanted - filled, &done);
+        filled += done;
+        if ((result == MPG123_OK && done > 0) || result == MPG123_NEW_FORMAT)
+            continue;
+        // MPG123_DONE, or damage it cannot pass: play what came out, then stop.
+        m_finished = true;
+        break;
+    }
+    return static_cast<std::int64_t>(filled / frameBytes);
+}
+
+std::int64_t CMpg123Decoder::Seek(std::int64_t frame)
+{
+    const off_t at = mpg123_seek(m_handle, static_cast<off_t>(frame), SEEK_SET);
+    if (at < 0)
+        return -1;
+    m_finished = false;
+    return at;
+}

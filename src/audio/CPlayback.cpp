@@ -1,0 +1,222 @@
+#include "audio/CPlayback.h"
+
+#include "audio/IAudioOutput.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+CPlayback::CPlayback(std::unique_ptr<IAudioDecoder> decoder,
+                     std::unique_ptr<CSampleConverter> converter, IAudioOutput& output, float gain,
+                     SampleTap tap)
+    : m_decoder(std::move(decoder)), m_output(output), m_converter(std::move(converter)),
+      m_sourceFormat(m_decoder->Format()), m_outputFormat(m_converter->TargetFormat()),
+      m_gain(gain), m_lengthFrames(std::max<qint64>(0, m_decoder->LengthFrames()))
+{
+    SetTap(std::move(tap));
+    m_thread = std::thread(&CPlayback::Run, this);
+}
+
+CPlayback::~CPlayback()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+        SetInterruptLocked();
+    }
+    m_changed.notify_all();
+    m_output.Wake();
+    m_thread.join();
+}
+
+void CPlayback::SetTap(SampleTap tap)
+{
+    std::lock_guard lock(m_mutex);
+    m_tap = tap ? std::make_shared<const SampleTap>(std::move(tap)) : nullptr;
+}
+
+void CPlayback::SetInterruptLocked()
+{
+    m_interrupt = m_quit || m_pendingSeek.has_value();
+}
+
+void CPlayback::Play()
+{
+    std::lock_guard lock(m_mutex);
+    ResumeLocked();
+    // A file that has played to its end stays there, as it does when it is played again.
+    if (!m_started && !m_atEnd) {
+        m_started = true;
+        m_changed.notify_all();
+    }
+}
+
+void CPlayback::Pause()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_started || m_atEnd || m_paused)
+        return;
+    m_paused = true;
+    m_output.SetPaused(true);
+}
+
+void CPlayback::Resume()
+{
+    std::lock_guard lock(m_mutex);
+    ResumeLocked();
+}
+
+void CPlayback::ResumeLocked()
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+    m_output.SetPaused(false);
+}
+
+void CPlayback::Seek(quint32 ms)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        const qint64 frame = static_cast<qint64>(ms) * m_sourceFormat.sampleRate / 1000;
+        m_pendingSeek = std::min(frame, m_lengthFrames);
+        // Leaving the end makes the file wait for Play at its new place.
+        if (m_atEnd) {
+            m_atEnd = false;
+            m_started = false;
+        }
+        SetInterruptLocked();
+    }
+    m_changed.notify_all();
+    m_output.Wake();
+}
+
+quint32 CPlayback::FramesToMs(qint64 frames) const
+{
+    const qint64 ms = frames * 1000 / m_sourceFormat.sampleRate;
+    return static_cast<quint32>(std::clamp<qint64>(ms, 0, std::numeric_limits<quint32>::max()));
+}
+
+quint32 CPlayback::LengthMs() const
+{
+    std::lock_guard lock(m_mutex);
+    return FramesToMs(m_lengthFrames);
+}
+
+quint32 CPlayback::PositionMs() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_pendingSeek)
+        return FramesToMs(*m_pendingSeek);
+    if (m_atEnd)
+        return FramesToMs(m_lengthFrames);
+    const qint64 played = m_output.PlayedFrames() * m_sourceFormat.sampleRate /
+                          std::max(1, m_outputFormat.sampleRate);
+    return FramesToMs(std::min(m_baseFrame + played, m_lengthFrames));
+}
+
+bool CPlayback::IsAtEnd() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_atEnd;
+}
+
+bool CPlayback::IsPaused() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_paused;
+}
+
+void CPlayback::FinishLocked()
+{
+    m_atEnd = true;
+    m_started = false;
+    if (m_paused) {
+        m_paused = false;
+        m_output.SetPaused(false);
+    }
+}
+
+bool CPlayback::Deliver(float* samples, qint64 frames)
+{
+    if (frames <= 0)
+        return true;
+    const float gain = m_gain;
+    if (gain != 1.0f) {
+        const qint64 count = frames * m_outputFormat.channels;
+        for (qint64 i = 0; i < count; ++i)
+            samples[i] *= gain;
+    }
+    std::shared_ptr<const SampleTap> tap;
+    {
+        std::lock_guard lock(m_mutex);
+        tap = m_tap;
+    }
+    if (tap)
+        (*tap)(samples, frames, m_outputFormat);
+    return m_output.Write(samples, frames, m_interrupt);
+}
+
+void CPlayback::Run()
+{
+    // About 20 ms per block: small enough for a quick start, large enough to keep calls few.
+    const qint64 blockFrames = std::max(256, m_sourceFormat.sampleRate / 50);
+    std::vector<float> block(static_cast<size_t>(blockFrames * m_sourceFormat.channels));
+    qint64 decodedFrame = 0;
+    bool endOfData = false;
+
+    for (;;) {
+        std::optional<qint64> seek;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] {
+                return m_quit || m_pendingSeek.has_value() || (m_started && !m_atEnd);
+            });
+            if (m_quit)
+                return;
+            seek = m_pendingSeek;
+        }
+
+        if (seek) {
+            const qint64 at = m_decoder->Seek(*seek);
+            m_converter->Reset();
+            m_output.Flush();
+            endOfData = at < 0;
+            decodedFrame = at < 0 ? *seek : at;
+            std::lock_guard lock(m_mutex);
+            // A newer seek that came meanwhile is taken on the next turn.
+            if (m_pendingSeek == seek) {
+                m_pendingSeek.reset();
+                m_baseFrame = decodedFrame;
+                SetInterruptLocked();
+            }
+            continue;
+        }
+
+        if (!endOfData) {
+            const qint64 frames = m_decoder->Read(block.data(), blockFrames);
+            decodedFrame += frames;
+            if (frames <= 0) {
+                endOfData = true;
+                // The data, not the header, says where a damaged or truncated file ends.
+                std::lock_guard lock(m_mutex);
+                m_lengthFrames = decodedFrame;
+            }
+            const qint64 converted = m_converter->Process(block.data(), frames, endOfData);
+            if (!Deliver(m_converter->Output(), converted) && m_output.IsBroken()) {
+                // The sound server went away: end the song so the player moves on.
+                std::lock_guard lock(m_mutex);
+                m_lengthFrames = std::min(m_lengthFrames, decodedFrame);
+                FinishLocked();
+            }
+            continue;
+        }
+
+        // Drained, or the output gave up on the rest: either way the song is over, unless a
+        // seek or the close interrupted the wait.
+        m_output.Drain(m_interrupt);
+        std::lock_guard lock(m_mutex);
+        if (!m_pendingSeek && !m_quit)
+            FinishLocked();
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "audio/CSampleConverter.h"
+#include "audio/IAudioDecoder.h"
+#include "audio/SampleTap.h"
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class IAudioOutput;
+
+// One open file: its decoder and the thread that decodes, converts, applies the volume and
+// writes to the output. Waits at its start until Play. The owner calls it from one thread; the
+// state it shares with the playback thread is guarded here.
+class CPlayback
+{
+public:
+    // `output` is open in the converter's target format and outlives this object.
+    CPlayback(std::unique_ptr<IAudioDecoder> decoder, std::unique_ptr<CSampleConverter> converter,
+              IAudioOutput& output, float gain, SampleTap tap);
+    ~CPlayback();
+    CPlayback(const CPlayback&) = delete;
+    CPlayback& operator=(const CPlayback&) = delete;
+
+    void Play();
+    void Pause();
+    void Resume();
+    void Seek(quint32 ms);
+    void SetGain(float gain) { m_gain = gain; }
+    void SetTap(SampleTap tap);
+
+    quint32 LengthMs() const;
+    quint32 PositionMs() const;
+    bool IsAtEnd() const;
+    bool IsPaused() const;
+
+private:
+    void Run();
+    void ResumeLocked();
+    void SetInterruptLocked();
+    // Queues one block; false when the output gave up on it.
+    bool Deliver(float* samples, qint64 frames);
+    void FinishLocked();
+    quint32 FramesToMs(qint64 frames) const;
+
+    std::unique_ptr<IAudioDecoder> m_decoder;
+    IAudioOutput& m_output;
+    std::unique_ptr<CSampleConverter> m_converter;
+    const AudioFormat m_sourceFormat;
+    const AudioFormat m_outputFormat;
+    std::atomic<float> m_gain;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::shared_ptr<const SampleTap> m_tap;
+    bool m_started = false;
+    bool m_paused = false;
+    bool m_atEnd = false;
+    bool m_quit = false;
+    std::optional<qint64> m_pendingSeek;
+    // Source frame heard when the output's clock read 0.
+    qint64 m_baseFrame = 0;
+    qint64 m_lengthFrames = 0;
+    // Set while a seek or the end waits, so a blocked write lets go.
+    std::atomic<bool> m_interrupt{false};
+
+    std::thread m_thread;
+};

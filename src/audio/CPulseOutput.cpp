@@ -1,0 +1,347 @@
+#include "audio/CPulseOutput.h"
+
+#include <pulse/context.h>
+#include <pulse/rtclock.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+
+#include <algorithm>
+
+namespace
+{
+// The server's target buffer: long enough to ride out a busy machine, short enough that a pause,
+// a seek or a volume change is heard soon.
+constexpr pa_usec_t kTargetLatencyUs = 200'000;
+// How long the server may take to accept a connection or a stream.
+constexpr pa_usec_t kSetupTimeoutUs = 3'000'000;
+
+class MainloopLock
+{
+public:
+    explicit MainloopLock(pa_threaded_mainloop* mainloop) : m_mainloop(mainloop)
+    {
+        pa_threaded_mainloop_lock(m_mainloop);
+    }
+    ~MainloopLock() { pa_threaded_mainloop_unlock(m_mainloop); }
+    MainloopLock(const MainloopLock&) = delete;
+    MainloopLock& operator=(const MainloopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* m_mainloop;
+};
+
+struct TimeoutFlag
+{
+    pa_threaded_mainloop* mainloop;
+    bool expired = false;
+};
+
+void OnTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdata)
+{
+    auto* flag = static_cast<TimeoutFlag*>(userdata);
+    flag->expired = true;
+    pa_threaded_mainloop_signal(flag->mainloop, 0);
+}
+
+// Waits on the main loop (locked by the caller) until `done` answers 1 (ready) or -1 (failed),
+// or the set-up time runs out.
+template <typename Done>
+bool WaitFor(pa_threaded_mainloop* mainloop, pa_context* context, Done done)
+{
+    TimeoutFlag flag{mainloop};
+    pa_time_event* timer =
+        pa_context_rttime_new(context, pa_rtclock_now() + kSetupTimeoutUs, OnTimeout, &flag);
+    bool ok = false;
+    for (;;) {
+        const int state = done();
+        if (state != 0) {
+            ok = state > 0;
+            break;
+        }
+        if (flag.expired)
+            break;
+        pa_threaded_mainloop_wait(mainloop);
+    }
+    if (timer)
+        pa_threaded_mainloop_get_api(mainloop)->time_free(timer);
+    return ok;
+}
+} // namespace
+
+CPulseOutput::CPulseOutput() = default;
+
+CPulseOutput::~CPulseOutput()
+{
+    if (!m_mainloop)
+        return;
+    {
+        MainloopLock lock(m_mainloop);
+        CloseStreamLocked();
+        DisconnectLocked();
+    }
+    pa_threaded_mainloop_stop(m_mainloop);
+    pa_threaded_mainloop_free(m_mainloop);
+}
+
+AudioFormat CPulseOutput::Accept(const AudioFormat& source) const
+{
+    // Surround is folded to stereo here, where the speaker order is known; the server resamples
+    // any rate it supports itself.
+    const int rate =
+        source.sampleRate > 0 && static_cast<unsigned>(source.sampleRate) <= PA_RATE_MAX
+            ? source.sampleRate
+            : 48000;
+    return AudioFormat{rate, std::min(source.channels, 2)};
+}
+
+void CPulseOutput::OnContextState(pa_context*, void* self)
+{
+    pa_threaded_mainloop_signal(static_cast<CPulseOutput*>(self)->m_mainloop, 0);
+}
+
+void CPulseOutput::OnStreamEvent(pa_stream*, void* self)
+{
+    pa_threaded_mainloop_signal(static_cast<CPulseOutput*>(self)->m_mainloop, 0);
+}
+
+void CPulseOutput::OnStreamRequest(pa_stream*, size_t, void* self)
+{
+    pa_threaded_mainloop_signal(static_cast<CPulseOutput*>(self)->m_mainloop, 0);
+}
+
+void CPulseOutput::OnOperationDone(pa_stream*, int, void* self)
+{
+    pa_threaded_mainloop_signal(static_cast<CPulseOutput*>(self)->m_mainloop, 0);
+}
+
+bool CPulseOutput::ConnectLocked()
+{
+    if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY)
+        return true;
+    DisconnectLocked();
+    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_mainloop), "澜岫音乐伴侣");
+    if (!m_context)
+        return false;
+    pa_context_set_state_callback(m_context, &CPulseOutput::OnContextState, this);
+    // Never start a server of our own: no server means no sound output.
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        DisconnectLocked();
+        return false;
+    }
+    const bool ready = WaitFor(m_mainloop, m_context, [this] {
+        const pa_context_state_t state = pa_context_get_state(m_context);
+        if (state == PA_CONTEXT_READY)
+            return 1;
+        return PA_CONTEXT_IS_GOOD(state) ? 0 : -1;
+    });
+    if (!ready)
+        DisconnectLocked();
+    return ready;
+}
+
+void CPulseOutput::DisconnectLocked()
+{
+    if (!m_context)
+        return;
+    pa_context_set_state_callback(m_context, nullptr, nullptr);
+    pa_context_disconnect(m_context);
+    pa_context_unref(m_context);
+    m_context = nullptr;
+}
+
+void CPulseOutput::CloseStreamLocked()
+{
+    if (!m_stream)
+        return;
+    pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+    pa_stream_disconnect(m_stream);
+    pa_stream_unref(m_stream);
+    m_stream = nullptr;
+}
+
+bool CPulseOutput::StreamReadyLocked() const
+{
+    return m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY;
+}
+
+bool CPulseOutput::Open(const AudioFormat& format)
+{
+    if (!format.IsValid() || format.channels > 2)
+        return false;
+    if (!m_mainloop) {
+        m_mainloop = pa_threaded_mainloop_new();
+        if (!m_mainloop)
+            return false;
+        if (pa_threaded_mainloop_start(m_mainloop) < 0) {
+            pa_threaded_mainloop_free(m_mainloop);
+            m_mainloop = nullptr;
+            return false;
+        }
+    }
+    MainloopLock lock(m_mainloop);
+    CloseStreamLocked();
+    m_format = format;
+    m_written = 0;
+    m_lastPlayed = 0;
+    if (!ConnectLocked())
+        return false;
+
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_FLOAT32NE;
+    spec.rate = static_cast<uint32_t>(format.sampleRate);
+    spec.channels = static_cast<uint8_t>(format.channels);
+    pa_channel_map map;
+    pa_channel_map_init_auto(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    m_stream = pa_stream_new(m_context, "音乐", &spec, &map);
+    if (!m_stream)
+        return false;
+    pa_stream_set_state_callback(m_stream, &CPulseOutput::OnStreamEvent, this);
+    pa_stream_set_write_callback(m_stream, &CPulseOutput::OnStreamRequest, this);
+
+    pa_buffer_attr attr;
+    attr.maxlength = static_cast<uint32_t>(-1);
+    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+    attr.prebuf = static_cast<uint32_t>(-1);
+    attr.minreq = static_cast<uint32_t>(-1);
+    attr.fragsize = static_cast<uint32_t>(-1);
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+        CloseStreamLocked();
+        return false;
+    }
+    const bool ready = WaitFor(m_mainloop, m_context, [this] {
+        const pa_stream_state_t state = pa_stream_get_state(m_stream);
+        if (state == PA_STREAM_READY)
+            return 1;
+        return PA_STREAM_IS_GOOD(state) ? 0 : -1;
+    });
+    if (!ready)
+        CloseStreamLocked();
+    return ready;
+}
+
+void CPulseOutput::Close()
+{
+    if (!m_mainloop)
+        return;
+    MainloopLock lock(m_mainloop);
+    CloseStreamLocked();
+}
+
+bool CPulseOutput::Write(const float* samples, qint64 frames, const std::atomic<bool>& cancel)
+{
+    if (!m_mainloop)
+        return false;
+    const size_t frameBytes = sizeof(float) * static_cast<size_t>(m_format.channels);
+    const auto* bytes = reinterpret_cast<const char*>(samples);
+    size_t left = static_cast<size_t>(frames) * frameBytes;
+    MainloopLock lock(m_mainloop);
+    while (left > 0) {
+        if (cancel || !StreamReadyLocked())
+            return false;
+        size_t room = pa_stream_writable_size(m_stream);
+        if (room == static_cast<size_t>(-1))
+            return false;
+        room -= room % frameBytes;
+        if (room == 0) {
+            pa_threaded_mainloop_wait(m_mainloop);
+            continue;
+        }
+        const size_t chunk = std::min(room, left);
+        if (pa_stream_write(m_stream, bytes, chunk, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return false;
+        bytes += chunk;
+        left -= chunk;
+        m_written += static_cast<qint64>(chunk / frameBytes);
+    }
+    return true;
+}
+
+bool CPulseOutput::Drain(const std::atomic<bool>& cancel)
+{
+    if (!m_mainloop)
+        return false;
+    MainloopLock lock(m_mainloop);
+    if (!StreamReadyLocked())
+        return false;
+    pa_operation* operation = pa_stream_drain(m_stream, &CPulseOutput::OnOperationDone, this);
+    if (!operation)
+        return false;
+    bool drained = false;
+    for (;;) {
+        if (pa_operation_get_state(operation) == PA_OPERATION_DONE) {
+            drained = true;
+            break;
+        }
+        if (cancel || !StreamReadyLocked() ||
+            pa_operation_get_state(operation) == PA_OPERATION_CANCELLED) {
+            pa_operation_cancel(operation);
+            break;
+        }
+        pa_threaded_mainloop_wait(m_mainloop);
+    }
+    pa_operation_unref(operation);
+    return drained;
+}
+
+void CPulseOutput::Flush()
+{
+    if (!m_mainloop)
+        return;
+    MainloopLock lock(m_mainloop);
+    m_written = 0;
+    m_lastPlayed = 0;
+    if (!StreamReadyLocked())
+        return;
+    if (pa_operation* operation = pa_stream_flush(m_stream, nullptr, nullptr))
+        pa_operation_unref(operation);
+}
+
+void CPulseOutput::SetPaused(bool paused)
+{
+    if (!m_mainloop)
+        return;
+    MainloopLock lock(m_mainloop);
+    if (!StreamReadyLocked())
+        return;
+    if (pa_operation* operation = pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr))
+        pa_operation_unref(operation);
+}
+
+qint64 CPulseOutput::PlayedFrames() const
+{
+    if (!m_mainloop)
+        return 0;
+    MainloopLock lock(m_mainloop);
+    if (!StreamReadyLocked())
+        return m_lastPlayed;
+    // Played = queued minus what is still on its way to the speaker.
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(m_stream, &latency, &negative) == 0) {
+        const qint64 pending =
+            negative ? 0
+                     : static_cast<qint64>(latency * static_cast<pa_usec_t>(m_format.sampleRate) /
+                                           1'000'000);
+        m_lastPlayed = std::clamp<qint64>(m_written - pending, 0, m_written);
+    }
+    return m_lastPlayed;
+}
+
+void CPulseOutput::Wake()
+{
+    if (!m_mainloop)
+        return;
+    MainloopLock lock(m_mainloop);
+    pa_threaded_mainloop_signal(m_mainloop, 0);
+}
+
+bool CPulseOutput::IsBroken() const
+{
+    if (!m_mainloop)
+        return true;
+    MainloopLock lock(m_mainloop);
+    return !StreamReadyLocked();
+}

@@ -1,0 +1,195 @@
+#include "audio/ffmpeg/CFfmpegDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// Consecutive decoding errors after which a file counts as ending there.
+constexpr int kMaxErrorsInARow = 64;
+} // namespace
+
+std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path)
+{
+    std::unique_ptr<CFfmpegDecoder> decoder(new CFfmpegDecoder());
+    if (avformat_open_input(&decoder->m_format, path, nullptr, nullptr) < 0)
+        return nullptr;
+    if (avformat_find_stream_info(decoder->m_format, nullptr) < 0)
+        return nullptr;
+    const AVCodec* codec = nullptr;
+    const int stream =
+        av_find_best_stream(decoder->m_format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream < 0 || !codec)
+        return nullptr;
+    decoder->m_stream = stream;
+    for (unsigned i = 0; i < decoder->m_format->nb_streams; ++i) {
+        if (static_cast<int>(i) != stream)
+            decoder->m_format->streams[i]->discard = AVDISCARD_ALL;
+    }
+    AVStream* audio = decoder->m_format->streams[stream];
+
+    decoder->m_codec = avcodec_alloc_context3(codec);
+    if (!decoder->m_codec || avcodec_parameters_to_context(decoder->m_codec, audio->codecpar) < 0)
+        return nullptr;
+    decoder->m_codec->pkt_timebase = audio->time_base;
+    if (avcodec_open2(decoder->m_codec, codec, nullptr) < 0)
+        return nullptr;
+    const int rate = decoder->m_codec->sample_rate;
+    const int channels = decoder->m_codec->ch_layout.nb_channels;
+    if (rate <= 0 || channels <= 0)
+        return nullptr;
+
+    AVChannelLayout inLayout{};
+    if (decoder->m_codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&inLayout, channels);
+    else if (av_channel_layout_copy(&inLayout, &decoder->m_codec->ch_layout) < 0)
+        return nullptr;
+    AVChannelLayout outLayout{};
+    av_channel_layout_default(&outLayout, std::min(channels, 2));
+    const int made = swr_alloc_set_opts2(&decoder->m_resampler, &outLayout, AV_SAMPLE_FMT_FLT, rate,
+                                         &inLayout, decoder->m_codec->sample_fmt, rate, 0, nullptr);
+    av_channel_layout_uninit(&inLayout);
+    av_channel_layout_uninit(&outLayout);
+    if (made < 0 || swr_init(decoder->m_resampler) < 0)
+        return nullptr;
+
+    decoder->m_packet = av_packet_alloc();
+    decoder->m_frame = av_frame_alloc();
+    if (!decoder->m_packet || !decoder->m_frame)
+        return nullptr;
+
+    decoder->m_output = AudioFormat{rate, std::min(channels, 2)};
+    decoder->m_startTime = audio->start_time != AV_NOPTS_VALUE ? audio->start_time : 0;
+    if (audio->duration != AV_NOPTS_VALUE && audio->duration > 0)
+        decoder->m_lengthFrames =
+            av_rescale_q(audio->duration, audio->time_base, AVRational{1, rate});
+    else if (decoder->m_format->duration != AV_NOPTS_VALUE && decoder->m_format->duration > 0)
+        decoder->m_lengthFrames = av_rescale(decoder->m_format->duration, rate, AV_TIME_BASE);
+    return decoder;
+}
+
+CFfmpegDecoder::~CFfmpegDecoder()
+{
+    av_frame_free(&m_frame);
+    av_packet_free(&m_packet);
+    swr_free(&m_resampler);
+    avcodec_free_context(&m_codec);
+    avformat_close_input(&m_format);
+}
+
+std::int64_t CFfmpegDecoder::FrameStart() const
+{
+    const std::int64_t pts = m_frame->best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE)
+        return m_nextFrame;
+    return av_rescale_q(pts - m_startTime, m_format->streams[m_stream]->time_base,
+                        AVRational{1, m_output.sampleRate});
+}
+
+void CFfmpegDecoder::TakeFrame()
+{
+    const std::int64_t start = FrameStart();
+    const int inFrames = m_frame->nb_samples;
+    m_nextFrame = start + inFrames;
+
+    const int room = swr_get_out_samples(m_resampler, inFrames);
+    if (room <= 0)
+        return;
+    m_pending.resize(static_cast<size_t>(room) * static_cast<size_t>(m_output.channels));
+    auto* out = reinterpret_cast<uint8_t*>(m_pending.data());
+    const int converted = swr_convert(
+        m_resampler, &out, room, const_cast<const uint8_t**>(m_frame->extended_data), inFrames);
+    if (converted <= 0) {
+        m_pending.clear();
+        return;
+    }
+    m_pending.resize(static_cast<size_t>(converted) * static_cast<size_t>(m_output.channels));
+    m_pendingFrom = 0;
+
+    if (m_skipTo >= 0) {
+        const std::int64_t drop = std::clamp<std::int64_t>(m_skipTo - start, 0, converted);
+        m_pendingFrom = static_cast<size_t>(drop) * static_cast<size_t>(m_output.channels);
+        if (start + converted > m_skipTo)
+            m_skipTo = -1;
+    }
+}
+
+bool CFfmpegDecoder::DecodeMore()
+{
+    int errors = 0;
+    for (;;) {
+        const int received = avcodec_receive_frame(m_codec, m_frame);
+        if (received == 0) {
+            TakeFrame();
+            av_frame_unref(m_frame);
+            if (m_pendingFrom < m_pending.size())
+                return true;
+            continue;
+        }
+        if (received == AVERROR_EOF)
+            return false;
+        if (received != AVERROR(EAGAIN)) {
+            // A damaged frame: go on with the next packet, up to a point.
+            if (++errors > kMaxErrorsInARow)
+                return false;
+        }
+        if (m_inputDone)
+            return false;
+        if (av_read_frame(m_format, m_packet) < 0) {
+            m_inputDone = true;
+            avcodec_send_packet(m_codec, nullptr); // lets the decoder hand over what it holds
+            continue;
+        }
+        if (m_packet->stream_index == m_stream) {
+            const int sent = avcodec_send_packet(m_codec, m_packet);
+            if (sent < 0 && sent != AVERROR(EAGAIN) && ++errors > kMaxErrorsInARow) {
+                av_packet_unref(m_packet);
+                return false;
+            }
+        }
+        av_packet_unref(m_packet);
+    }
+}
+
+std::int64_t CFfmpegDecoder::Read(float* out, std::int64_t frames)
+{
+    const size_t channels = static_cast<size_t>(m_output.channels);
+    std::int64_t done = 0;
+    while (done < frames) {
+        if (m_pendingFrom >= m_pending.size() && !DecodeMore())
+            break;
+        const size_t available = (m_pending.size() - m_pendingFrom) / channels;
+        const size_t take = std::min(available, static_cast<size_t>(frames - done));
+        std::memcpy(out + static_cast<size_t>(done) * channels, m_pending.data() + m_pendingFrom,
+                    take * channels * sizeof(float));
+        m_pendingFrom += take * channels;
+        done += static_cast<std::int64_t>(take);
+    }
+    return done;
+}
+
+std::int64_t CFfmpegDecoder::Seek(std::int64_t frame)
+{
+    const AVRational timeBase = m_format->streams[m_stream]->time_base;
+    const std::int64_t target =
+        av_rescale_q(frame, AVRational{1, m_output.sampleRate}, timeBase) + m_startTime;
+    if (av_seek_frame(m_format, m_stream, target, AVSEEK_FLAG_BACKWARD) < 0 &&
+        av_seek_frame(m_format, m_stream, m_startTime, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
+        return -1;
+    avcodec_flush_buffers(m_codec);
+    swr_init(m_resampler);
+    m_pending.clear();
+    m_pendingFrom = 0;
+    m_inputDone = false;
+    m_nextFrame = 0;
+    m_skipTo = frame;
+    return frame;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "audio/IAudioDecoder.h"
+
+#include <memory>
+#include <vector>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct AVPacket;
+struct AVFrame;
+struct SwrContext;
+
+// WMA and whatever else libsndfile does not read, through libavformat and libavcodec. Output is
+// float at the file's own rate, folded to stereo by libswresample, which knows the speaker layout.
+class CFfmpegDecoder : public IAudioDecoder
+{
+public:
+    static std::unique_ptr<CFfmpegDecoder> Open(const char* path);
+    ~CFfmpegDecoder() override;
+    CFfmpegDecoder(const CFfmpegDecoder&) = delete;
+    CFfmpegDecoder& operator=(const CFfmpegDecoder&) = delete;
+
+    AudioFormat Format() const override { return m_output; }
+    std::int64_t LengthFrames() const override { return m_lengthFrames; }
+    std::int64_t Read(float* out, std::int64_t frames) override;
+    std::int64_t Seek(std::int64_t frame) override;
+
+private:
+    CFfmpegDecoder() = default;
+    // Decodes until some converted samples wait in m_pending; false at the end of the data.
+    bool DecodeMore();
+    void TakeFrame();
+    std::int64_t FrameStart() const;
+
+    AVFormatContext* m_format = nullptr;
+    AVCodecContext* m_codec = nullptr;
+    SwrContext* m_resampler = nullptr;
+    AVPacket* m_packet = nullptr;
+    AVFrame* m_frame = nullptr;
+    int m_stream = -1;
+    AudioFormat m_output;
+    std::int64_t m_lengthFrames = 0;
+    std::int64_t m_startTime = 0;
+
+    std::vector<float> m_pending;
+    size_t m_pendingFrom = 0;
+    // Where the next decoded frame starts, for streams whose frames carry no time.
+    std::int64_t m_nextFrame = 0;
+    // After a seek, samples before this frame are dropped; -1 when nothing is to be dropped.
+    std::int64_t m_skipTo = -1;
+    bool m_inputDone = false;
+};

@@ -1,0 +1,58 @@
+#include "playlist/CPlaylistMenu.h"
+
+namespace
+{
+QAction* AddItem(QMenu* menu, int command, const QString& text)
+{
+    QAction* action = menu->addAction(text);
+    action->setData(command);
+    action->setObjectName(QStringLiteral("command%1").arg(command));
+    return action;
+}
+
+QMenu* AddSubMenu(QMenu* menu, const QString& name, const QString& text)
+{
+    QMenu* sub = menu->addMenu(text);
+    sub->setObjectName(name);
+    return sub;
+}
+} // namespace
+
+std::unique_ptr<QMenu> CPlaylistMenu::Create(QWidget* parent, bool withSongInfo)
+{
+    auto menu = std::make_unique<QMenu>(QStringLiteral("list"), parent);
+    menu->setObjectName(QStringLiteral("playlistMenu"));
+
+    QMenu* add = AddSubMenu(menu.get(), QStringLiteral("addPopup"), QStringLiteral("添加"));
+    AddItem(add, AddFile, QStringLiteral("添加单个文件"));
+    AddItem(add, AddFolder, QStringLiteral("添加文佳夹"));
+
+    QMenu* del = AddSubMenu(menu.get(), QStringLiteral("deletePopup"), QStringLiteral("删除"));
+    AddItem(del, RemoveFromList, QStringLiteral("从列表中删除"));
+    AddItem(del, DeleteFile, QStringLiteral("物理删除文件"));
+
+    AddItem(menu.get(), PlaySelected, QStringLiteral("播了个放"));
+
+    QMenu* check = AddSubMenu(menu.get(), QStringLiteral("checkPopup"), QStringLiteral("检测下下"));
+    AddItem(check, RemoveMissing, QStringLiteral("删除无效列表"));
+
+    AddItem(menu.get(), OpenFileLocation, QStringLiteral("打开文件位置"));
+    if (withSongInfo)
+        AddItem(menu.get(), SongInfo, QStringLiteral("歌曲信息..."));
+    return menu;
+}
+
+QMenu* CPlaylistMenu::AddPopup(QMenu& menu)
+{
+    return menu.findChild<QMenu*>(QStringLiteral("addPopup"), Qt::FindDirectChildrenOnly);
+}
+
+QMenu* CPlaylistMenu::DeletePopup(QMenu& menu)
+{
+    return menu.findChild<QMenu*>(QStringLiteral("deletePopup"), Qt::FindDirectChildrenOnly);
+}
+
+int CPlaylistMenu::CommandOf(const QAction* action)
+{
+    return action != nullptr ? action->data().toInt() : 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMenu>
+
+#include <memory>
+
+// The playlist's menu: one popup whose two first sub-menus are the add and delete popups of
+// the buttons. Each item carries its command number as its data; the player window runs the
+// command of the item chosen.
+class CPlaylistMenu
+{
+public:
+    enum Command {
+        AddFile = 32773,
+        AddFolder = 32774,
+        RemoveFromList = 32775,
+        DeleteFile = 32776,
+        PlaySelected = 32777,
+        RemoveMissing = 32779,
+        OpenFileLocation = 32780,
+        SongInfo = 1017,
+    };
+
+    CPlaylistMenu() = delete;
+
+    // A new popup each time, as the menu is built afresh for every showing. withSongInfo adds
+    // "歌曲信息..." as the last item (the list's right-click popup has it).
+    static std::unique_ptr<QMenu> Create(QWidget* parent, bool withSongInfo);
+    // The "添加" and "删除" sub-menus of a popup made by Create.
+    static QMenu* AddPopup(QMenu& menu);
+    static QMenu* DeletePopup(QMenu& menu);
+    // The command of a chosen item, 0 for none.
+    static int CommandOf(const QAction* action);
+};

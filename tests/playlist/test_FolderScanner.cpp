@@ -1,0 +1,157 @@
+#include "playlist/CFolderScanner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+
+// folders x files empty files named NNN.mp3 under a temporary root.
+class Tree
+{
+public:
+    Tree(int folders, int files)
+    {
+        for (int d = 0; d < folders; ++d) {
+            const QString folder = QStringLiteral("%1/f%2").arg(m_dir.path()).arg(d);
+            QDir().mkpath(folder);
+            for (int f = 0; f < files; ++f) {
+                QFile file(QStringLiteral("%1/%2.mp3").arg(folder).arg(f));
+                file.open(QIODevice::WriteOnly);
+            }
+        }
+    }
+    QString Path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+struct Collected
+{
+    explicit Collected(CFolderScanner& scanner)
+    {
+        QObject::connect(&scanner, &CFolderScanner::eventsFound, &scanner,
+                         [this](const QList<ScanEvent>& events) {
+                             onOwnerThread =
+                                 onOwnerThread && QThread::currentThread() == qApp->thread();
+                             ++batches;
+                             for (const ScanEvent& e : events)
+                                 all.push_back(e);
+                         });
+    }
+    QStringList Lines() const
+    {
+        QStringList lines;
+        for (const ScanEvent& e : all)
+            lines << QString::number(static_cast<int>(e.kind)) + QLatin1Char(' ') + e.path;
+        return lines;
+    }
+    std::vector<ScanEvent> all;
+    int batches = 0;
+    bool onOwnerThread = true;
+};
+
+TEST(FolderScanner, DeliversTheWalkInOrderOnTheOwnerThread)
+{
+    Tree tree(20, 50);
+    CFolderScanner scanner;
+    Collected got(scanner);
+    QSignalSpy finished(&scanner, &CFolderScanner::finished);
+    ASSERT_TRUE(scanner.Start(tree.Path(), CPathIndex()));
+    EXPECT_TRUE(scanner.IsRunning());
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_FALSE(scanner.IsRunning());
+    EXPECT_TRUE(got.onOwnerThread);
+
+    std::atomic<bool> stop{false};
+    CFolderWalker walker(CPathIndex(), stop);
+    QStringList expected;
+    walker.Walk(tree.Path(), [&](ScanEvent&& e) {
+        expected << QString::number(static_cast<int>(e.kind)) + QLatin1Char(' ') + e.path;
+    });
+    EXPECT_EQ(got.Lines(), expected);
+    EXPECT_EQ(expected.size(), 20 * 50 + 2 * 21);
+    EXPECT_GT(got.batches, 1);
+}
+
+TEST(FolderScanner, SecondStartWhileRunningIsRefused)
+{
+    Tree tree(30, 50);
+    CFolderScanner scanner;
+    QSignalSpy finished(&scanner, &CFolderScanner::finished);
+    ASSERT_TRUE(scanner.Start(tree.Path(), CPathIndex()));
+    EXPECT_FALSE(scanner.Start(tree.Path(), CPathIndex()));
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(finished.size(), 1);
+    // Once finished, a new scan may start.
+    EXPECT_TRUE(scanner.Start(tree.Path(), CPathIndex()));
+    ASSERT_TRUE(finished.wait(20000));
+}
+
+TEST(FolderScanner, NothingIsDeliveredAfterAStopRequest)
+{
+    Tree tree(40, 50);
+    CFolderScanner scanner;
+    Collected got(scanner);
+    QSignalSpy finished(&scanner, &CFolderScanner::finished);
+    ASSERT_TRUE(scanner.Start(tree.Path(), CPathIndex()));
+    // Let the worker fill its queue, take one batch, then stop.
+    while (got.batches == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    scanner.RequestStop();
+    EXPECT_FALSE(scanner.IsRunning());
+    const size_t atStop = got.all.size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(got.all.size(), atStop);
+    EXPECT_EQ(finished.size(), 0);
+    EXPECT_LT(atStop, size_t{40 * 50});
+
+    // The stopped scan makes way for a new one, which runs to its end.
+    Collected again(scanner);
+    ASSERT_TRUE(scanner.Start(tree.Path(), CPathIndex()));
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(again.all.size(), size_t{40 * 50 + 2 * 41});
+}
+
+// The UI thread must never find a long backlog of batches waiting for it: the worker waits
+// while two are undelivered, so one pass over the event queue takes at most two.
+TEST(FolderScanner, AtMostTwoBatchesWaitForTheOwnerThread)
+{
+    Tree tree(10, 300);
+    CFolderScanner scanner;
+    Collected got(scanner);
+    ASSERT_TRUE(scanner.Start(tree.Path(), CPathIndex()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QCoreApplication::sendPostedEvents(&scanner);
+    EXPECT_GE(got.batches, 1);
+    EXPECT_LE(got.batches, 2);
+    scanner.Stop();
+}
+
+TEST(FolderScanner, DestroyedWhileRunningJoinsItsWorker)
+{
+    Tree tree(40, 50);
+    auto scanner = std::make_unique<CFolderScanner>();
+    int delivered = 0;
+    QObject::connect(scanner.get(), &CFolderScanner::eventsFound, [&] { ++delivered; });
+    ASSERT_TRUE(scanner->Start(tree.Path(), CPathIndex()));
+    // The worker is now waiting for its two batches to be taken; the destructor must wake it
+    // (a missed wake-up hangs here) and drop what it had posted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    scanner.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered, 0);
+}
+
+} // namespace

@@ -144,6 +144,10 @@ void AppendLittleEndian32(QByteArray& out, quint32 value)
 void AppendRecord(QByteArray& out, const QByteArray& path)
 {
     const qsizetype length = path.size();
+    // QByteArray grows by only what an append needs; doubling keeps a long list linear.
+    const qsizetype needed = out.size() + 7 + length;
+    if (needed > out.capacity())
+        out.reserve(std::max(needed, 2 * out.capacity()));
     if (length < kLongPrefix) {
         out.append(char(length));
     } else if (length < kWideMarker) {

@@ -1,0 +1,64 @@
+// Plays one file to its end through the PulseAudio output; pulse_tone.sh records what the sound
+// server received. Exits 0 when the device reported a sound playback from start to end.
+
+#include "audio/CMci.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+        return 2;
+    }
+    CMci mci(AudioOutputKind::Pulse);
+    QString reason;
+    if (!mci.Open(QString::fromLocal8Bit(argv[1]), &reason)) {
+        std::fprintf(stderr, "open failed: %s\n", qPrintable(reason));
+        return 1;
+    }
+    const quint32 length = mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+    mci.SetVolume(1000);
+    QElapsedTimer clock;
+    clock.start();
+    mci.Play();
+
+    quint32 halfway = 0;
+    qint64 halfwayAt = 0;
+    while (!mci.IsAtEnd() && clock.elapsed() < length + 5000) {
+        QThread::msleep(10);
+        if (!halfway && clock.elapsed() >= length / 2) {
+            halfway = mci.GetStatus(CMci::MCI_STATUS_POSITION);
+            halfwayAt = clock.elapsed();
+        }
+    }
+    const qint64 ended = clock.elapsed();
+    const quint32 position = mci.GetStatus(CMci::MCI_STATUS_POSITION);
+    std::printf("length %u ms, position %u ms after %lld ms, ended after %lld ms\n", length,
+                halfway, static_cast<long long>(halfwayAt), static_cast<long long>(ended));
+
+    bool ok = true;
+    if (!mci.IsAtEnd() || position != length) {
+        std::fprintf(stderr, "did not reach the end (position %u)\n", position);
+        ok = false;
+    }
+    // The clock is what the listener hears: within the server's buffering of real time.
+    if (std::llabs(static_cast<long long>(halfway) - halfwayAt) > 400) {
+        std::fprintf(stderr, "position %u ms does not follow real time %lld ms\n", halfway,
+                     static_cast<long long>(halfwayAt));
+        ok = false;
+    }
+    if (std::llabs(ended - static_cast<long long>(length)) > 500) {
+        std::fprintf(stderr, "end reported after %lld ms for %u ms of sound\n",
+                     static_cast<long long>(ended), length);
+        ok = false;
+    }
+    mci.Stop();
+    return ok ? 0 : 1;
+}

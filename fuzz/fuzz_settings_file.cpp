@@ -1,0 +1,102 @@
+// lanxiu.ini as the player reads it at start-up and rewrites it at exit: any bytes at all.
+#include "FuzzCheck.h"
+
+#include "settings/CSettingsFile.h"
+
+#define SI_CONVERT_ICU
+#include <SimpleIni.h>
+
+#include <list>
+#include <string>
+
+namespace
+{
+const char* const kOurKeys[] = {"Mod",     "Volume",   "LastSong", "LastSongFunctional",
+                                "AutoRun", "Animated", "Delays"};
+
+bool IsOurs(const char* section, const char* key)
+{
+    if (qstricmp(section, "configuration") != 0)
+        return false;
+    for (const char* ours : kOurKeys) {
+        if (qstricmp(key, ours) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Every section, key and value of an INI text other than the player's own keys.
+QList<QByteArray> OtherEntries(const QByteArray& text)
+{
+    CSimpleIniA ini;
+    ini.LoadData(text.constData(), size_t(text.size()));
+    QList<QByteArray> entries;
+    CSimpleIniA::TNamesDepend sections;
+    ini.GetAllSections(sections);
+    sections.sort(CSimpleIniA::Entry::LoadOrder());
+    for (const auto& section : sections) {
+        entries.append(QByteArray("[") + section.pItem + "]");
+        CSimpleIniA::TNamesDepend keys;
+        ini.GetAllKeys(section.pItem, keys);
+        keys.sort(CSimpleIniA::Entry::LoadOrder());
+        for (const auto& key : keys) {
+            if (!IsOurs(section.pItem, key.pItem))
+                entries.append(QByteArray(key.pItem) + "=" +
+                               ini.GetValue(section.pItem, key.pItem));
+        }
+    }
+    return entries;
+}
+
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray text = Fuzz::Bytes(data, size);
+    const QString path = Fuzz::WorkDir() + QStringLiteral("/lanxiu.ini");
+    Fuzz::WriteFile(path, text);
+
+    const CSettings first = CSettingsFile::Load(path);
+    // One character of "Mod" and five of "Volume" and "Delays" bound what atoi can make of them.
+    FUZZ_CHECK(first.nPlayMode >= 0 && first.nPlayMode <= 9);
+    FUZZ_CHECK(first.nVolume >= 0 && first.nVolume <= 1000);
+    FUZZ_CHECK(qint32(first.nDelays) >= -9999 && qint32(first.nDelays) <= 99999);
+    FUZZ_CHECK(first.bAutoRun == 0 || first.bAutoRun == 1);
+    FUZZ_CHECK(first.bLastSongFunctional == 0 || first.bLastSongFunctional == 1);
+    FUZZ_CHECK(first.bAnimated == 0 || first.bAnimated == 1);
+    FUZZ_CHECK(first.strLastSong.size() <= 259);
+
+    // Saving over the file keeps every other section and key as it was.
+    FUZZ_CHECK(CSettingsFile::Save(path, first));
+    const QByteArray resaved = Fuzz::ReadFile(path);
+    FUZZ_CHECK(OtherEntries(resaved) == OtherEntries(text));
+
+    // What was saved loads back: the numbers and flags exactly, "Delays" raised to 100 at least.
+    const CSettings second = CSettingsFile::Load(path);
+    FUZZ_CHECK(second.nPlayMode == first.nPlayMode);
+    FUZZ_CHECK(second.nVolume == first.nVolume);
+    FUZZ_CHECK(second.bAutoRun == first.bAutoRun);
+    FUZZ_CHECK(second.bLastSongFunctional == first.bLastSongFunctional);
+    FUZZ_CHECK(second.bAnimated == first.bAnimated);
+    FUZZ_CHECK(second.nDelays == qMax(first.nDelays, 100u));
+    // A path comes back unless it has line breaks, blanks at its ends or exceeds the cut once
+    // written out again (it was read as bytes that are not valid UTF-8).
+    const QString& song = first.strLastSong;
+    const bool keepable = !song.contains(u'\n') && !song.contains(u'\r') && !song.contains(u'\0') &&
+                          !(song.size() > 0 && (IsBlank(song.front()) || IsBlank(song.back()))) &&
+                          QFile::encodeName(song).size() <= 259;
+    if (keepable)
+        FUZZ_CHECK(second.strLastSong == song);
+
+    // From then on saving and loading changes nothing.
+    FUZZ_CHECK(CSettingsFile::Save(path, second));
+    const QByteArray settled = Fuzz::ReadFile(path);
+    FUZZ_CHECK(CSettingsFile::Load(path) == second);
+    FUZZ_CHECK(CSettingsFile::Save(path, second));
+    FUZZ_CHECK(Fuzz::ReadFile(path) == settled);
+    return 0;
+}

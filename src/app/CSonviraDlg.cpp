@@ -227,6 +227,8 @@ void CSonviraDlg::done(int result)
 
 void CSonviraDlg::OnDestroy()
 {
+    // The worker must be gone before the playlist is written.
+    StopScan();
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;

@@ -73,7 +73,8 @@ void CSonviraDlg::UpdatePauseButton()
 
 int CSonviraDlg::IsInPlaylist(QString path) const
 {
-    return m_arrPaths.contains(path) ? 1 : 0;
+    m_pathIndex.Sync(m_arrPaths);
+    return m_pathIndex.Contains(path) ? 1 : 0;
 }
 
 QString CSonviraDlg::GetNextSong()

@@ -9,16 +9,16 @@
 // Duplicate entries are counted, so removing one of two equal entries keeps the path known.
 //
 // The index follows the list it was last synced with. Appending to the list needs no call:
-// Sync picks up the new tail. Any other change (removing, replacing, reordering) must be
-// reported through Removed or Rebuild.
+// Sync picks up the new tail. Removing an entry is reported through Removed; any other change
+// (replacing, reordering) through Rebuild. As a safety net, Sync also rebuilds when the list
+// got shorter or its first or last indexed entry changed, which catches a list replaced
+// without a word.
 class CPathIndex
 {
 public:
-    // Adds entries appended since the last look; rebuilds when the list got shorter than
-    // what was indexed (it was replaced without a word).
     void Sync(const QStringList& paths);
     void Rebuild(const QStringList& paths);
-    // One entry equal to path has left the list.
+    // One entry equal to path has just left the list.
     void Removed(const QString& path);
     void Clear();
 
@@ -28,7 +28,14 @@ public:
 
 private:
     void Add(const QString& path) { ++m_counts[path]; }
+    bool PrefixUnchanged(const QStringList& paths) const;
+    void NoteEnds(const QStringList& paths);
 
     QHash<QString, int> m_counts;
     qsizetype m_indexed = 0;
+    // The first and last indexed entries as they were when last seen.
+    QString m_first;
+    QString m_last;
+    // A removal was reported; the ends are taken afresh from the list at the next Sync.
+    bool m_endsStale = false;
 };

@@ -40,6 +40,21 @@ TEST(PathIndex, RemovingOneOfTwoEqualEntriesKeepsThePath)
     EXPECT_EQ(index.Size(), list.size());
 }
 
+TEST(PathIndex, ListReplacedByOneOfTheSameSizeIsRebuilt)
+{
+    CPathIndex index;
+    index.Sync({QStringLiteral("/old1.mp3"), QStringLiteral("/old2.mp3")});
+    index.Sync({QStringLiteral("/new1.mp3"), QStringLiteral("/new2.mp3")});
+    EXPECT_TRUE(index.Contains(QStringLiteral("/new1.mp3")));
+    EXPECT_TRUE(index.Contains(QStringLiteral("/new2.mp3")));
+    EXPECT_FALSE(index.Contains(QStringLiteral("/old1.mp3")));
+    // Replaced by a longer list: the old entries go too, the new ones all come in.
+    index.Sync({QStringLiteral("/x.mp3"), QStringLiteral("/new2.mp3"), QStringLiteral("/y.mp3")});
+    EXPECT_TRUE(index.Contains(QStringLiteral("/x.mp3")));
+    EXPECT_TRUE(index.Contains(QStringLiteral("/y.mp3")));
+    EXPECT_FALSE(index.Contains(QStringLiteral("/new1.mp3")));
+}
+
 TEST(PathIndex, ListReplacedByAShorterOneIsRebuilt)
 {
     CPathIndex index;
@@ -62,6 +77,7 @@ TEST(PathIndex, AgreesWithAWalkOverRandomEdits)
         pool << QStringLiteral("/m/song%1.mp3").arg(i) << QStringLiteral("/m/SONG%1.mp3").arg(i);
     }
     auto pick = [&] { return pool.at(std::uniform_int_distribution<int>(0, 23)(random)); };
+    // Paths checked after every step; grows with the fresh names below.
 
     QStringList list;
     CPathIndex index;
@@ -83,6 +99,13 @@ TEST(PathIndex, AgreesWithAWalkOverRandomEdits)
                 replacement.append(pick());
             list = replacement;
             index.Rebuild(list);
+        } else if (op < 94) {
+            // Replaced without a word, first entry new: Sync must notice.
+            QStringList replacement{QStringLiteral("/fresh%1.mp3").arg(step)};
+            for (int i = std::uniform_int_distribution<int>(0, 8)(random); i > 0; --i)
+                replacement.append(pick());
+            list = replacement;
+            pool.append(replacement.first());
         } else {
             index.Sync(list);
         }

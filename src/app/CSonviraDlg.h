@@ -15,6 +15,7 @@ class CScrollStatic;
 class CShyStatic;
 class IFileManager;
 class IPrompts;
+class IUrlOpener;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -31,6 +32,8 @@ struct CSonviraOptions
     IPrompts* prompts = nullptr;
     // Shows a file in the file browser; the D-Bus file manager when null.
     IFileManager* fileManager = nullptr;
+    // Opens the About box's web addresses; the desktop's browser when null.
+    IUrlOpener* urlOpener = nullptr;
     AudioOutputKind output = AudioOutputKind::Pulse;
     // Folder of lanxiu.ini, Default.xpl and Skin/; the executable's folder in the program.
     QString programDir;

@@ -1,11 +1,23 @@
 // The player window's secondary dialogs: About and song information.
 #include "app/CSonviraDlg.h"
 
+#include "dialogs/CAboutDlg.h"
+#include "dialogs/CInfoDlg.h"
+#include "platform/CQtUrlOpener.h"
+
 void CSonviraDlg::OnAbout()
 {
+    CQtUrlOpener browser;
+    IUrlOpener& opener = m_options.urlOpener != nullptr ? *m_options.urlOpener : browser;
+    CAboutDlg dlg(opener, this);
+    dlg.exec();
 }
 
 void CSonviraDlg::OnSongInfo()
 {
+    // The tag is read and written with the song closed; the timers are left running, so the
+    // playback tick takes the closed device for a finished song as usual.
+    m_mci.Stop();
+    CInfoDlg dlg(m_strSelected, Prompts(), this);
+    dlg.exec();
 }
-

@@ -1,0 +1,132 @@
+// The player window's handlers that open the About box and the song information dialog.
+#include "app/CSonviraDlg.h"
+#include "controls/CScrollStatic.h"
+#include "dialogs/CAboutDlg.h"
+#include "dialogs/CId3v1Codec.h"
+#include "dialogs/CInfoDlg.h"
+#include "platform/IUrlOpener.h"
+#include "support/FakePrompts.h"
+#include "support/TestMedia.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+class FakeUrlOpener : public IUrlOpener
+{
+public:
+    void OpenUrl(const QUrl& url) override { opened.push_back(url); }
+    std::vector<QUrl> opened;
+};
+
+// Runs check on the modal dialog of type D as soon as it is up, then closes it.
+template <typename D> void WhenModal(std::function<void(D&)> check)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, check] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        check(*dialog);
+        dialog->reject();
+    });
+    poll->start(10);
+}
+
+class WindowDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        CSonviraOptions options;
+        options.prompts = &prompts;
+        options.output = AudioOutputKind::Null;
+        options.programDir = m_dir.path();
+        options.urlOpener = &opener;
+        dlg = std::make_unique<CSonviraDlg>(options);
+    }
+
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = QDir(m_dir.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    FakePrompts prompts;
+    FakeUrlOpener opener;
+    std::unique_ptr<CSonviraDlg> dlg;
+
+private:
+    QTemporaryDir m_dir;
+};
+} // namespace
+
+TEST_F(WindowDialogsTest, AboutCommandOpensTheAboutBoxWithTheWindowsOpener)
+{
+    bool seen = false;
+    WhenModal<CAboutDlg>([&](CAboutDlg& about) {
+        seen = true;
+        EXPECT_EQ(about.parentWidget(), dlg.get());
+        QTest::mouseClick(about.findChild<CScrollStatic*>(QStringLiteral("homeLink")),
+                          Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    });
+    dlg->OnSysCommand(CSonviraDlg::kAboutCommand);
+    EXPECT_TRUE(seen);
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened[0], CAboutDlg::HomePageUrl());
+}
+
+TEST_F(WindowDialogsTest, SongInfoClosesTheDeviceAndShowsTheSelectedSongsTag)
+{
+    CId3v1Codec codec;
+    const QString tagged =
+        Write(QStringLiteral("七里香.mp3"),
+              QByteArray(500, '\x11') + codec.Build({QStringLiteral("七里香"), "", "", "", ""}, 0));
+    ASSERT_TRUE(dlg->m_mci.Open(TestMedia::Tone(QStringLiteral("wav"), 1.0)));
+    dlg->m_strSelected = tagged;
+    const bool tickWasRunning = dlg->m_timer1.isActive();
+
+    bool seen = false;
+    WhenModal<CInfoDlg>([&](CInfoDlg& info) {
+        seen = true;
+        EXPECT_FALSE(dlg->m_mci.IsOpen());
+        EXPECT_EQ(info.File(), tagged);
+        EXPECT_EQ(info.findChild<QLineEdit*>(QStringLiteral("titleEdit"))->text(),
+                  QStringLiteral("七里香"));
+    });
+    dlg->OnSongInfo();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(dlg->m_timer1.isActive(), tickWasRunning);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(WindowDialogsTest, SongInfoWithNoSongChosenReportsTheFileError)
+{
+    dlg->m_strSelected.clear();
+    bool seen = false;
+    WhenModal<CInfoDlg>([&](CInfoDlg& info) {
+        seen = true;
+        EXPECT_EQ(info.File(), QString());
+    });
+    dlg->OnSongInfo();
+    EXPECT_TRUE(seen);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].icon, IPrompts::Icon::Error);
+}

@@ -51,5 +51,22 @@ button() {
 button 148 '#fbfcfd' '#dde6ee' '#9fb3c4' '#2e86d0'
 button 149 '#e9f5ff' '#b5dcf7' '#2e86d0' '#134f86'
 
+# Small arrows for the skins' scroll bars and spin buttons: a dark and a light tone.
+arrow() {
+  local points
+  case $1 in
+    up) points="4,1 8,7 0,7" ;;
+    down) points="0,1 8,1 4,7" ;;
+    left) points="1,4 7,0 7,8" ;;
+    right) points="1,0 7,4 1,8" ;;
+  esac
+  convert -size 9x9 xc:none -fill "$3" -stroke none -draw "polygon $points" -depth 8 \
+    "$out/arrow-$1-$2.png"
+}
+for direction in up down left right; do
+  arrow "$direction" dark '#3a3a3a'
+  arrow "$direction" light '#f2f2f2'
+done
+
 # No time stamps or profiles, so a rerun without changes leaves the files as they were.
-mogrify -strip -define png:exclude-chunks=date,time "$out"/1[0-9][0-9].png
+mogrify -strip -define png:exclude-chunks=date,time "$out"/*.png

@@ -3,10 +3,13 @@
 #include "audio/CMci.h"
 #include "playlist/CFolderScanner.h"
 #include "playlist/CPathIndex.h"
+#include "shell/ITrayIcon.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <QTimer>
+
+#include <memory>
 
 class CAdjustProgress;
 class CDBusFileManager;
@@ -37,6 +40,8 @@ struct CSonviraOptions
     AudioOutputKind output = AudioOutputKind::Pulse;
     // Folder of lanxiu.ini, Default.xpl and Skin/; the executable's folder in the program.
     QString programDir;
+    // The notification-area icon; null: the desktop's own tray.
+    ITrayIcon* tray = nullptr;
 };
 
 // The player window: owns every piece of the program's state.
@@ -180,6 +185,18 @@ protected:
 private:
     void CreateControls();
     void ConnectControls();
+
+    // --- shell (SonviraDlgShell.cpp)
+    void OnTrayNotify(ITrayIcon::Mouse mouse);
+    void OnTraySkin();
+    void OnTrayConfig();
+    void OnTrayAbout();
+    void OnTrayExit();
+    // Sets the window's outer size, keeping its place.
+    void SetOuterSize(const QSize& size);
+    void SetStaysOnTop(bool onTop);
+    std::unique_ptr<ITrayIcon> m_ownTray;
+    ITrayIcon* m_tray = nullptr;
 
     CSonviraOptions m_options;
     QMenu* m_backgroundMenu = nullptr;

@@ -1,43 +1,217 @@
 // The player window's shell: tray icon, compact and topmost modes, skins, configuration.
 #include "app/CSonviraDlg.h"
 
+#include "app/CAdjustProgress.h"
+#include "platform/AppInfo.h"
+#include "settings/CAutoRun.h"
+#include "settings/CConfDialog.h"
+#include "shell/CShyStatic.h"
+#include "shell/CSkinDlg.h"
+#include "shell/CSkinSheet.h"
+#include "shell/CSystemTrayIcon.h"
+#include "shell/CTrayMenu.h"
+#include "shell/TrayTip.h"
+
+#include <QDir>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <iterator>
+
+namespace
+{
+constexpr int kProgramIcon = 138;
+constexpr int kSwungIcon = 159;
+
+const QString kCompactText = QStringLiteral("精简模式");
+const QString kFullText = QStringLiteral("完整模式");
+const QString kTopmostText = QStringLiteral("置顶");
+const QString kNotTopmostText = QStringLiteral("取消置顶");
+
+// The full window, frame included.
+constexpr QSize kFullSize(420, 421);
+// How far below the progress bar a compact window ends.
+constexpr int kCompactMargin = 50;
+
+// In the skin dialog's order.
+const char* const kSkinFiles[] = {
+    "longhorn.she", "pixos.she",  "skinh.she", "itunes.she",
+    "wish.she",     "skinhs.she", "vista.she", "science.she",
+};
+} // namespace
+
 void CSonviraDlg::SetTrayIcon()
 {
+    if (m_tray == nullptr) {
+        m_tray = m_options.tray;
+        if (m_tray == nullptr) {
+            m_ownTray = std::make_unique<CSystemTrayIcon>();
+            m_tray = m_ownTray.get();
+        }
+    }
+    m_tray->SetHandler([this](ITrayIcon::Mouse mouse) { OnTrayNotify(mouse); });
+    m_tray->Notify(ITrayIcon::Request::Add, kProgramIcon,
+                   TrayTip::Cut(QStringLiteral("欢迎使用澜岫播放器")));
 }
 
 void CSonviraDlg::RemoveTrayIcon()
 {
+    if (m_tray == nullptr)
+        return;
+    m_tray->SetHandler({});
+    m_tray->Notify(ITrayIcon::Request::Delete, kProgramIcon, QString());
 }
 
 void CSonviraDlg::AnimateTray()
 {
+    if (m_bAnimated == 0 || m_bPlaying == 0 || m_tray == nullptr)
+        return;
+    m_tray->Notify(ITrayIcon::Request::Modify, m_bIconToggle == 1 ? kSwungIcon : kProgramIcon,
+                   TrayTip::Cut(m_mci.GetPath()));
+    m_bIconToggle = m_bIconToggle == 1 ? 0 : 1;
+}
+
+void CSonviraDlg::OnTrayNotify(ITrayIcon::Mouse mouse)
+{
+    switch (mouse) {
+    case ITrayIcon::Mouse::RightButtonUp: {
+        CTrayMenu menu;
+        menu.SetDefaultItemFirst();
+        // Brings a shown player forward; a hidden one stays hidden.
+        if (isVisible())
+            activateWindow();
+        QAction* chosen = m_tray->TrackPopupMenu(menu);
+        if (chosen == menu.SkinAction())
+            OnTraySkin();
+        else if (chosen == menu.ConfigAction())
+            OnTrayConfig();
+        else if (chosen == menu.AboutAction())
+            OnTrayAbout();
+        else if (chosen == menu.ExitAction())
+            OnTrayExit();
+        break;
+    }
+    case ITrayIcon::Mouse::LeftButtonUp:
+        if (m_bVisible == 0) {
+            showNormal();
+            raise();
+            activateWindow();
+            m_bVisible = 1;
+        } else {
+            // A hidden window also leaves the taskbar and paints nothing until shown again.
+            hide();
+            m_bVisible = 0;
+        }
+        break;
+    case ITrayIcon::Mouse::Other:
+        break;
+    }
+}
+
+void CSonviraDlg::OnTraySkin()
+{
+    OnSkinLabel();
+}
+
+void CSonviraDlg::OnTrayConfig()
+{
+    OnConfig();
+}
+
+void CSonviraDlg::OnTrayAbout()
+{
+    OnSysCommand(kAboutCommand);
+}
+
+void CSonviraDlg::OnTrayExit()
+{
+    // The same way out as the close box: the destruction sequence saves and removes the icon.
+    done(0);
+}
+
+void CSonviraDlg::SetOuterSize(const QSize& size)
+{
+    // Qt sizes the client area; the window manager adds its frame. The frame's thickness is
+    // known once the window is shown and framed (frameGeometry); until then, or without a
+    // window manager, the frame is taken as none and the client gets the whole size.
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QSize margins(frame.width() - client.width(), frame.height() - client.height());
+    setFixedSize((size - margins).expandedTo(QSize(1, 1)));
+    raise();
 }
 
 void CSonviraDlg::OnModeButton()
 {
+    const QPoint progressTop = m_progress->mapToGlobal(QPoint(0, 0));
+    const int progressBottom = progressTop.y() + m_progress->height();
+    const QRect window = frameGeometry();
+    if (m_modeButton->text() == kCompactText) {
+        m_modeButton->setText(kFullText);
+        SetOuterSize(QSize(window.width(), progressBottom - window.top() + kCompactMargin));
+    } else {
+        SetOuterSize(kFullSize);
+        m_modeButton->setText(kCompactText);
+    }
+}
+
+void CSonviraDlg::SetStaysOnTop(bool onTop)
+{
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    // Changing a window flag re-creates the native window hidden; put it back where it was.
+    const bool wasVisible = isVisible();
+    const QPoint place = pos();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    move(place);
+    if (wasVisible)
+        show();
 }
 
 void CSonviraDlg::OnTopmostLabel()
 {
+    const bool makeTopmost = m_topmostLabel->text() == kTopmostText;
+    SetStaysOnTop(makeTopmost);
+    const QString next = makeTopmost ? kNotTopmostText : kTopmostText;
+    m_topmostLabel->setText(next);
+    m_topmostLabel->SetShyText(next);
 }
 
 void CSonviraDlg::OnSkinLabel()
 {
+    CSkinDlg dialog;
+    // Queued: the skin is applied once the list has finished handling the click.
+    connect(&dialog, &CSkinDlg::skinChosen, this, &CSonviraDlg::OnSkinChosen, Qt::QueuedConnection);
+    dialog.exec();
 }
 
-void CSonviraDlg::OnSkinChosen(int /*index*/)
+void CSonviraDlg::OnSkinChosen(int index)
 {
+    if (index < 0 || index >= static_cast<int>(std::size(kSkinFiles)))
+        return;
+    ApplySkin(QString::fromLatin1(kSkinFiles[index]));
 }
 
-void CSonviraDlg::ApplySkin(const QString& /*fileName*/)
+void CSonviraDlg::ApplySkin(const QString& fileName)
 {
+    // A missing or unreadable skin keeps the present look; nothing is reported.
+    CSkinSheet::Apply(QDir(m_options.programDir).filePath(QStringLiteral("Skin/") + fileName));
 }
 
 void CSonviraDlg::OnConfig()
 {
+    CConfDialog dialog({m_bAutoRun, m_bLastSongFunctional, m_bAnimated, m_nDelays}, Prompts(),
+                       CAutoRun(AppInfo::ExecutablePath()));
+    dialog.exec();
 }
 
-void CSonviraDlg::mouseMoveEvent(QMouseEvent* /*event*/)
+void CSonviraDlg::mouseMoveEvent(QMouseEvent* event)
 {
+    // Moves over a child that does not track the mouse come up here too; only the window's
+    // own background blanks the two labels.
+    if (childAt(event->position().toPoint()) == nullptr) {
+        m_topmostLabel->setText(QStringLiteral("    "));
+        m_skinLabel->setText(QStringLiteral("      "));
+    }
+    QDialog::mouseMoveEvent(event);
 }
-

@@ -1,0 +1,68 @@
+#include "shell/CSkinDlg.h"
+
+#include "shell/CSkinList.h"
+
+#include <QLabel>
+
+namespace
+{
+// Dialog units of the template become pixels at 1.5 on both axes (9-point CJK font).
+QRect Du(int x, int y, int w, int h)
+{
+    auto px = [](int v) { return (v * 3 + 1) / 2; };
+    return QRect(px(x), px(y), px(w), px(h));
+}
+
+struct SkinRow
+{
+    const char* caption;
+    const char* name;
+    int iconId;
+};
+
+// In index order: the row is what the player window maps to a skin file.
+constexpr SkinRow kSkins[] = {
+    {"", "酷炫黑色", 139},
+    {"  sdfs      ", "浅蓝风韵", 140},
+    {"云安全防御", "蓝色经典", 141},
+    {"U盘实时保护", "苹果之恋", 142},
+    {"证书防火墙", "玄秘之棕", 143},
+    {"自我保护", "粉色涂鸦", 144},
+    {"文件实时防毒", "金属光泽", 145},
+    {"程序行为防护", "潮流动感", 146},
+};
+} // namespace
+
+CSkinDlg::CSkinDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("skinDialog"));
+    setWindowTitle(QStringLiteral("皮肤"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    QFont font;
+    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPointSize(9);
+    setFont(font);
+    setFixedSize(Du(0, 0, 187, 184).size());
+
+    auto* note = new QLabel(QStringLiteral("皮肤功能还有待于优化，请见谅。"), this);
+    note->setObjectName(QStringLiteral("skinNote"));
+    note->setGeometry(Du(2, 6, 121, 8));
+    m_skinList = new CSkinList(this);
+    m_skinList->setObjectName(QStringLiteral("skinList"));
+    m_skinList->setGeometry(Du(1, 19, 186, 165));
+    connect(m_skinList, &CSkinList::skinChosen, this, &CSkinDlg::skinChosen);
+
+    OnInitDialog();
+}
+
+void CSkinDlg::OnInitDialog()
+{
+    int position = 0;
+    for (const SkinRow& row : kSkins) {
+        m_skinList->AddItem(QString::fromUtf8(row.caption), position, QString::fromUtf8(row.name),
+                            row.iconId);
+        ++position;
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "shell/ITrayIcon.h"
+
+#include <QObject>
+#include <QSystemTrayIcon>
+
+// The notification-area icon of the desktop session (StatusNotifierItem or XEmbed tray).
+// Without a tray on the desktop every call is harmless and nothing is shown.
+class CSystemTrayIcon : public QObject, public ITrayIcon
+{
+    Q_OBJECT
+
+public:
+    explicit CSystemTrayIcon(QObject* parent = nullptr);
+
+    void Notify(Request request, int iconId, const QString& tip) override;
+    void SetHandler(Handler handler) override;
+    QAction* TrackPopupMenu(QMenu& menu) override;
+
+private:
+    void OnActivated(QSystemTrayIcon::ActivationReason reason);
+
+    QSystemTrayIcon m_icon;
+    Handler m_handler;
+};

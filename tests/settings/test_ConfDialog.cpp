@@ -1,0 +1,333 @@
+#include "settings/CConfDialog.h"
+#include "settings/CSpinButton.h"
+#include "support/FakePrompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+const QString kNotANumber = QStringLiteral("“请填入一个正整数。”");
+const QString kOutOfRange = QStringLiteral("“请填入一个在100和10000之间的整数。”");
+
+QRect Du(int x, int y, int w, int h)
+{
+    auto px = [](int v) { return (v * 3 + 1) / 2; };
+    return QRect(px(x), px(y), px(w), px(h));
+}
+
+// The player window's four members, as the dialog sees them.
+struct Player
+{
+    int m_bAutoRun = 0;
+    int m_bLastSongFunctional = 0;
+    int m_bAnimated = 0;
+    quint32 m_nDelays = 0;
+
+    CConfTarget Target() { return {m_bAutoRun, m_bLastSongFunctional, m_bAnimated, m_nDelays}; }
+};
+
+class ConfDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_config.isValid());
+        m_oldConfigHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        qputenv("XDG_CONFIG_HOME", m_oldConfigHome);
+    }
+
+    CConfDialog& Open()
+    {
+        dialog = std::make_unique<CConfDialog>(player.Target(), prompts,
+                                               CAutoRun(QCoreApplication::applicationFilePath()));
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return *dialog;
+    }
+
+    QPushButton* Button(const char* name)
+    {
+        return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    void Apply() { QTest::mouseClick(Button("applyButton"), Qt::LeftButton); }
+    QString EntryPath() const
+    {
+        return m_config.path() + QStringLiteral("/autostart/澜岫音乐伴侣.desktop");
+    }
+    void BlockAutostartFolder()
+    {
+        QFile blocker(m_config.path() + QStringLiteral("/autostart"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+
+    Player player;
+    FakePrompts prompts;
+    std::unique_ptr<CConfDialog> dialog;
+
+private:
+    QTemporaryDir m_config;
+    QByteArray m_oldConfigHome;
+};
+} // namespace
+
+TEST_F(ConfDialogTest, ShowsItsTemplate)
+{
+    CConfDialog& d = Open();
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("配置"));
+    EXPECT_EQ(d.size(), Du(0, 0, 214, 154).size());
+    struct Control
+    {
+        const char* name;
+        const char* text;
+        QRect place;
+    };
+    const Control controls[] = {
+        {"autoRunCheck", "开机启动", Du(8, 6, 48, 10)},
+        {"lastSongCheck", "自动播放上次最后一曲音乐", Du(8, 19, 112, 10)},
+        {"animatedCheck", "托盘动画", Du(8, 35, 48, 10)},
+        {"delaysEdit", nullptr, Du(161, 35, 25, 12)},
+        {"delaysSpin", nullptr, Du(185, 35, 9, 11)},
+        {"applyButton", "应用", Du(24, 140, 50, 14)},
+        {"closeButton", "关闭", Du(135, 140, 50, 14)},
+        {"moreGroup", nullptr, Du(4, 53, 210, 86)},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        auto* widget = d.findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), c.place);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && c.text) {
+            EXPECT_EQ(button->text(), QString::fromUtf8(c.text));
+        }
+    }
+    EXPECT_EQ(d.findChild<QGroupBox*>(QStringLiteral("moreGroup"))->title(),
+              QStringLiteral("更多功能---敬请关注"));
+    QStringList texts;
+    for (QLabel* label : d.findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("图标摇摆间隔：")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("4、音乐游乐场，让音乐不仅仅是音乐")));
+    EXPECT_FALSE(Button("applyButton")->isDefault());
+    EXPECT_FALSE(Button("closeButton")->isDefault());
+}
+
+TEST_F(ConfDialogTest, OpensWithThePlayersValues)
+{
+    player = {1, 0, 1, 2500};
+    CConfDialog& d = Open();
+    EXPECT_TRUE(d.AutoRunCheck()->isChecked());
+    EXPECT_FALSE(d.LastSongCheck()->isChecked());
+    EXPECT_TRUE(d.AnimatedCheck()->isChecked());
+    EXPECT_EQ(d.DelaysEdit()->text(), QStringLiteral("2500"));
+    EXPECT_EQ(d.DelaysSpin()->Pos(), 2500);
+    EXPECT_EQ(d.m_nAutoRunCheck, 1);
+    EXPECT_EQ(d.m_nLastSongCheck, 0);
+}
+
+TEST_F(ConfDialogTest, FirstRunShowsZeroAndApplyKeepsTheIntervalButTakesTheBoxes)
+{
+    CConfDialog& d = Open();
+    EXPECT_EQ(d.DelaysEdit()->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.DelaysSpin()->Pos(), 100);
+    d.LastSongCheck()->setChecked(true);
+    d.AnimatedCheck()->setChecked(true);
+    Apply();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, kOutOfRange);
+    EXPECT_EQ(prompts.messages[0].icon, IPrompts::Icon::Warning);
+    EXPECT_EQ(player.m_nDelays, 0u);
+    EXPECT_EQ(player.m_bLastSongFunctional, 1);
+    EXPECT_EQ(player.m_bAnimated, 1);
+    EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(ConfDialogTest, IntervalIsCheckedOnApply)
+{
+    struct Case
+    {
+        const char* text;
+        const QString* message; // nullptr: accepted
+        quint32 applied;        // the player's interval afterwards (it starts at 700)
+    };
+    const Case cases[] = {
+        {"100", nullptr, 100},         {"10000", nullptr, 10000},
+        {"99", &kOutOfRange, 700},     {"10001", &kOutOfRange, 700},
+        {"0", &kOutOfRange, 700},      {"99999999999", &kOutOfRange, 700},
+        {" \t2500\t ", nullptr, 2500}, {"", &kNotANumber, 700},
+        {"   ", &kNotANumber, 700},    {"-5", &kNotANumber, 700},
+        {"+5", &kNotANumber, 700},     {"12a", &kNotANumber, 700},
+        {"1 000", &kNotANumber, 700},  {"1,000", &kNotANumber, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        player.m_nDelays = 700;
+        prompts.messages.clear();
+        CConfDialog& d = Open();
+        d.DelaysEdit()->setText(QString::fromUtf8(c.text));
+        Apply();
+        EXPECT_EQ(player.m_nDelays, c.applied);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(prompts.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, *c.message);
+        EXPECT_TRUE(prompts.messages[0].caption.isEmpty()) << "the application's name";
+        EXPECT_EQ(prompts.messages[0].icon,
+                  c.message == &kOutOfRange ? IPrompts::Icon::Warning : IPrompts::Icon::None);
+        EXPECT_EQ(d.DelaysEdit()->selectedText(), d.DelaysEdit()->text());
+        EXPECT_EQ(QApplication::focusWidget(), d.DelaysEdit());
+        EXPECT_TRUE(d.isVisible());
+    }
+}
+
+TEST_F(ConfDialogTest, ArrowsStepWithinTheRangeWithoutSeparators)
+{
+    player.m_nDelays = 999;
+    CConfDialog& d = Open();
+    auto* up = d.DelaysSpin()->findChild<QWidget*>(QStringLiteral("spinUp"));
+    auto* down = d.DelaysSpin()->findChild<QWidget*>(QStringLiteral("spinDown"));
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(d.DelaysEdit()->text(), QStringLiteral("1000"));
+    Apply();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(player.m_nDelays, 1000u);
+
+    // A number typed in the range is where the arrows go on from; the keys step too.
+    d.DelaysEdit()->setText(QStringLiteral("5000"));
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(d.DelaysEdit()->text(), QStringLiteral("4999"));
+    d.DelaysEdit()->setFocus();
+    QTest::keyClick(d.DelaysEdit(), Qt::Key_Up);
+    QTest::keyClick(d.DelaysEdit(), Qt::Key_Up);
+    EXPECT_EQ(d.DelaysEdit()->text(), QStringLiteral("5001"));
+
+    // The ends of the range hold.
+    d.DelaysEdit()->setText(QStringLiteral("10000"));
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(d.DelaysEdit()->text(), QStringLiteral("10000"));
+    d.DelaysEdit()->setText(QStringLiteral("100"));
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(d.DelaysEdit()->text(), QStringLiteral("100"));
+}
+
+TEST_F(ConfDialogTest, TypingAdmitsDigitsOnly)
+{
+    CConfDialog& d = Open();
+    d.DelaysEdit()->clear();
+    QTest::keyClicks(d.DelaysEdit(), QStringLiteral("1a2 -3"));
+    EXPECT_EQ(d.DelaysEdit()->text(), QStringLiteral("123"));
+}
+
+TEST_F(ConfDialogTest, CloseAppliesNothing)
+{
+    player = {0, 0, 0, 300};
+    CConfDialog& d = Open();
+    d.AutoRunCheck()->setChecked(true);
+    d.LastSongCheck()->setChecked(true);
+    d.AnimatedCheck()->setChecked(true);
+    d.DelaysEdit()->setText(QStringLiteral("900"));
+    QSignalSpy finished(&d, &QDialog::finished);
+    QTest::mouseClick(Button("closeButton"), Qt::LeftButton);
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toInt(), QDialog::Rejected);
+    EXPECT_EQ(player.m_bAutoRun, 0);
+    EXPECT_EQ(player.m_bLastSongFunctional, 0);
+    EXPECT_EQ(player.m_bAnimated, 0);
+    EXPECT_EQ(player.m_nDelays, 300u);
+    EXPECT_FALSE(QFile::exists(EntryPath()));
+}
+
+TEST_F(ConfDialogTest, EnterOutsideTheButtonsValidatesAndClosesWithoutApplying)
+{
+    player.m_nDelays = 300;
+    CConfDialog& d = Open();
+    d.AnimatedCheck()->setChecked(true);
+    d.DelaysEdit()->setText(QStringLiteral("50"));
+    d.DelaysEdit()->setFocus();
+    QTest::keyClick(d.DelaysEdit(), Qt::Key_Return);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, kOutOfRange);
+    EXPECT_TRUE(d.isVisible());
+
+    QSignalSpy finished(&d, &QDialog::finished);
+    d.DelaysEdit()->setText(QStringLiteral("800"));
+    QTest::keyClick(d.DelaysEdit(), Qt::Key_Return);
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(player.m_nDelays, 300u);
+    EXPECT_EQ(player.m_bAnimated, 0);
+}
+
+TEST_F(ConfDialogTest, EnterOnAFocusedButtonPressesIt)
+{
+    player.m_nDelays = 300;
+    CConfDialog& d = Open();
+    d.AnimatedCheck()->setChecked(true);
+    Button("applyButton")->setFocus();
+    QTest::keyClick(Button("applyButton"), Qt::Key_Return);
+    EXPECT_EQ(player.m_bAnimated, 1);
+    EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(ConfDialogTest, StartWithTheSessionIsWrittenOnEveryApplyAndDeletedWhenCleared)
+{
+    CConfDialog& d = Open();
+    d.AutoRunCheck()->setChecked(true);
+    Apply();
+    EXPECT_TRUE(QFile::exists(EntryPath()));
+    EXPECT_EQ(player.m_bAutoRun, 1);
+    EXPECT_EQ(d.m_nAutoRunCheck, 1);
+
+    // Written again, as it is, by the next Apply.
+    QFile::remove(EntryPath());
+    Apply();
+    EXPECT_TRUE(QFile::exists(EntryPath()));
+    EXPECT_EQ(player.m_bAutoRun, 1);
+
+    d.AutoRunCheck()->setChecked(false);
+    Apply();
+    EXPECT_FALSE(QFile::exists(EntryPath()));
+    EXPECT_EQ(player.m_bAutoRun, 0);
+    EXPECT_EQ(d.m_nAutoRunCheck, 0);
+}
+
+TEST_F(ConfDialogTest, FailedAutostartChangesLeaveTheFlags)
+{
+    // Clearing with no entry on disk: nothing deleted, the player still believes it is on.
+    player.m_bAutoRun = 1;
+    CConfDialog& d = Open();
+    d.AutoRunCheck()->setChecked(false);
+    Apply();
+    EXPECT_EQ(player.m_bAutoRun, 1);
+    EXPECT_EQ(d.m_nAutoRunCheck, 1);
+
+    // Ticking when the entry cannot be written.
+    player.m_bAutoRun = 0;
+    BlockAutostartFolder();
+    CConfDialog& again = Open();
+    again.AutoRunCheck()->setChecked(true);
+    Apply();
+    EXPECT_EQ(player.m_bAutoRun, 0);
+    EXPECT_EQ(again.m_nAutoRunCheck, 0);
+}

@@ -1,0 +1,411 @@
+#include "FakeTrayIcon.h"
+
+#include "app/CAdjustProgress.h"
+#include "app/CSonviraDlg.h"
+#include "settings/CConfDialog.h"
+#include "shell/CShyStatic.h"
+#include "shell/CSkinDlg.h"
+#include "shell/CSkinItemDelegate.h"
+#include "shell/CSkinList.h"
+#include "support/FakePrompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+const char* const kSkinFiles[] = {
+    "longhorn.she", "pixos.she",  "skinh.she", "itunes.she",
+    "wish.she",     "skinhs.she", "vista.she", "science.she",
+};
+
+// A sheet that names its file, so the sheet in force tells which file was applied.
+QString SheetFor(const QString& file)
+{
+    return QStringLiteral("/* %1 */ QLabel#timeLabel { color: #102030; }").arg(file);
+}
+
+void SendMove(QWidget* target, const QPoint& pos)
+{
+    QMouseEvent event(QEvent::MouseMove, pos, target->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// Runs body once the next modal dialog is up, then closes it; the dialog's exec() returns.
+template <typename Dialog> void WhenModal(std::function<void(Dialog&)> body)
+{
+    QTimer::singleShot(0, [body] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "the expected dialog did not open";
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        body(*dialog);
+        dialog->reject();
+    });
+}
+
+class ShellWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_config.isValid());
+        m_oldConfigHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        qApp->setStyleSheet(QString());
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        qApp->setStyleSheet(QString());
+        qputenv("XDG_CONFIG_HOME", m_oldConfigHome);
+    }
+
+    void WriteSkins()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("Skin"));
+        for (const char* name : kSkinFiles) {
+            QFile file(QDir(m_dir.path()).filePath(QStringLiteral("Skin/") + name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(SheetFor(QString::fromLatin1(name)).toUtf8());
+        }
+    }
+
+    CSonviraDlg& Start(bool show = true)
+    {
+        CSonviraOptions options;
+        options.prompts = &prompts;
+        options.output = AudioOutputKind::Null;
+        options.programDir = m_dir.path();
+        options.tray = &tray;
+        dlg = std::make_unique<CSonviraDlg>(options);
+        if (show) {
+            dlg->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        }
+        return *dlg;
+    }
+
+    template <typename W> W* Child(const char* name)
+    {
+        auto* widget = dlg->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QString ProgramFile(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+    FakePrompts prompts;
+    FakeTrayIcon tray;
+    std::unique_ptr<CSonviraDlg> dlg;
+
+private:
+    QTemporaryDir m_dir;
+    QTemporaryDir m_config;
+    QByteArray m_oldConfigHome;
+};
+} // namespace
+
+// --- compact and full mode
+
+TEST_F(ShellWindowTest, ModeButtonCompactsToFiftyPixelsBelowTheProgressBarAndBack)
+{
+    CSonviraDlg& w = Start();
+    auto* mode = Child<QPushButton>("modeButton");
+    auto* progress = Child<CAdjustProgress>("progressBar");
+    ASSERT_EQ(mode->text(), QStringLiteral("精简模式"));
+    const QPoint place = w.frameGeometry().topLeft();
+    const int width = w.frameGeometry().width();
+
+    QTest::mouseClick(mode, Qt::LeftButton);
+    EXPECT_EQ(mode->text(), QStringLiteral("完整模式"));
+    const int progressBottom = progress->mapToGlobal(QPoint(0, progress->height())).y();
+    EXPECT_EQ(w.frameGeometry().height(), progressBottom - w.frameGeometry().top() + 50);
+    EXPECT_EQ(w.frameGeometry().width(), width);
+    EXPECT_EQ(w.frameGeometry().topLeft(), place);
+    // The strip that stays holds the mode button; the playlist is cut off.
+    EXPECT_LE(mode->geometry().bottom(), w.height());
+    EXPECT_GT(Child<QWidget>("songList")->geometry().bottom(), w.height());
+
+    QTest::mouseClick(mode, Qt::LeftButton);
+    EXPECT_EQ(mode->text(), QStringLiteral("精简模式"));
+    EXPECT_EQ(w.frameGeometry().size(), QSize(420, 421));
+    EXPECT_EQ(w.frameGeometry().topLeft(), place);
+
+    // And the same again from the full size.
+    QTest::mouseClick(mode, Qt::LeftButton);
+    EXPECT_EQ(w.frameGeometry().size(), QSize(420, progressBottom - w.frameGeometry().top() + 50));
+    QTest::mouseClick(mode, Qt::LeftButton);
+    EXPECT_EQ(w.frameGeometry().size(), QSize(420, 421));
+}
+
+// --- stay on top and the hover labels
+
+TEST_F(ShellWindowTest, TopmostLabelTogglesStayOnTopKeepingPlaceAndVisibility)
+{
+    CSonviraDlg& w = Start();
+    auto* label = Child<CShyStatic>("topmostLabel");
+    const QPoint place = w.pos();
+
+    SendMove(label, label->rect().center());
+    ASSERT_EQ(label->text(), QStringLiteral("置顶"));
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(label->text(), QStringLiteral("取消置顶"));
+    EXPECT_EQ(label->ShyText(), QStringLiteral("取消置顶"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.pos(), place);
+
+    // Compacting a topmost window keeps it on top.
+    QTest::mouseClick(Child<QPushButton>("modeButton"), Qt::LeftButton);
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    SendMove(label, label->rect().center());
+    EXPECT_EQ(label->text(), QStringLiteral("取消置顶"));
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(label->text(), QStringLiteral("置顶"));
+    EXPECT_EQ(label->ShyText(), QStringLiteral("置顶"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.pos(), place);
+}
+
+TEST_F(ShellWindowTest, LabelsShowTheirTextUnderThePointerAndBlankOverTheBackground)
+{
+    CSonviraDlg& w = Start();
+    auto* topmost = Child<CShyStatic>("topmostLabel");
+    auto* skin = Child<CShyStatic>("skinLabel");
+    EXPECT_EQ(topmost->text(), QStringLiteral("      "));
+    EXPECT_EQ(skin->text(), QStringLiteral("          "));
+
+    SendMove(skin, skin->rect().center());
+    SendMove(topmost, topmost->rect().center());
+    EXPECT_EQ(skin->text(), QStringLiteral("皮肤"));
+    EXPECT_EQ(topmost->text(), QStringLiteral("置顶"));
+
+    // Over a button: the move reaches the window but is not over its background.
+    auto* stop = Child<QPushButton>("stopButton");
+    SendMove(stop, stop->rect().center());
+    EXPECT_EQ(skin->text(), QStringLiteral("皮肤"));
+
+    const QPoint background(2, w.height() / 2 > 0 ? 2 : 0);
+    ASSERT_EQ(w.childAt(background), nullptr);
+    SendMove(&w, background);
+    EXPECT_EQ(topmost->text(), QStringLiteral("    "));
+    EXPECT_EQ(skin->text(), QStringLiteral("      "));
+}
+
+// --- skins
+
+TEST_F(ShellWindowTest, StartsWithScienceAndEachIndexAppliesItsSkinFile)
+{
+    WriteSkins();
+    CSonviraDlg& w = Start(false);
+    EXPECT_EQ(qApp->styleSheet(), SheetFor(QStringLiteral("science.she")));
+    for (int index = 0; index < 8; ++index) {
+        SCOPED_TRACE(index);
+        w.OnSkinChosen(index);
+        EXPECT_EQ(qApp->styleSheet(), SheetFor(QString::fromLatin1(kSkinFiles[index])));
+    }
+    w.OnSkinChosen(2);
+    for (int outside : {-1, 8, 26, 1 << 20}) {
+        w.OnSkinChosen(outside);
+        EXPECT_EQ(qApp->styleSheet(), SheetFor(QStringLiteral("skinh.she"))) << outside;
+    }
+}
+
+TEST_F(ShellWindowTest, MissingSkinFolderKeepsTheLookAndSaysNothing)
+{
+    qApp->setStyleSheet(QStringLiteral("QLabel { color: #010203; }"));
+    CSonviraDlg& w = Start(false);
+    w.OnSkinChosen(0);
+    w.OnSkinChosen(7);
+    EXPECT_EQ(qApp->styleSheet(), QStringLiteral("QLabel { color: #010203; }"));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ShellWindowTest, SkinDialogAppliesEachChosenSkinWhileItStaysOpen)
+{
+    WriteSkins();
+    CSonviraDlg& w = Start();
+    QStringList applied;
+    WhenModal<CSkinDlg>([&applied](CSkinDlg& dialog) {
+        CSkinList* list = dialog.SkinList();
+        for (int row : {0, 4, 7}) {
+            list->scrollToItem(list->item(row));
+            const QRect button =
+                CSkinItemDelegate::ButtonRect(list->visualItemRect(list->item(row)));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+            // Nothing yet: the choice is delivered after the click has been handled.
+            QApplication::processEvents();
+            applied << qApp->styleSheet();
+            EXPECT_TRUE(dialog.isVisible());
+        }
+        // A press beside the button chooses nothing.
+        const QRect item = list->visualItemRect(list->item(6));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(20, item.center().y()));
+        QApplication::processEvents();
+        applied << qApp->styleSheet();
+    });
+    // Clicking the skin label opens the dialog.
+    QTest::mouseClick(Child<CShyStatic>("skinLabel"), Qt::LeftButton);
+    EXPECT_EQ(applied, QStringList({SheetFor(QStringLiteral("longhorn.she")),
+                                    SheetFor(QStringLiteral("wish.she")),
+                                    SheetFor(QStringLiteral("science.she")),
+                                    SheetFor(QStringLiteral("science.she"))}));
+    EXPECT_TRUE(w.isVisible());
+}
+
+// --- tray icon
+
+TEST_F(ShellWindowTest, TrayIconIsAddedWithItsWelcomeTipAndRemovedAtTheEnd)
+{
+    Start(false);
+    ASSERT_EQ(tray.calls.size(), 1u);
+    EXPECT_EQ(tray.calls[0].request, ITrayIcon::Request::Add);
+    EXPECT_EQ(tray.calls[0].iconId, 138);
+    EXPECT_EQ(tray.calls[0].tip, QStringLiteral("欢迎使用澜岫播放器"));
+    dlg.reset();
+    ASSERT_EQ(tray.calls.size(), 2u);
+    EXPECT_EQ(tray.calls[1].request, ITrayIcon::Request::Delete);
+    EXPECT_FALSE(tray.handler);
+}
+
+TEST_F(ShellWindowTest, AnimationSwingsBetweenTheTwoIconsWithThePlayingPathAsTip)
+{
+    CSonviraDlg& w = Start(false);
+    const QString path = QStringLiteral("/音乐/") + QStringLiteral("很长的文件夹名字").repeated(8) +
+                         QStringLiteral("/歌.mp3");
+    w.m_mci.Open(path); // fails (no such file) but keeps the path, as the device does
+    ASSERT_EQ(w.m_mci.GetPath(), path);
+    tray.calls.clear();
+
+    // Switched off, or not playing: the icon and its tip stay.
+    w.m_bAnimated = 0;
+    w.m_bPlaying = 1;
+    w.OnTimer(2);
+    w.m_bAnimated = 1;
+    w.m_bPlaying = 0;
+    w.OnTimer(2);
+    EXPECT_TRUE(tray.calls.empty());
+    EXPECT_EQ(w.m_bIconToggle, 1);
+
+    w.m_bPlaying = 1;
+    for (int tick = 0; tick < 3; ++tick)
+        w.OnTimer(2);
+    ASSERT_EQ(tray.calls.size(), 3u);
+    const int expected[] = {159, 138, 159};
+    const QString tip = path.left(42); // 42 three-byte characters after "/", cut at 127 bytes
+    for (int tick = 0; tick < 3; ++tick) {
+        SCOPED_TRACE(tick);
+        EXPECT_EQ(tray.calls[tick].request, ITrayIcon::Request::Modify);
+        EXPECT_EQ(tray.calls[tick].iconId, expected[tick]);
+        EXPECT_LE(tray.calls[tick].tip.toUtf8().size(), 127);
+        EXPECT_TRUE(path.startsWith(tray.calls[tick].tip));
+        EXPECT_GE(tray.calls[tick].tip.toUtf8().size(), 125);
+    }
+    EXPECT_EQ(w.m_bIconToggle, 0);
+
+    // Pausing stops the swing where it is; playing again goes on from there.
+    w.m_bPlaying = 0;
+    w.OnTimer(2);
+    w.m_bPlaying = 1;
+    w.OnTimer(2);
+    ASSERT_EQ(tray.calls.size(), 4u);
+    EXPECT_EQ(tray.calls[3].iconId, 138);
+}
+
+TEST_F(ShellWindowTest, LeftClicksHideAndRestoreTheWindowInItsPlace)
+{
+    CSonviraDlg& w = Start();
+    const QRect before = w.geometry();
+    tray.Click(ITrayIcon::Mouse::LeftButtonUp);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.m_bVisible, 0);
+    tray.Click(ITrayIcon::Mouse::Other);
+    EXPECT_FALSE(w.isVisible());
+    tray.Click(ITrayIcon::Mouse::LeftButtonUp);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.m_bVisible, 1);
+    EXPECT_EQ(w.geometry(), before);
+}
+
+TEST_F(ShellWindowTest, RightClickShowsTheMenuWithSkinsAsItsBoldDefault)
+{
+    CSonviraDlg& w = Start();
+    tray.Click(ITrayIcon::Mouse::LeftButtonUp); // hidden
+    tray.Click(ITrayIcon::Mouse::RightButtonUp);
+    ASSERT_EQ(tray.menus.size(), 1u);
+    EXPECT_EQ(tray.menus[0].texts,
+              QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."), QString(),
+                           QStringLiteral("关于"), QStringLiteral("退出")}));
+    EXPECT_EQ(tray.menus[0].defaultText, QStringLiteral("皮肤"));
+    EXPECT_TRUE(tray.menus[0].defaultBold);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.m_bVisible, 0);
+}
+
+TEST_F(ShellWindowTest, ExitFromTheMenuEndsThroughTheNormalShutdown)
+{
+    CSonviraDlg& w = Start();
+    QSignalSpy finished(&w, &QDialog::finished);
+    tray.calls.clear();
+    tray.choose = QStringLiteral("退出");
+    tray.Click(ITrayIcon::Mouse::RightButtonUp);
+    EXPECT_EQ(finished.size(), 1);
+    ASSERT_FALSE(tray.calls.empty());
+    EXPECT_EQ(tray.calls.back().request, ITrayIcon::Request::Delete);
+    EXPECT_TRUE(QFile::exists(ProgramFile(QStringLiteral("lanxiu.ini"))));
+    EXPECT_TRUE(QFile::exists(ProgramFile(QStringLiteral("Default.xpl"))));
+}
+
+TEST_F(ShellWindowTest, SkinItemOfTheMenuOpensTheSkinDialog)
+{
+    Start();
+    bool opened = false;
+    WhenModal<CSkinDlg>(
+        [&opened](CSkinDlg& dialog) { opened = dialog.windowTitle() == QStringLiteral("皮肤"); });
+    tray.choose = QStringLiteral("皮肤");
+    tray.Click(ITrayIcon::Mouse::RightButtonUp);
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(ShellWindowTest, ConfigItemOfTheMenuChangesThePlayersSettingsOnApply)
+{
+    CSonviraDlg& w = Start();
+    w.m_bAnimated = 0;
+    w.m_bLastSongFunctional = 0;
+    w.m_nDelays = 0;
+    WhenModal<CConfDialog>([](CConfDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("配置"));
+        dialog.AnimatedCheck()->setChecked(true);
+        dialog.LastSongCheck()->setChecked(true);
+        dialog.DelaysEdit()->setText(QStringLiteral("500"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("applyButton")),
+                          Qt::LeftButton);
+    });
+    tray.choose = QStringLiteral("配置...");
+    tray.Click(ITrayIcon::Mouse::RightButtonUp);
+    EXPECT_EQ(w.m_bAnimated, 1);
+    EXPECT_EQ(w.m_bLastSongFunctional, 1);
+    EXPECT_EQ(w.m_nDelays, 500u);
+    EXPECT_EQ(w.m_bAutoRun, 0);
+}

@@ -5,6 +5,7 @@
 #include "support/TestMedia.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>

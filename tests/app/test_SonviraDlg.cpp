@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTableView>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace

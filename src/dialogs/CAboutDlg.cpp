@@ -84,12 +84,11 @@ void CAboutDlg::CreateControls()
         Place(new QPlainTextEdit(this), QStringLiteral("descriptionEdit"), Rect(0, 58, 271, 85));
     m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_description->installEventFilter(this);
-    Place(new QLabel(QStringLiteral("联系：请见主页留言"), this), QStringLiteral("contactLine"),
+    Place(new QLabel(QStringLiteral("联系：见主页"), this), QStringLiteral("contactLine"),
           Rect(11, 152, 69, 8));
-    auto* social = Place(new CClickLabel(QStringLiteral("社区主页：sonvira.example.org/social    "
-                                                        ">>点击进入"),
-                                         this),
-                         QStringLiteral("socialLink"), Rect(11, 166, 181, 8));
+    auto* social = Place(
+        new CClickLabel(QStringLiteral("社区：sonvira.example.org/social    >>点击进入"), this),
+        QStringLiteral("socialLink"), Rect(11, 166, 181, 8));
     auto* blog = Place(new CClickLabel(QStringLiteral("技术文档请看博客：") + kBlog, this),
                        QStringLiteral("blogLink"), Rect(12, 181, 237, 8));
 

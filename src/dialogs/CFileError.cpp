@@ -67,5 +67,6 @@ QString CFileError::Message(Cause cause, const QString& path)
         text = QStringLiteral("访问 %1 时发生意外错误。");
         break;
     }
-    return text.arg(path);
+    // A file without a name is called so, as the framework always did.
+    return text.arg(path.isEmpty() ? QStringLiteral("未命名文件") : path);
 }

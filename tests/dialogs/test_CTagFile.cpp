@@ -175,4 +175,6 @@ TEST(FileError, MessagesNameTheFile)
          {Cause::NotFound, Cause::BadPath, Cause::TooManyOpen, Cause::AccessDenied, Cause::BadSeek,
           Cause::HardIo, Cause::DiskFull, Cause::EndOfFile, Cause::Generic})
         EXPECT_TRUE(CFileError::Message(cause, path).contains(path));
+    EXPECT_TRUE(
+        CFileError::Message(Cause::NotFound, QString()).contains(QStringLiteral("未命名文件")));
 }

@@ -129,4 +129,5 @@ TEST_F(WindowDialogsTest, SongInfoWithNoSongChosenReportsTheFileError)
     EXPECT_TRUE(seen);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].icon, IPrompts::Icon::Error);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("未命名文件")));
 }

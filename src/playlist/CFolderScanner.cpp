@@ -1,6 +1,7 @@
 #include "playlist/CFolderScanner.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <chrono>
 
@@ -11,6 +12,25 @@ constexpr qsizetype kBatchSize = 256;
 constexpr auto kBatchAge = std::chrono::milliseconds(20);
 // Posted but undelivered batches the worker may have before it waits for the owner thread.
 constexpr int kMaxInFlight = 2;
+
+// What the worker posts to the owner thread: a batch, or the news that the walk is over. An
+// event belongs to whoever holds it, so nothing is shared between the threads while it travels.
+class CScanPost : public QEvent
+{
+public:
+    static QEvent::Type Type()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    CScanPost(quint64 generation, QList<ScanEvent> events, bool done)
+        : QEvent(Type()), generation(generation), events(std::move(events)), done(done)
+    {
+    }
+    const quint64 generation;
+    const QList<ScanEvent> events;
+    const bool done;
+};
 } // namespace
 
 CFolderScanner::CFolderScanner(QObject* parent) : QObject(parent) {}
@@ -76,12 +96,17 @@ void CFolderScanner::Run(quint64 generation, const QString& folder, const CPathI
     });
     if (!batch.isEmpty())
         Post(generation, batch);
-    QMetaObject::invokeMethod(
-        this, [this, generation] { WorkerDone(generation); }, Qt::QueuedConnection);
+    CScanPost* done = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        done = new CScanPost(generation, {}, true);
+    }
+    QCoreApplication::postEvent(this, done);
 }
 
 void CFolderScanner::Post(quint64 generation, QList<ScanEvent>& batch)
 {
+    CScanPost* post = nullptr;
     {
         std::unique_lock lock(m_mutex);
         m_drained.wait(lock, [this] { return m_inFlight < kMaxInFlight || m_stop.load(); });
@@ -90,11 +115,28 @@ void CFolderScanner::Post(quint64 generation, QList<ScanEvent>& batch)
             return;
         }
         ++m_inFlight;
+        post = new CScanPost(generation, std::move(batch), false);
     }
-    QMetaObject::invokeMethod(
-        this, [this, generation, events = std::move(batch)] { Deliver(generation, events); },
-        Qt::QueuedConnection);
     batch = QList<ScanEvent>();
+    QCoreApplication::postEvent(this, post);
+}
+
+void CFolderScanner::customEvent(QEvent* event)
+{
+    // Every post is made under this lock and read only after taking it, so the hand-over is
+    // ordered by a lock that thread checkers see (Qt's queue lock is a bare futex).
+    {
+        std::lock_guard lock(m_mutex);
+    }
+    if (event->type() != CScanPost::Type()) {
+        QObject::customEvent(event);
+        return;
+    }
+    const auto* post = static_cast<CScanPost*>(event);
+    if (post->done)
+        WorkerDone(post->generation);
+    else
+        Deliver(post->generation, post->events);
 }
 
 void CFolderScanner::Deliver(quint64 generation, const QList<ScanEvent>& batch)

@@ -12,7 +12,7 @@
 #include <thread>
 
 // Runs a folder walk on a worker thread and hands its steps to the thread that owns this
-// object, in batches, through queued calls. The worker touches nothing of the caller's: it
+// object, in batches, through posted events. The worker touches nothing of the caller's: it
 // reads its own copy of the skip index and only posts results, so the caller alone changes
 // the playlist and the view. Once a stop is requested no further batch of that scan is
 // delivered. At most a couple of batches wait in the event queue at a time, so a fast walk
@@ -40,6 +40,9 @@ signals:
     void eventsFound(const QList<ScanEvent>& events);
     // The walk covered the whole tree (not emitted after a stop request).
     void finished();
+
+protected:
+    void customEvent(QEvent* event) override;
 
 private:
     void Run(quint64 generation, const QString& folder, const CPathIndex& skip);

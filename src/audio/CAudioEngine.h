@@ -32,7 +32,6 @@ public:
     void SetGain(float gain);
     void SetSampleTap(SampleTap tap);
     void SetPluginDirs(const QStringList& dirs) { m_plugin.SetSearchDirs(dirs); }
-    QStringList PluginDirs() const { return m_plugin.SearchDirs(); }
 
     bool IsOpen() const { return m_playback != nullptr; }
     quint32 LengthMs() const;

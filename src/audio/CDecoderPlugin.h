@@ -16,11 +16,9 @@ public:
 
     // Folders searched in order; by default the program's folder, then the build folder.
     void SetSearchDirs(const QStringList& dirs);
-    QStringList SearchDirs() const { return m_dirs; }
 
     // False when no usable plug-in was found.
     bool Load();
-    bool IsLoaded() const { return m_open != nullptr; }
     // A decoder for path, or null when the plug-in cannot decode it (or is missing).
     std::unique_ptr<IAudioDecoder> Open(const QString& path);
 

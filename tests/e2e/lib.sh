@@ -74,7 +74,14 @@ e2e_write_playlist() {
   done
 }
 
-# Prints sox's statistics of a raw s16le stereo 44.1 kHz recording.
+# Prints sox's statistics of the left channel's last second of a raw s16le stereo 44.1 kHz
+# recording (its frequency estimate only holds for one channel).
 e2e_sound_stats() {
-  sox -t raw -r 44100 -e signed -b 16 -c 2 "$1" -n stat 2>&1
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$1" -n remix 1 trim -1 stat 2>&1
+}
+
+# Gives the window the keyboard focus (there is no window manager) and presses a key there.
+e2e_press_key() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  xdotool key "$2"
 }

@@ -19,8 +19,7 @@ wid=$(e2e_wait_window "澜岫音乐伴侣") || { echo "no player window appeared
 sleep 1
 import -window root "$artifacts/smoke.png"
 
-xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
-xdotool key --window "$wid" Escape
+e2e_press_key "$wid" Escape
 for _ in $(seq 1 100); do
   kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1

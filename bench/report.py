@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""Turns the samples of bench/run and the Google Benchmark outputs into the results table,
+prints it, and (with --readme) puts it into bench/README.md between the results markers."""
+
+import argparse
+import datetime
+import json
+import os
+import platform
+import re
+import statistics
+import subprocess
+import sys
+
+BEGIN = "<!-- bench/run results: begin -->"
+END = "<!-- bench/run results: end -->"
+PLAYERS = [("sonvira", "sonvira"), ("bare_qt", "bare Qt"), ("mpv", "mpv"),
+           ("audacious", "Audacious"), ("qmmp", "qmmp")]
+UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def read_samples(path):
+    values = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 3:
+                values.setdefault((parts[0], parts[1]), []).append(float(parts[2]))
+    return values
+
+
+def read_benchmarks(paths):
+    """Median real time in ms of each benchmark, by its run name."""
+    medians = {}
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+        for b in data.get("benchmarks", []):
+            if b.get("aggregate_name") != "median" or b.get("error_occurred"):
+                continue
+            medians[b["run_name"]] = b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
+    return medians
+
+
+def fmt(value, digits=None):
+    if value is None:
+        return "–"
+    if digits is None:
+        digits = 0 if value >= 100 else 1 if value >= 10 else 2
+    return f"{value:.{digits}f}"
+
+
+def ratio(a, b):
+    if a is None or b is None or b == 0:
+        return None
+    return a / b
+
+
+def verdict(checks):
+    """checks: list of (ratio or value, limit, strict); None entries mean missing data."""
+    if not checks or any(v is None for v, _, _ in checks):
+        return "no data"
+    ok = all((v < limit) if strict else (v <= limit) for v, limit, strict in checks)
+    return "met" if ok else "**missed**"
+
+
+def whole_program_rows(samples):
+    def med(metric, player, scale=1.0):
+        v = samples.get((metric, player))
+        return statistics.median(v) * scale if v else None
+
+    def count(metric):
+        n = [len(samples.get((metric, p), [])) for p, _ in PLAYERS]
+        n = [x for x in n if x]
+        return f"{min(n)}" if n else "0"
+
+    rows = []
+
+    def row(title, metric, scale, refs, goal, checks_fn, digits=None):
+        vals = {p: med(metric, p, scale) for p, _ in PLAYERS}
+        s = vals["sonvira"]
+        ratios = "; ".join(f"{fmt(ratio(s, vals[p]), 2)}× {label}" for p, label in PLAYERS
+                           if p in refs and vals[p] is not None and s is not None)
+        rows.append([title] + [fmt(vals[p], digits) for p, _ in PLAYERS] +
+                    [ratios or "–", goal, checks_fn(vals) if checks_fn else "–", count(metric)])
+
+    row("Start-up, exec → first window mapped, fresh configuration (ms)", "startup_ms", 1,
+        ["bare_qt", "audacious", "qmmp"], "≤ 1.3× bare Qt; ≤ 0.5× Audacious, qmmp",
+        lambda v: verdict([(ratio(v["sonvira"], v["bare_qt"]), 1.3, False),
+                           (ratio(v["sonvira"], v["audacious"]), 0.5, False),
+                           (ratio(v["sonvira"], v["qmmp"]), 0.5, False)]))
+    row("Start-up again, configuration of the first start kept (ms)", "startup2_ms", 1,
+        ["bare_qt", "audacious", "qmmp"], "(for reference)", None)
+    row("Idle RSS, 3 s after the window appeared (MiB)", "rss_idle_kb", 1 / 1024,
+        ["bare_qt", "audacious", "qmmp"], "≤ 1.3× bare Qt; < Audacious, qmmp",
+        lambda v: verdict([(ratio(v["sonvira"], v["bare_qt"]), 1.3, False),
+                           (ratio(v["sonvira"], v["audacious"]), 1.0, True),
+                           (ratio(v["sonvira"], v["qmmp"]), 1.0, True)]))
+    row("RSS while playing (MiB)", "rss_play_kb", 1 / 1024, ["mpv", "audacious", "qmmp"],
+        "(for reference)", None)
+    row("Playback CPU, 20 s of a 192 kbit/s MP3 (% of one core)", "cpu_pct", 1,
+        ["mpv", "audacious", "qmmp"], "≤ 0.5× mpv; < Audacious, qmmp",
+        lambda v: verdict([(ratio(v["sonvira"], v["mpv"]), 0.5, False),
+                           (ratio(v["sonvira"], v["audacious"]), 1.0, True),
+                           (ratio(v["sonvira"], v["qmmp"]), 1.0, True)]), 2)
+    row("Play command → first sound at the sink's monitor (ms)¹", "sound_ms", 1,
+        ["mpv", "audacious", "qmmp"], "< 100 ms",
+        lambda v: verdict([(v["sonvira"], 100, True)]))
+    header = (["figure (median)"] + [label for _, label in PLAYERS] +
+              ["sonvira ÷ other", "goal", "goal met", "runs"])
+    return header, rows
+
+
+def inprocess_rows(bench):
+    rows = []
+
+    def row(title, name, ref_name, ref_label, goal, limit, is_ratio):
+        v = bench.get(name)
+        ref = bench.get(ref_name) if ref_name else None
+        r = ratio(v, ref)
+        if limit is None:
+            result = "–"
+        elif is_ratio:
+            result = verdict([(r, limit, False)])
+        else:
+            result = verdict([(v, limit, True)])
+        rows.append([title, fmt(v), f"{fmt(ref)} ({ref_label})" if ref_name else "–",
+                     fmt(r, 2) + "×" if r is not None else "–", goal, result])
+
+    audio = [("MP3, null output", "null_mp3"), ("WAV, null output", "null_wav"),
+             ("WMA (FFmpeg plug-in), null output", "null_wma"),
+             ("MP3, PulseAudio", "pulse_mp3"), ("WAV, PulseAudio", "pulse_wav")]
+    for label, case in audio:
+        row(f"Open + Play → first sample at the output, {label} (ms)",
+            f"OpenPlayToFirstSample/{case}/manual_time", None, "", "< 20 ms", 20, False)
+    row("The same, first song on a new PulseAudio connection (ms)",
+        "FirstOpenOfANewDevice/pulse_mp3/manual_time", None, "", "(for reference)", None, False)
+    row("Folder scan of 100,000 files in the window, to the last row (ms)", "BM_WindowScan",
+        "BM_FindCommand", "find", "≤ 2× find", 2, True)
+    row("Folder walk alone, 100,000 files (ms)", "BM_Walk", "BM_FindCommand", "find",
+        "(for reference)", None, True)
+    row("Playlist load, 100,000 paths (ms)", "BM_Load", "BM_CatFile", "cat", "≤ 3× cat", 3, True)
+    row("Playlist save, 100,000 paths, flushed to disk (ms)", "BM_Save", "BM_CatFile", "cat",
+        "≤ 3× cat", 3, True)
+    row("Filter keystroke over 100,000 entries, view repainted (ms)", "BM_FilterKeystroke", None,
+        "", "< 30 ms", 30, False)
+    row("Filter emptied: all 100,000 entries shown again (ms)", "BM_FilterCleared", None, "",
+        "< 30 ms", 30, False)
+    row("Refill of the view with 100,000 entries (ms)", "BM_Refill", None, "", "< 30 ms", 30,
+        False)
+    header = ["figure (median of 5 repetitions)", "sonvira", "reference", "ratio", "goal",
+              "goal met"]
+    return header, rows
+
+
+def markdown(header, rows):
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    lines += ["| " + " | ".join(r) + " |" for r in rows]
+    return "\n".join(lines)
+
+
+def shell(cmd):
+    try:
+        return subprocess.run(cmd, shell=True, capture_output=True, text=True,
+                              timeout=10).stdout.strip()
+    except (OSError, subprocess.SubprocessError):
+        return ""
+
+
+def machine():
+    cpu = ""
+    try:
+        with open("/proc/cpuinfo", encoding="utf-8") as f:
+            m = re.search(r"^model name\s*:\s*(.*)$", f.read(), re.M)
+            cpu = m.group(1) if m else ""
+    except OSError:
+        pass
+    versions = shell("dpkg-query -W -f='${Package} ${Version}, ' audacious qmmp mpv "
+                     "libqt6widgets6 pulseaudio xvfb 2>/dev/null").rstrip(", ")
+    return cpu, versions
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--samples", required=True)
+    ap.add_argument("--readme")
+    ap.add_argument("--load-before", default="")
+    ap.add_argument("--load-after", default="")
+    ap.add_argument("--runs", default="")
+    ap.add_argument("--command", default="bench/run")
+    ap.add_argument("json", nargs="*")
+    args = ap.parse_args()
+
+    samples = read_samples(args.samples)
+    bench = read_benchmarks(args.json)
+    cpu, versions = machine()
+    here = os.path.dirname(os.path.abspath(__file__))
+    commit = shell(f"git -C '{here}' rev-parse --short HEAD")
+    dirty = shell(f"git -C '{here}' status --porcelain -- ../src ../res ../bench")
+    now = datetime.datetime.now().astimezone().strftime("%Y-%m-%d %H:%M %Z")
+
+    out = [f"Run `{args.command}` on {now}: {platform.node() or 'this machine'}, "
+           f"`nproc` = {os.cpu_count()}, {cpu or 'unknown CPU'}; load average (1, 5, 15 min) "
+           f"{args.load_before} before and {args.load_after} after. Source: commit "
+           f"{commit or '?'}{' with uncommitted changes' if dirty else ''}. "
+           f"Peers: {versions}.", "",
+           "**Whole program** (under Xvfb, PulseAudio null sink, a fresh empty configuration "
+           "for every run; median of the runs shown):", "",
+           markdown(*whole_program_rows(samples)), "",
+           "¹ sonvira: double-click on the playlist row; Audacious and qmmp: their play key (x) "
+           "in the main window after a stop; mpv: from exec, as it has no window to click.", "",
+           "**In process** (Google Benchmark programs in bench/, median of 5 repetitions):", "",
+           markdown(*inprocess_rows(bench))]
+    others = sorted(k for k in bench)
+    if others:
+        out += ["", "<details><summary>Every in-process median (ms)</summary>", "",
+                "| benchmark | ms |", "|---|---|"]
+        out += [f"| {k} | {fmt(bench[k], 3)} |" for k in others]
+        out += ["", "</details>"]
+    text = "\n".join(out)
+    print(text)
+
+    if args.readme:
+        try:
+            with open(args.readme, encoding="utf-8") as f:
+                readme = f.read()
+        except FileNotFoundError:
+            readme = ""
+        block = f"{BEGIN}\n{text}\n{END}"
+        if BEGIN in readme and END in readme:
+            start = readme.index(BEGIN)
+            end = readme.index(END) + len(END)
+            readme = readme[:start] + block + readme[end:]
+        else:
+            readme = readme.rstrip("\n") + "\n\n## Results\n\n" + block + "\n"
+        with open(args.readme, "w", encoding="utf-8") as f:
+            f.write(readme)
+        print(f"\n(written into {args.readme})", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()

@@ -68,5 +68,13 @@ for direction in up down left right; do
   arrow "$direction" light '#f2f2f2'
 done
 
+# The tick of a ticked check box, in the same two tones.
+check() {
+  convert -size 11x11 xc:none -fill none -stroke "$2" -strokewidth 2 \
+    -draw "polyline 1.5,5.5 4.5,8.5 9.5,2.5" -depth 8 "$out/check-$1.png"
+}
+check dark '#2a2a2a'
+check light '#f4f4f4'
+
 # No time stamps or profiles, so a rerun without changes leaves the files as they were.
 mogrify -strip -define png:exclude-chunks=date,time "$out"/*.png

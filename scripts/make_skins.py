@@ -15,9 +15,26 @@ QDialog, QMessageBox {{
     background: {window};
     color: {text};
 }}
-QLabel, QCheckBox, QRadioButton {{
+QLabel {{
     color: {text};
     background: transparent;
+}}
+QCheckBox {{
+    color: {text};
+    spacing: 4px;
+}}
+QCheckBox::indicator {{
+    width: 11px;
+    height: 11px;
+    background: {edit};
+    border: 1px solid {edit_border};
+    border-radius: 2px;
+}}
+QCheckBox::indicator:hover {{
+    border-color: {focus_border};
+}}
+QCheckBox::indicator:checked {{
+    image: url(:/icons/check-{arrows}.png);
 }}
 QLabel:disabled, QCheckBox:disabled {{
     color: {disabled_text};
@@ -27,7 +44,6 @@ CScrollStatic {{
 }}
 QLabel#timeLabel {{
     color: {accent_text};
-    font-weight: bold;
 }}
 QLabel#volumeLabel, QLabel#modeLabel {{
     color: {accent_text};
@@ -45,7 +61,7 @@ QPushButton {{
     background: {button};
     border: 1px solid {button_border};
     border-radius: {radius}px;
-    padding: 1px 3px;
+    padding: 0px;
 }}
 QPushButton:hover {{
     color: {button_hover_text};
@@ -56,8 +72,7 @@ QPushButton:pressed {{
     color: {button_hover_text};
     background: {button_pressed};
     border-color: {button_hover_border};
-    padding-top: 2px;
-    padding-bottom: 0px;
+    padding-top: 1px;
 }}
 QPushButton:disabled {{
     color: {disabled_text};
@@ -66,10 +81,6 @@ QPushButton:disabled {{
 }}
 QPushButton:focus {{
     outline: none;
-}}
-QPushButton#pauseButton, QPushButton#stopButton, QPushButton#prevButton,
-QPushButton#nextButton, QPushButton#muteButton {{
-    font-weight: bold;
 }}
 QToolButton {{
     background: {button};
@@ -344,21 +355,21 @@ SKINS = {
     ),
     "skinh.she": dict(
         title="蓝色经典", name="skinh", arrows="dark",
-        window="#dce7f5", text="#10264a", title_text="#0f2f6b",
-        accent_text="#1f4f9a", link="#1f4f9a", link_hover="#c0392b",
-        button_text="#10264a", button=grad("#fdfdfe", "#e6eef9", "#c9d9ef"),
-        button_border="#5b84c4", button_hover_text="#0a1f44",
-        button_hover=grad("#fff8e8", "#fde7b8", "#f6cf7e"), button_hover_border="#e3a33a",
-        button_pressed=grad("#b2caea", "#d3e1f4"), button_disabled="#e6ecf5",
-        disabled_text="#8c9bb3", disabled_border="#b6c5dc", radius=3,
-        edit_text="#10264a", edit="#ffffff", edit_border="#7f9db9", edit_radius=0,
-        focus_border="#1f4f9a", selection="#3a72c4", selection_text="#ffffff", frame="#7f9db9",
-        list_text="#10264a", list="#ffffff", list_alternate="#f1f5fb", list_hover="#e4edf9",
-        grid="#d0dcec", header=grad("#f7f9fd", "#c9d9ef"), header_text="#10264a",
-        trough="#f3f6fb", chunk=grad("#6e9be0", "#2b5ea8"), bar_radius=0,
-        handle=grad("#ffffff", "#c9d9ef"), handle_border="#3a64a8", handle_radius=2,
-        handle_hover="#fde7b8", scroll_handle=grad("#d8e4f6", "#a9c2e8"), menu_text="#10264a",
-        menu="#f8fafd", tip_text="#10264a", tip="#ffffe1",
+        window=grad("#d9e5f7", "#b4cbed", "#9ab8e6"), text="#0c2350", title_text="#0b2a66",
+        accent_text="#123f8c", link="#123f8c", link_hover="#b3261e",
+        button_text="#0c2350", button=grad("#ffffff", "#e3ecfa", "#c2d5f1"),
+        button_border="#2b5ea8", button_hover_text="#0a1f44",
+        button_hover=grad("#fff8e8", "#fde7b8", "#f6cf7e"), button_hover_border="#d08a1c",
+        button_pressed=grad("#a9c2e8", "#d3e1f4"), button_disabled="#d5e0f1",
+        disabled_text="#7c8db0", disabled_border="#9db3d8", radius=3,
+        edit_text="#0c2350", edit="#ffffff", edit_border="#2b5ea8", edit_radius=0,
+        focus_border="#d08a1c", selection="#2b5ea8", selection_text="#ffffff", frame="#2b5ea8",
+        list_text="#0c2350", list="#ffffff", list_alternate="#eef3fb", list_hover="#dfe9f8",
+        grid="#c5d5ee", header=grad("#3f78cc", "#1f4f9a"), header_text="#ffffff",
+        trough="#eaf0fa", chunk=grad("#7aa6ea", "#2b5ea8", "#1f4f9a"), bar_radius=0,
+        handle=grad("#ffffff", "#c2d5f1"), handle_border="#1f4f9a", handle_radius=2,
+        handle_hover="#fde7b8", scroll_handle=grad("#8fb2e6", "#4a7fd0"), menu_text="#0c2350",
+        menu="#f5f8fd", tip_text="#0c2350", tip="#ffffe1",
     ),
     "itunes.she": dict(
         title="苹果之恋", name="itunes", arrows="dark",

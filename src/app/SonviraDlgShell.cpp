@@ -125,8 +125,10 @@ void CSonviraDlg::OnTrayAbout()
 
 void CSonviraDlg::OnTrayExit()
 {
-    // The same way out as the close box: the destruction sequence saves and removes the icon.
-    done(0);
+    // Posted, like a quit message; then the same way out as the close box: the destruction
+    // sequence saves and removes the icon.
+    QMetaObject::invokeMethod(
+        this, [this] { done(0); }, Qt::QueuedConnection);
 }
 
 void CSonviraDlg::SetOuterSize(const QSize& size)

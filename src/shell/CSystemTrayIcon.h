@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
+#include <memory>
+
 // The notification-area icon of the desktop session (StatusNotifierItem or XEmbed tray).
 // Without a tray on the desktop every call is harmless and nothing is shown.
 class CSystemTrayIcon : public QObject, public ITrayIcon
@@ -21,6 +23,7 @@ public:
 private:
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
 
-    QSystemTrayIcon m_icon;
+    // Made with the first Add; never on a headless platform, which has no desktop to hold it.
+    std::unique_ptr<QSystemTrayIcon> m_icon;
     Handler m_handler;
 };

@@ -370,7 +370,8 @@ TEST_F(ShellWindowTest, ExitFromTheMenuEndsThroughTheNormalShutdown)
     tray.calls.clear();
     tray.choose = QStringLiteral("退出");
     tray.Click(ITrayIcon::Mouse::RightButtonUp);
-    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished.size(), 0) << "the exit is posted, not run inside the menu";
+    EXPECT_TRUE(finished.wait(1000));
     ASSERT_FALSE(tray.calls.empty());
     EXPECT_EQ(tray.calls.back().request, ITrayIcon::Request::Delete);
     EXPECT_TRUE(QFile::exists(ProgramFile(QStringLiteral("lanxiu.ini"))));

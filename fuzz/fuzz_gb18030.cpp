@@ -14,6 +14,23 @@ QList<uint> CodePoints(const QString& text)
     return text.toUcs4();
 }
 
+QByteArray EncodeOne(CGb18030Codec& codec, uint point)
+{
+    return codec.Encode(QString::fromUcs4(reinterpret_cast<const char32_t*>(&point), 1));
+}
+
+// The characters as they come back: every one the same, except the two dozen private-use code
+// points that glibc's GB18030 table left without a mapping, which are written as "?".
+QList<uint> AsWritten(CGb18030Codec& codec, const QList<uint>& points)
+{
+    QList<uint> written;
+    for (uint point : points) {
+        const bool privateUse = point >= 0xE000 && point <= 0xF8FF;
+        written.append(privateUse && EncodeOne(codec, point) == "?" ? uint('?') : point);
+    }
+    return written;
+}
+
 bool IsPrefix(const QList<uint>& prefix, const QList<uint>& whole)
 {
     return prefix.size() <= whole.size() && whole.mid(0, prefix.size()) == prefix;
@@ -36,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString unicode = QString::fromUtf8(bytes);
     const QList<uint> points = CodePoints(unicode);
     const QByteArray whole = codec.Encode(unicode);
-    FUZZ_CHECK(CodePoints(codec.Decode(whole)) == points);
+    const QList<uint> written = AsWritten(codec, points);
+    FUZZ_CHECK(CodePoints(codec.Decode(whole)) == written);
 
     // A cut keeps whole characters only, as many as fit.
     const qsizetype budget = size > 0 ? data[size - 1] % 40 : 0;
@@ -44,10 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(cut.size() <= budget);
     FUZZ_CHECK(whole.startsWith(cut));
     const QList<uint> kept = CodePoints(codec.Decode(cut));
-    FUZZ_CHECK(IsPrefix(kept, points));
-    if (kept.size() < points.size()) {
-        const QByteArray next = codec.Encode(QString::fromUcs4(&points[kept.size()], 1));
-        FUZZ_CHECK(cut.size() + next.size() > budget);
-    }
+    FUZZ_CHECK(IsPrefix(kept, written));
+    if (kept.size() < points.size())
+        FUZZ_CHECK(cut.size() + EncodeOne(codec, points[kept.size()]).size() > budget);
     return 0;
 }

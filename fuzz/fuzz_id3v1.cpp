@@ -27,11 +27,13 @@ QString CutToWidth(CGb18030Codec& codec, const QString& text, qsizetype width)
     qsizetype used = 0;
     for (uint point : points) {
         const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&point), 1);
-        const qsizetype bytes = codec.Encode(one).size();
-        if (used + bytes > width)
+        const QByteArray bytes = codec.Encode(one);
+        if (used + bytes.size() > width)
             break;
-        used += bytes;
-        kept += one;
+        used += bytes.size();
+        // The few private-use code points without a GB18030 mapping are written as "?".
+        const bool privateUse = point >= 0xE000 && point <= 0xF8FF;
+        kept += privateUse && bytes == "?" ? QStringLiteral("?") : one;
     }
     return kept;
 }

@@ -2,6 +2,7 @@
 
 #include "app/CAdjustProgress.h"
 #include "app/CSonviraDlg.h"
+#include "dialogs/CAboutDlg.h"
 #include "settings/CConfDialog.h"
 #include "shell/CShyStatic.h"
 #include "shell/CSkinDlg.h"
@@ -409,4 +410,21 @@ TEST_F(ShellWindowTest, ConfigItemOfTheMenuChangesThePlayersSettingsOnApply)
     EXPECT_EQ(w.m_bLastSongFunctional, 1);
     EXPECT_EQ(w.m_nDelays, 500u);
     EXPECT_EQ(w.m_bAutoRun, 0);
+}
+
+TEST_F(ShellWindowTest, AboutItemOpensTheAboutBoxLeavingAHiddenWindowHidden)
+{
+    CSonviraDlg& w = Start();
+    tray.Click(ITrayIcon::Mouse::LeftButtonUp);
+    ASSERT_FALSE(w.isVisible());
+    bool opened = false;
+    WhenModal<CAboutDlg>([&opened, &w](CAboutDlg&) {
+        opened = true;
+        EXPECT_FALSE(w.isVisible());
+    });
+    tray.choose = QStringLiteral("关于");
+    tray.Click(ITrayIcon::Mouse::RightButtonUp);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.m_bVisible, 0);
 }

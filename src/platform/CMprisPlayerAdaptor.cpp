@@ -1,0 +1,180 @@
+#include "platform/CMprisPlayerAdaptor.h"
+
+#include "platform/CMprisPlayMode.h"
+#include "platform/IMediaPlayer.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace
+{
+constexpr qint64 kMicrosPerMs = 1000;
+}
+
+QDBusObjectPath CMprisPlayerAdaptor::TrackIdOf(const QString& path)
+{
+    // An object path takes only [A-Za-z0-9_] in its elements; a digest of the path fits and
+    // stays the same across calls.
+    const QByteArray digest =
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Md5).toHex();
+    return QDBusObjectPath(QStringLiteral("/org/sonvira/track/") + QString::fromLatin1(digest));
+}
+
+QDBusObjectPath CMprisPlayerAdaptor::NoTrack()
+{
+    return QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
+}
+
+CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, IMediaPlayer& player)
+    : QDBusAbstractAdaptor(object), m_player(player)
+{
+}
+
+template <typename F> void CMprisPlayerAdaptor::Later(F command)
+{
+    QMetaObject::invokeMethod(this, std::move(command), Qt::QueuedConnection);
+}
+
+QString CMprisPlayerAdaptor::GetPlaybackStatus() const
+{
+    switch (m_player.PlaybackStatus()) {
+    case IMediaPlayer::Status::Playing:
+        return QStringLiteral("Playing");
+    case IMediaPlayer::Status::Paused:
+        return QStringLiteral("Paused");
+    case IMediaPlayer::Status::Stopped:
+        break;
+    }
+    return QStringLiteral("Stopped");
+}
+
+QString CMprisPlayerAdaptor::GetLoopStatus() const
+{
+    return CMprisPlayMode::LoopStatusOf(m_player.PlayMode());
+}
+
+void CMprisPlayerAdaptor::SetLoopStatus(const QString& status)
+{
+    const int mode = m_player.PlayMode();
+    const int wanted = CMprisPlayMode::WithLoopStatus(mode, status);
+    if (wanted != mode)
+        m_player.SetPlayMode(wanted);
+}
+
+bool CMprisPlayerAdaptor::GetShuffle() const
+{
+    return CMprisPlayMode::ShuffleOf(m_player.PlayMode());
+}
+
+void CMprisPlayerAdaptor::SetShuffle(bool shuffle)
+{
+    const int mode = m_player.PlayMode();
+    const int wanted = CMprisPlayMode::WithShuffle(mode, shuffle);
+    if (wanted != mode)
+        m_player.SetPlayMode(wanted);
+}
+
+QVariantMap CMprisPlayerAdaptor::GetMetadata() const
+{
+    const QString path = m_player.CurrentPath();
+    if (path.isEmpty())
+        return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(NoTrack())}};
+    QVariantMap metadata{
+        {QStringLiteral("mpris:trackid"), QVariant::fromValue(TrackIdOf(path))},
+        {QStringLiteral("xesam:url"), QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded())},
+        {QStringLiteral("xesam:title"), QFileInfo(path).fileName()},
+    };
+    const qint64 length = m_player.LengthMs();
+    if (length > 0)
+        metadata.insert(QStringLiteral("mpris:length"),
+                        QVariant::fromValue<qlonglong>(length * kMicrosPerMs));
+    return metadata;
+}
+
+double CMprisPlayerAdaptor::GetVolume() const
+{
+    return m_player.Volume();
+}
+
+void CMprisPlayerAdaptor::SetVolume(double volume)
+{
+    m_player.SetVolume(std::clamp(volume, 0.0, 1.0));
+}
+
+qlonglong CMprisPlayerAdaptor::GetPosition() const
+{
+    return m_player.PositionMs() * kMicrosPerMs;
+}
+
+bool CMprisPlayerAdaptor::CanSeek() const
+{
+    return !m_player.CurrentPath().isEmpty() && m_player.LengthMs() > 0;
+}
+
+void CMprisPlayerAdaptor::Next()
+{
+    Later([this] { m_player.Next(); });
+}
+
+void CMprisPlayerAdaptor::Previous()
+{
+    Later([this] { m_player.Previous(); });
+}
+
+void CMprisPlayerAdaptor::Pause()
+{
+    Later([this] { m_player.Pause(); });
+}
+
+void CMprisPlayerAdaptor::PlayPause()
+{
+    Later([this] { m_player.PlayPause(); });
+}
+
+void CMprisPlayerAdaptor::Stop()
+{
+    Later([this] { m_player.Stop(); });
+}
+
+void CMprisPlayerAdaptor::Play()
+{
+    Later([this] { m_player.Play(); });
+}
+
+void CMprisPlayerAdaptor::Seek(qlonglong Offset)
+{
+    Later([this, Offset] {
+        if (!CanSeek())
+            return;
+        const qint64 target = m_player.PositionMs() + Offset / kMicrosPerMs;
+        // Past the end the song is over: on to the next one.
+        if (target > m_player.LengthMs())
+            m_player.Next();
+        else
+            m_player.SeekTo(std::max<qint64>(target, 0));
+    });
+}
+
+void CMprisPlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong Position)
+{
+    Later([this, TrackId, Position] {
+        // A request meant for a song that is no longer open is stale.
+        if (!CanSeek() || TrackId != TrackIdOf(m_player.CurrentPath()))
+            return;
+        const qint64 target = Position / kMicrosPerMs;
+        if (Position < 0 || target > m_player.LengthMs())
+            return;
+        m_player.SeekTo(target);
+    });
+}
+
+void CMprisPlayerAdaptor::OpenUri(const QString& Uri)
+{
+    const QUrl url(Uri);
+    if (!url.isLocalFile())
+        return;
+    Later([this, path = url.toLocalFile()] { m_player.OpenPaths({path}); });
+}

@@ -1,0 +1,44 @@
+#include "platform/CMprisRootAdaptor.h"
+
+#include "platform/IMediaPlayer.h"
+
+QStringList CMprisRootAdaptor::MimeTypes()
+{
+    return {
+        QStringLiteral("audio/mpeg"),     QStringLiteral("audio/x-mp3"),
+        QStringLiteral("audio/x-wav"),    QStringLiteral("audio/wav"),
+        QStringLiteral("audio/vnd.wave"), QStringLiteral("audio/x-ms-wma"),
+    };
+}
+
+CMprisRootAdaptor::CMprisRootAdaptor(QObject* object, IMediaPlayer& player)
+    : QDBusAbstractAdaptor(object), m_player(player)
+{
+}
+
+QString CMprisRootAdaptor::Identity() const
+{
+    return QStringLiteral("澜岫音乐伴侣");
+}
+
+QString CMprisRootAdaptor::DesktopEntry() const
+{
+    return QStringLiteral("sonvira");
+}
+
+QStringList CMprisRootAdaptor::SupportedUriSchemes() const
+{
+    return {QStringLiteral("file")};
+}
+
+void CMprisRootAdaptor::Raise()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { m_player.Raise(); }, Qt::QueuedConnection);
+}
+
+void CMprisRootAdaptor::Quit()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { m_player.Quit(); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,71 @@
+#include "platform/CSingleInstance.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+
+CSingleInstance::CSingleInstance(const QDBusConnection& bus, const QString& serviceName,
+                                 QObject* parent)
+    : QObject(parent), m_bus(bus), m_serviceName(serviceName)
+{
+}
+
+CSingleInstance::~CSingleInstance()
+{
+    if (m_owner) {
+        m_bus.unregisterService(m_serviceName);
+        m_bus.unregisterObject(kObjectPath);
+    }
+}
+
+CSingleInstance::Role CSingleInstance::Claim()
+{
+    if (!m_bus.isConnected() || m_bus.interface() == nullptr)
+        return Role::Alone;
+    // The object is there before the name, so a start that finds the name can call it.
+    if (!m_bus.registerObject(kObjectPath, this, QDBusConnection::ExportScriptableSlots))
+        return Role::Alone;
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        m_bus.interface()->registerService(m_serviceName,
+                                           QDBusConnectionInterface::DontQueueService,
+                                           QDBusConnectionInterface::DontAllowReplacement);
+    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+        m_owner = true;
+        return Role::First;
+    }
+    m_bus.unregisterObject(kObjectPath);
+    if (m_bus.interface()->isServiceRegistered(m_serviceName).value())
+        return Role::Second;
+    return Role::Alone;
+}
+
+bool CSingleInstance::HandOver(const QStringList& paths) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(m_serviceName, kObjectPath, kInterface,
+                                                       QStringLiteral("Open"));
+    call << paths;
+    // Events go on meanwhile, should the running player be in this very process.
+    return m_bus.call(call, QDBus::BlockWithGui).type() == QDBusMessage::ReplyMessage;
+}
+
+void CSingleInstance::SetReceiver(Receiver receiver)
+{
+    m_receiver = std::move(receiver);
+    if (!m_pending.isEmpty())
+        QMetaObject::invokeMethod(this, &CSingleInstance::Deliver, Qt::QueuedConnection);
+}
+
+void CSingleInstance::Open(const QStringList& paths)
+{
+    // The caller waits for the answer; the player may show a box while it opens the files.
+    m_pending.append(paths);
+    QMetaObject::invokeMethod(this, &CSingleInstance::Deliver, Qt::QueuedConnection);
+}
+
+void CSingleInstance::Deliver()
+{
+    if (!m_receiver)
+        return;
+    const QList<QStringList> requests = std::exchange(m_pending, {});
+    for (const QStringList& paths : requests)
+        m_receiver(paths);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+// One player per session: the first start owns a name on the session bus; a later start hands
+// its files to that one over the bus and ends. Without a session bus every start runs alone.
+class CSingleInstance : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.sonvira.Instance")
+
+public:
+    static inline const QString kServiceName = QStringLiteral("org.sonvira.Instance");
+    static inline const QString kObjectPath = QStringLiteral("/org/sonvira/Instance");
+    static inline const QString kInterface = QStringLiteral("org.sonvira.Instance");
+
+    enum class Role {
+        Alone,  // no session bus, or the bus refused the name: run without one
+        First,  // this start owns the name and takes later starts' files
+        Second, // another start owns the name: hand the files over and end
+    };
+    using Receiver = std::function<void(const QStringList& paths)>;
+
+    explicit CSingleInstance(const QDBusConnection& bus, const QString& serviceName = kServiceName,
+                             QObject* parent = nullptr);
+    ~CSingleInstance() override;
+
+    Role Claim();
+    // Second: gives paths (absolute) to the running player, which comes to the front. False
+    // when it did not take them.
+    bool HandOver(const QStringList& paths) const;
+    // First: where handed-over paths go, each start's in one call, after the caller that
+    // brought them has its answer. Those that came earlier follow at once.
+    void SetReceiver(Receiver receiver);
+
+public Q_SLOTS:
+    // Called over the bus by a later start.
+    Q_SCRIPTABLE void Open(const QStringList& paths);
+
+private:
+    void Deliver();
+
+    QDBusConnection m_bus;
+    QString m_serviceName;
+    bool m_owner = false;
+    Receiver m_receiver;
+    QList<QStringList> m_pending;
+};

@@ -1,0 +1,87 @@
+// One player per session: who owns the name, and files handed from a later start to the first.
+#include "platform/CSingleInstance.h"
+#include "platform/PrivateBus.h"
+
+#include <QDBusConnectionInterface>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+class SingleInstanceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start"; }
+
+    PrivateBus bus;
+    QList<QStringList> received;
+};
+} // namespace
+
+TEST_F(SingleInstanceTest, FirstStartOwnsTheNameAndALaterOneHandsOver)
+{
+    CSingleInstance first(bus.Connect());
+    ASSERT_EQ(first.Claim(), CSingleInstance::Role::First);
+    first.SetReceiver([this](const QStringList& paths) { received.append(paths); });
+
+    CSingleInstance second(bus.Connect());
+    ASSERT_EQ(second.Claim(), CSingleInstance::Role::Second);
+    const QStringList files{QStringLiteral("/music/一.mp3"), QStringLiteral("/music/folder")};
+    EXPECT_TRUE(second.HandOver(files));
+    // Each start's paths arrive together, after that start had its answer.
+    QTRY_COMPARE(received.size(), 1);
+    EXPECT_EQ(received.at(0), files);
+
+    EXPECT_TRUE(second.HandOver({}));
+    QTRY_COMPARE(received.size(), 2);
+    EXPECT_TRUE(received.at(1).isEmpty()) << "a bare start still reaches the first";
+}
+
+TEST_F(SingleInstanceTest, PathsThatComeBeforeTheWindowIsReadyWait)
+{
+    CSingleInstance first(bus.Connect());
+    ASSERT_EQ(first.Claim(), CSingleInstance::Role::First);
+    CSingleInstance second(bus.Connect());
+    ASSERT_EQ(second.Claim(), CSingleInstance::Role::Second);
+    EXPECT_TRUE(second.HandOver({QStringLiteral("/a.mp3")}));
+    EXPECT_TRUE(second.HandOver({QStringLiteral("/b.mp3")}));
+    QTest::qWait(30);
+
+    first.SetReceiver([this](const QStringList& paths) { received.append(paths); });
+    QTRY_COMPARE(received.size(), 2);
+    EXPECT_EQ(received.at(0), QStringList{QStringLiteral("/a.mp3")});
+    EXPECT_EQ(received.at(1), QStringList{QStringLiteral("/b.mp3")});
+}
+
+TEST_F(SingleInstanceTest, TheNameIsFreeAgainOnceTheFirstHasGone)
+{
+    {
+        CSingleInstance first(bus.Connect());
+        ASSERT_EQ(first.Claim(), CSingleInstance::Role::First);
+    }
+    CSingleInstance next(bus.Connect());
+    EXPECT_EQ(next.Claim(), CSingleInstance::Role::First);
+}
+
+TEST_F(SingleInstanceTest, HandOverFailsWhenNobodyTakesIt)
+{
+    // The owner vanished between the claim and the hand-over.
+    const QDBusConnection connection = bus.Connect();
+    CSingleInstance lone(connection);
+    EXPECT_FALSE(lone.HandOver({QStringLiteral("/a.mp3")}));
+}
+
+TEST_F(SingleInstanceTest, ANameHeldByAnotherProgramWithoutTheInterfaceIsNoPlayer)
+{
+    QDBusConnection squatter = bus.Connect();
+    ASSERT_TRUE(squatter.registerService(CSingleInstance::kServiceName));
+    CSingleInstance start(bus.Connect());
+    ASSERT_EQ(start.Claim(), CSingleInstance::Role::Second);
+    EXPECT_FALSE(start.HandOver({QStringLiteral("/a.mp3")}));
+}
+
+TEST(SingleInstanceNoBus, RunsAlone)
+{
+    CSingleInstance start(QDBusConnection(QStringLiteral("not-connected")));
+    EXPECT_EQ(start.Claim(), CSingleInstance::Role::Alone);
+}

@@ -57,10 +57,12 @@ std::vector<CFolderWalker::Entry> CFolderWalker::List(const QByteArray& folder) 
         QString name = QFile::decodeName(bytes);
         if (QFile::encodeName(name) != bytes)
             continue;
+        // A link to a folder is an entry, never a folder to enter. Both tests use the type the
+        // directory listing gave, so a file costs no stat.
         std::error_code typeError;
-        // symlink_status: a link to a folder is an entry, never a folder to enter.
-        const bool isFolder = it->symlink_status(typeError).type() == fs::file_type::directory;
-        entries.push_back({std::move(name), !typeError && isFolder});
+        const bool isFolder =
+            !it->is_symlink(typeError) && !typeError && it->is_directory(typeError) && !typeError;
+        entries.push_back({std::move(name), isFolder});
     }
     m_order.Sort(entries, [](const Entry& e) -> const QString& { return e.name; });
     return entries;

@@ -62,6 +62,9 @@ CSonviraDlg::CSonviraDlg(const CSonviraOptions& options, QWidget* parent)
     font.setPointSize(9);
     setFont(font);
     setMouseTracking(true);
+    // Before the last song may be opened at start-up.
+    if (!m_options.pluginDirs.isEmpty())
+        m_mci.SetDecoderPluginDirs(m_options.pluginDirs);
 
     CreateControls();
     ConnectControls();

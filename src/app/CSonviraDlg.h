@@ -40,6 +40,10 @@ struct CSonviraOptions
     AudioOutputKind output = AudioOutputKind::Pulse;
     // Folder of lanxiu.ini, Default.xpl and Skin/; the executable's folder in the program.
     QString programDir;
+    // Folder of the skin files; programDir's Skin/ when empty.
+    QString skinDir;
+    // Where the decoder plug-in is looked for; the audio engine's own choice when empty.
+    QStringList pluginDirs;
     // The notification-area icon; null: the desktop's own tray.
     ITrayIcon* tray = nullptr;
 };
@@ -102,6 +106,8 @@ public:
     void OnOpenFileLocation();
     void OnChangeFilter();
     void RemoveMissingEntries();
+    // Starts scanning folder into the playlist; false while another scan runs.
+    bool StartFolderScan(const QString& folder);
     // Stops a running folder scan and waits for its worker; the playlist is then safe to save.
     void StopScan();
     bool IsScanRunning() const;
@@ -176,6 +182,13 @@ public:
 
     const CSonviraOptions& Options() const { return m_options; }
     IPrompts& Prompts() const { return *m_options.prompts; }
+
+signals:
+    // Playing, paused, stopped, another song or another play mode: for the desktop's media
+    // controls.
+    void stateChanged();
+    // A folder scan covered its whole tree (not after a stop request).
+    void scanFinished();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

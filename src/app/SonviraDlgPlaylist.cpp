@@ -34,6 +34,7 @@ QString AddedTitle(int rows)
 QShortcut* CSonviraDlg::SetUpPlaylistEditing()
 {
     connect(&m_scanner, &CFolderScanner::eventsFound, this, &CSonviraDlg::OnScanEvents);
+    connect(&m_scanner, &CFolderScanner::finished, this, &CSonviraDlg::scanFinished);
     auto* songInfo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), this);
     songInfo->setObjectName(QStringLiteral("songInfoShortcut"));
     connect(songInfo, &QShortcut::activated, this, &CSonviraDlg::OnSongInfo);
@@ -119,17 +120,24 @@ void CSonviraDlg::OnAddFolder()
         return;
     // No owner: the folder dialog does not belong to the player window.
     const QString folder = Prompts().ChooseFolder(nullptr, QStringLiteral("选择对话框"));
-    if (folder.isEmpty() || m_scanner.IsRunning())
-        return;
+    if (!folder.isEmpty())
+        StartFolderScan(folder);
+}
+
+bool CSonviraDlg::StartFolderScan(const QString& folder)
+{
+    if (m_scanner.IsRunning())
+        return false;
     m_strScanFolder = folder;
     m_pathIndex.Sync(m_arrPaths);
     // The worker gets its own copy of the index, to pass over folders already in the
     // playlist; every found file is tested again here against the live playlist.
     if (!m_scanner.Start(m_strScanFolder, m_pathIndex))
-        return;
+        return false;
     m_bScanning = 1;
     setWindowTitle(kSearchingTitle);
     m_addButton->setText(kStopText);
+    return true;
 }
 
 void CSonviraDlg::OnScanEvents(const QList<ScanEvent>& events)

@@ -197,7 +197,10 @@ void CSonviraDlg::OnSkinChosen(int index)
 void CSonviraDlg::ApplySkin(const QString& fileName)
 {
     // A missing or unreadable skin keeps the present look; nothing is reported.
-    CSkinSheet::Apply(QDir(m_options.programDir).filePath(QStringLiteral("Skin/") + fileName));
+    const QString skinDir = m_options.skinDir.isEmpty()
+                                ? QDir(m_options.programDir).filePath(QStringLiteral("Skin"))
+                                : m_options.skinDir;
+    CSkinSheet::Apply(QDir(skinDir).filePath(fileName));
 }
 
 void CSonviraDlg::OnConfig()

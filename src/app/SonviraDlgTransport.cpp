@@ -64,6 +64,7 @@ void CSonviraDlg::PlayCurrent()
     m_pauseButton->setText(kPauseText);
     m_strLastSong = m_mci.GetPath();
     UpdatePauseButton();
+    emit stateChanged();
 }
 
 void CSonviraDlg::UpdatePauseButton()
@@ -130,6 +131,7 @@ void CSonviraDlg::OnModeBarScroll()
         mode = 2;
     m_nPlayMode = mode;
     ShowPlayMode(mode);
+    emit stateChanged();
 }
 
 void CSonviraDlg::OnTitleClicked()
@@ -157,6 +159,7 @@ void CSonviraDlg::OnPause()
         m_bPlaying = 1;
         m_pauseButton->setText(kPauseText);
     }
+    emit stateChanged();
 }
 
 void CSonviraDlg::OnStop()
@@ -170,6 +173,7 @@ void CSonviraDlg::OnStop()
     m_progress->setValue(0);
     m_bPlaying = 0;
     UpdatePauseButton();
+    emit stateChanged();
 }
 
 void CSonviraDlg::OnPrev()
@@ -242,6 +246,7 @@ void CSonviraDlg::OnTimer(int id)
     if (next.isEmpty()) {
         m_mci.Stop();
         m_bPlaying = 0;
+        emit stateChanged();
         return;
     }
     if (OpenSong(next))

@@ -1,22 +1,40 @@
+#include "app/CCommandLine.h"
+#include "app/CDesktopIntegration.h"
 #include "app/CSonviraDlg.h"
-#include "platform/AppInfo.h"
+#include "platform/CProgramLocation.h"
 #include "platform/CQtPrompts.h"
+#include "platform/CSingleInstance.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // The window may hide in the tray; only the player's own exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(QStringLiteral("sonvira"));
 
+    const QStringList paths =
+        CCommandLine(QCoreApplication::arguments(), QDir::currentPath()).Paths();
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    CSingleInstance instance(bus);
+    if (instance.Claim() == CSingleInstance::Role::Second)
+        return instance.HandOver(paths) ? 0 : 1;
+
+    const CProgramLocation location = CProgramLocation::Detect();
     CQtPrompts prompts;
     CSonviraOptions options;
     options.prompts = &prompts;
     options.output = AudioOutputKind::Pulse;
-    options.programDir = AppInfo::ProgramDir();
+    options.programDir = location.DataDir();
+    options.skinDir = location.SkinDir();
+    options.pluginDirs = location.PluginDirs();
 
     CSonviraDlg dialog(options);
+    CDesktopIntegration desktop(dialog, bus);
+    instance.SetReceiver([&desktop](const QStringList& handed) { desktop.Activate(handed); });
+    desktop.Open(paths);
     QObject::connect(&dialog, &QDialog::finished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     dialog.show();

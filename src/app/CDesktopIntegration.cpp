@@ -1,0 +1,27 @@
+#include "app/CDesktopIntegration.h"
+
+#include "app/CSonviraDlg.h"
+
+#include <QTableView>
+
+CDesktopIntegration::CDesktopIntegration(CSonviraDlg& dlg, const QDBusConnection& bus,
+                                         QObject* parent)
+    : QObject(parent), m_opener(dlg), m_player(dlg, m_opener), m_mpris(m_player),
+      m_drop(*dlg.m_listSongs, m_opener)
+{
+    connect(&m_player, &CSonviraMediaPlayer::stateChanged, &m_mpris, &CMprisService::Refresh);
+    connect(&m_player, &CSonviraMediaPlayer::seeked, &m_mpris, &CMprisService::NotifySeeked);
+    m_mpris.Register(bus);
+}
+
+void CDesktopIntegration::Open(const QStringList& paths)
+{
+    if (!paths.isEmpty())
+        m_opener.Open(paths);
+}
+
+void CDesktopIntegration::Activate(const QStringList& paths)
+{
+    m_player.Raise();
+    Open(paths);
+}

@@ -1,0 +1,82 @@
+#include "app/CPathOpener.h"
+
+#include "app/CSonviraDlg.h"
+
+#include <QFileInfo>
+
+CPathOpener::CPathOpener(CSonviraDlg& dlg, QObject* parent) : QObject(parent), m_dlg(dlg)
+{
+    connect(&m_dlg, &CSonviraDlg::scanFinished, this, &CPathOpener::OnScanFinished);
+}
+
+bool CPathOpener::IsMusicFile(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("mp3") || suffix == QLatin1String("wav") ||
+           suffix == QLatin1String("wma");
+}
+
+void CPathOpener::Open(const QStringList& paths)
+{
+    QStringList folders;
+    QString first;
+    bool added = false;
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isDir()) {
+            folders.append(path);
+            continue;
+        }
+        if (first.isEmpty())
+            first = path;
+        if (!m_dlg.IsInPlaylist(path)) {
+            m_dlg.m_arrPaths.append(path);
+            added = true;
+        }
+    }
+    if (added)
+        m_dlg.FillList(m_dlg.m_arrPaths);
+    QueueFolders(folders);
+    // Played the way a file opened from the title is played; one already listed plays too.
+    if (!first.isEmpty()) {
+        m_dlg.SetTitleText(first);
+        if (m_dlg.OpenSong(first))
+            m_dlg.PlayCurrent();
+    }
+}
+
+void CPathOpener::Drop(const QStringList& paths)
+{
+    QStringList folders;
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isDir())
+            folders.append(path);
+        else if (IsMusicFile(path))
+            m_dlg.AddSingleFile(path);
+    }
+    QueueFolders(folders);
+}
+
+void CPathOpener::QueueFolders(const QStringList& folders)
+{
+    // With no scan running, folders still waiting belong to a chain the user stopped.
+    if (!m_dlg.IsScanRunning())
+        m_folders.clear();
+    m_folders += folders;
+    StartNextScan();
+}
+
+void CPathOpener::StartNextScan()
+{
+    if (m_folders.isEmpty() || m_dlg.IsScanRunning())
+        return;
+    m_scanning = m_folders.takeFirst();
+    m_dlg.StartFolderScan(m_scanning);
+}
+
+void CPathOpener::OnScanFinished()
+{
+    // The user stopped ours and ran a scan of their own: what was left of ours is dropped.
+    if (m_dlg.m_strScanFolder != m_scanning)
+        m_folders.clear();
+    StartNextScan();
+}

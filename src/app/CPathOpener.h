@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class CSonviraDlg;
+
+// Puts files and folders that come from outside the window into its playlist: from the command
+// line, a later start, the media controls or a drop. Folders go through the window's folder
+// scan, one after another.
+class CPathOpener : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CPathOpener(CSonviraDlg& dlg, QObject* parent = nullptr);
+
+    // The user asked to play these ("Open with", a double-click in a file manager): files not yet
+    // in the playlist join it without a word, and the first file plays.
+    void Open(const QStringList& paths);
+    // Dropped onto the playlist: music files as the add-file command adds them, telling of one
+    // that is already there; other files are passed over.
+    void Drop(const QStringList& paths);
+
+    // The names the add-file command offers.
+    static bool IsMusicFile(const QString& path);
+
+private:
+    void QueueFolders(const QStringList& folders);
+    void StartNextScan();
+    void OnScanFinished();
+
+    CSonviraDlg& m_dlg;
+    QStringList m_folders;
+    QString m_scanning;
+};

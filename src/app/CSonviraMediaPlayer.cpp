@@ -1,0 +1,175 @@
+#include "app/CSonviraMediaPlayer.h"
+
+#include "app/CAdjustProgress.h"
+#include "app/CPathOpener.h"
+#include "app/CSonviraDlg.h"
+#include "playlist/CPlaylistModel.h"
+
+#include <QScrollBar>
+#include <QSlider>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The mode bar's position for each play mode.
+constexpr int kModeBarPositions[] = {0, 25, 50, 100};
+} // namespace
+
+CSonviraMediaPlayer::CSonviraMediaPlayer(CSonviraDlg& dlg, CPathOpener& opener, QObject* parent)
+    : QObject(parent), m_dlg(dlg), m_opener(opener)
+{
+    connect(&m_dlg, &CSonviraDlg::stateChanged, this, &CSonviraMediaPlayer::stateChanged);
+    connect(m_dlg.m_volume, &QSlider::valueChanged, this, &CSonviraMediaPlayer::stateChanged);
+    // Queued like the window's own connection and made after it, so this comes once the
+    // window has done the seek.
+    connect(
+        m_dlg.m_progress, &CAdjustProgress::seekRequested, this,
+        [this] {
+            emit seeked();
+            emit stateChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+IMediaPlayer::Status CSonviraMediaPlayer::PlaybackStatus() const
+{
+    if (!m_dlg.m_mci.IsOpen())
+        return Status::Stopped;
+    return m_dlg.m_mci.IsPaused() ? Status::Paused : Status::Playing;
+}
+
+QString CSonviraMediaPlayer::CurrentPath() const
+{
+    return m_dlg.m_mci.IsOpen() ? m_dlg.m_mci.GetPath() : QString();
+}
+
+qint64 CSonviraMediaPlayer::LengthMs() const
+{
+    return m_dlg.m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+}
+
+qint64 CSonviraMediaPlayer::PositionMs() const
+{
+    return m_dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
+}
+
+double CSonviraMediaPlayer::Volume() const
+{
+    return m_dlg.m_volume->value() / 1000.0;
+}
+
+void CSonviraMediaPlayer::SetVolume(double volume)
+{
+    // The slider's own signal applies it, as when the user drags it.
+    m_dlg.m_volume->setValue(static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * 1000)));
+}
+
+int CSonviraMediaPlayer::PlayMode() const
+{
+    return m_dlg.m_nPlayMode;
+}
+
+void CSonviraMediaPlayer::SetPlayMode(int mode)
+{
+    if (mode < 0 || mode >= static_cast<int>(std::size(kModeBarPositions)))
+        return;
+    m_dlg.m_modeBar->setValue(kModeBarPositions[mode]);
+    m_dlg.OnModeBarScroll();
+}
+
+QString CSonviraMediaPlayer::IdleSong() const
+{
+    const QString current = m_dlg.m_mci.GetPath();
+    if (!current.isEmpty())
+        return current;
+    const int row = m_dlg.m_listSongs->currentIndex().row();
+    if (row >= 0)
+        return m_dlg.m_listModel->PathAt(row);
+    if (!m_dlg.m_strLastSong.isEmpty())
+        return m_dlg.m_strLastSong;
+    return m_dlg.m_arrPaths.value(0);
+}
+
+void CSonviraMediaPlayer::Play()
+{
+    switch (PlaybackStatus()) {
+    case Status::Playing:
+        return;
+    case Status::Paused:
+        m_dlg.OnPause();
+        return;
+    case Status::Stopped:
+        break;
+    }
+    const QString song = IdleSong();
+    if (song.isEmpty())
+        return;
+    m_dlg.SetTitleText(song);
+    if (m_dlg.OpenSong(song))
+        m_dlg.PlayCurrent();
+}
+
+void CSonviraMediaPlayer::Pause()
+{
+    if (PlaybackStatus() == Status::Playing)
+        m_dlg.OnPause();
+}
+
+void CSonviraMediaPlayer::PlayPause()
+{
+    if (PlaybackStatus() == Status::Stopped)
+        Play();
+    else
+        m_dlg.OnPause();
+}
+
+void CSonviraMediaPlayer::Stop()
+{
+    m_dlg.OnStop();
+}
+
+void CSonviraMediaPlayer::Next()
+{
+    m_dlg.OnNext();
+}
+
+void CSonviraMediaPlayer::Previous()
+{
+    m_dlg.OnPrev();
+}
+
+void CSonviraMediaPlayer::SeekTo(qint64 ms)
+{
+    const qint64 length = LengthMs();
+    if (length <= 0)
+        return;
+    // The window seeks to where the progress bar was clicked, as a share of the length.
+    m_dlg.m_progress->m_fRatio =
+        static_cast<float>(static_cast<double>(std::clamp<qint64>(ms, 0, length)) / length);
+    m_dlg.OnSeekRequest();
+    emit seeked();
+    emit stateChanged();
+}
+
+void CSonviraMediaPlayer::OpenPaths(const QStringList& paths)
+{
+    m_opener.Open(paths);
+}
+
+void CSonviraMediaPlayer::Raise()
+{
+    // As a click on the tray icon brings a hidden window back.
+    m_dlg.showNormal();
+    m_dlg.raise();
+    m_dlg.activateWindow();
+    m_dlg.m_bVisible = 1;
+}
+
+void CSonviraMediaPlayer::Quit()
+{
+    // The tray menu's exit: the destruction sequence saves and removes the icon.
+    m_dlg.done(0);
+}

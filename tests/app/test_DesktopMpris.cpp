@@ -1,0 +1,307 @@
+// The player window driven from the desktop's media controls over a private session bus: each
+// call moves the window as its own buttons do, and the bus hears of every change.
+#include "PlayerFixture.h"
+
+#include "app/CAdjustProgress.h"
+#include "app/CDesktopIntegration.h"
+#include "app/CPathOpener.h"
+#include "app/CSonviraMediaPlayer.h"
+#include "controls/CScrollStatic.h"
+#include "platform/CMprisPlayerAdaptor.h"
+#include "platform/MprisClient.h"
+#include "platform/PrivateBus.h"
+#include "playlist/CPlaylistModel.h"
+#include "support/TestMedia.h"
+
+#include <QDBusObjectPath>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTableView>
+#include <QTest>
+
+namespace
+{
+const QString kPrompt = QStringLiteral("单击此处打开文件...");
+
+class DesktopMprisTest : public PlayerFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlayerFixture::SetUp();
+        ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+        a = TestMedia::Tone(QStringLiteral("wav"), 3.0, 440);
+        b = TestMedia::Tone(QStringLiteral("wav"), 3.0, 550);
+    }
+
+    CSonviraDlg& StartOnBus(const QStringList& playlist)
+    {
+        CSonviraDlg& window = Start();
+        window.m_arrPaths = playlist;
+        window.FillList(playlist);
+        desktop = std::make_unique<CDesktopIntegration>(window, bus.Connect());
+        client = std::make_unique<MprisClient>(bus.Connect());
+        return window;
+    }
+
+    QString Status() { return client->Get(QStringLiteral("PlaybackStatus")).toString(); }
+
+    // The last value the bus was told of name.
+    QVariant LastTold(const QString& name) const
+    {
+        for (qsizetype i = client->changes.size() - 1; i >= 0; --i) {
+            if (client->changes.at(i).contains(name))
+                return client->changes.at(i).value(name);
+        }
+        return {};
+    }
+
+    QString a;
+    QString b;
+    PrivateBus bus;
+    std::unique_ptr<CDesktopIntegration> desktop;
+    std::unique_ptr<MprisClient> client;
+};
+} // namespace
+
+TEST_F(DesktopMprisTest, ThePlayerIsOnTheBus)
+{
+    StartOnBus({});
+    EXPECT_TRUE(desktop->IsOnBus());
+    EXPECT_EQ(Status(), QStringLiteral("Stopped"));
+}
+
+TEST_F(DesktopMprisTest, PlayPausePlayPauseAndStopMoveTheWindow)
+{
+    CSonviraDlg& window = StartOnBus({a, b});
+
+    client->Call(QStringLiteral("PlayPause"));
+    QTRY_COMPARE(window.m_bPlaying, 1);
+    EXPECT_EQ(window.m_mci.GetPath(), a) << "nothing open: the playlist's first song";
+    EXPECT_EQ(window.m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_TRUE(window.m_pauseButton->isEnabled());
+    EXPECT_TRUE(window.m_timer1.isActive());
+    EXPECT_EQ(Status(), QStringLiteral("Playing"));
+    QTRY_COMPARE(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+    EXPECT_EQ(MprisClient::AsMap(LastTold(QStringLiteral("Metadata")))
+                  .value(QStringLiteral("xesam:title"))
+                  .toString(),
+              QFileInfo(a).fileName());
+
+    client->Call(QStringLiteral("PlayPause"));
+    QTRY_COMPARE(window.m_pauseButton->text(), QStringLiteral("恢复"));
+    EXPECT_EQ(window.m_bPlaying, 0);
+    EXPECT_TRUE(window.m_mci.IsPaused());
+    EXPECT_EQ(Status(), QStringLiteral("Paused"));
+    QTRY_COMPARE(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
+
+    client->Call(QStringLiteral("Play"));
+    QTRY_COMPARE(window.m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_EQ(window.m_bPlaying, 1);
+    EXPECT_FALSE(window.m_mci.IsPaused());
+
+    // Play while playing changes nothing; Pause pauses.
+    client->Call(QStringLiteral("Play"));
+    client->Call(QStringLiteral("Pause"));
+    QTRY_COMPARE(window.m_pauseButton->text(), QStringLiteral("恢复"));
+    client->Call(QStringLiteral("Pause"));
+    QTest::qWait(30);
+    EXPECT_EQ(window.m_pauseButton->text(), QStringLiteral("恢复")) << "Pause does not resume";
+
+    client->Call(QStringLiteral("Stop"));
+    QTRY_VERIFY(!window.m_pauseButton->isEnabled());
+    EXPECT_FALSE(window.m_mci.IsOpen());
+    EXPECT_FALSE(window.m_timer1.isActive());
+    EXPECT_EQ(window.TitleText(), kPrompt);
+    EXPECT_EQ(Status(), QStringLiteral("Stopped"));
+    QTRY_COMPARE(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
+    EXPECT_EQ(MprisClient::AsMap(LastTold(QStringLiteral("Metadata")))
+                  .value(QStringLiteral("mpris:trackid"))
+                  .value<QDBusObjectPath>(),
+              CMprisPlayerAdaptor::NoTrack());
+}
+
+TEST_F(DesktopMprisTest, NextAndPreviousAreTheWindowsButtonsMessagesIncluded)
+{
+    CSonviraDlg& window = StartOnBus({a, b});
+    client->Call(QStringLiteral("Play"));
+    QTRY_COMPARE(window.m_mci.GetPath(), a);
+
+    client->Call(QStringLiteral("Next"));
+    QTRY_COMPARE(window.m_mci.GetPath(), b);
+    EXPECT_EQ(window.m_bPlaying, 1);
+    QTRY_COMPARE(client->Metadata().value(QStringLiteral("xesam:title")).toString(),
+                 QFileInfo(b).fileName());
+
+    client->Call(QStringLiteral("Next"));
+    QTRY_COMPARE(prompts.messages.size(), size_t(1));
+    EXPECT_EQ(prompts.messages.back().text, QStringLiteral("已经是最后一首歌曲咯..."));
+    EXPECT_EQ(window.m_mci.GetPath(), b);
+
+    client->Call(QStringLiteral("Previous"));
+    QTRY_COMPARE(window.m_mci.GetPath(), a);
+    client->Call(QStringLiteral("Previous"));
+    QTRY_COMPARE(prompts.messages.size(), size_t(2));
+    EXPECT_EQ(prompts.messages.back().text, QStringLiteral("已经是第一首歌曲咯..."));
+}
+
+TEST_F(DesktopMprisTest, SeekAndSetPositionMoveTheSongAndSaySo)
+{
+    CSonviraDlg& window = StartOnBus({a});
+    client->Call(QStringLiteral("Play"));
+    QTRY_VERIFY(window.m_mci.IsOpen());
+    EXPECT_EQ(client->Metadata().value(QStringLiteral("mpris:length")).toLongLong(), 3000000);
+
+    client->Call(QStringLiteral("SetPosition"),
+                 {QVariant::fromValue(CMprisPlayerAdaptor::TrackIdOf(a)),
+                  QVariant::fromValue(qlonglong(2000000))});
+    QTRY_COMPARE(client->seeks.size(), 1);
+    EXPECT_NEAR(client->seeks.at(0), 2000000, 100000);
+    EXPECT_GE(window.m_mci.GetStatus(CMci::MCI_STATUS_POSITION), 1990u);
+
+    client->Call(QStringLiteral("Seek"), {QVariant::fromValue(qlonglong(-1500000))});
+    QTRY_COMPARE(client->seeks.size(), 2);
+    EXPECT_LT(window.m_mci.GetStatus(CMci::MCI_STATUS_POSITION), 1200u);
+    EXPECT_NEAR(client->seeks.at(1), 500000, 150000);
+
+    // A click on the progress bar is a seek too.
+    window.m_progress->m_fRatio = 0.5f;
+    emit window.m_progress->seekRequested();
+    QTRY_COMPARE(client->seeks.size(), 3);
+    EXPECT_NEAR(client->seeks.at(2), 1500000, 100000);
+}
+
+TEST_F(DesktopMprisTest, VolumeIsTheSlider)
+{
+    CSonviraDlg& window = StartOnBus({a});
+    EXPECT_TRUE(client->Set(QStringLiteral("Volume"), 0.25));
+    EXPECT_EQ(window.m_volume->value(), 250);
+    EXPECT_EQ(window.m_volumeLabel->text(), QStringLiteral("25"));
+
+    window.m_volume->setValue(600);
+    QTRY_COMPARE(LastTold(QStringLiteral("Volume")).toDouble(), 0.6);
+    window.OnMute();
+    QTRY_COMPARE(LastTold(QStringLiteral("Volume")).toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(client->Get(QStringLiteral("Volume")).toDouble(), 0.0);
+}
+
+TEST_F(DesktopMprisTest, ShuffleAndLoopStatusAreThePlayModes)
+{
+    CSonviraDlg& window = StartOnBus({a});
+    EXPECT_TRUE(client->Set(QStringLiteral("Shuffle"), true));
+    EXPECT_EQ(window.m_nPlayMode, 3);
+    EXPECT_EQ(window.m_modeLabel->text(), QStringLiteral("随机模式"));
+    EXPECT_EQ(window.m_modeBar->value(), 100);
+
+    EXPECT_TRUE(client->Set(QStringLiteral("LoopStatus"), QStringLiteral("Track")));
+    EXPECT_EQ(window.m_nPlayMode, 2);
+    EXPECT_EQ(window.m_modeLabel->text(), QStringLiteral("循环模式"));
+    QTRY_COMPARE(LastTold(QStringLiteral("Shuffle")).toBool(), false);
+    QTRY_COMPARE(LastTold(QStringLiteral("LoopStatus")).toString(), QStringLiteral("Track"));
+
+    // The user moves the mode bar: the bus hears of it.
+    window.m_modeBar->setValue(30);
+    window.OnModeBarScroll();
+    EXPECT_EQ(window.m_nPlayMode, 1);
+    QTRY_COMPARE(LastTold(QStringLiteral("LoopStatus")).toString(), QStringLiteral("Playlist"));
+}
+
+TEST_F(DesktopMprisTest, TheEndOfTheLastSongIsAnnounced)
+{
+    const QString shortSong = TestMedia::Tone(QStringLiteral("wav"), 0.5, 660);
+    CSonviraDlg& window = StartOnBus({shortSong});
+    client->Call(QStringLiteral("Play"));
+    QTRY_COMPARE(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+    // Manual mode: after the song the tick stops the device.
+    QTRY_COMPARE_WITH_TIMEOUT(LastTold(QStringLiteral("PlaybackStatus")).toString(),
+                              QStringLiteral("Stopped"), 5000);
+    EXPECT_EQ(window.m_bPlaying, 0);
+}
+
+TEST_F(DesktopMprisTest, RaiseBringsBackAWindowHiddenInTheTray)
+{
+    CSonviraDlg& window = StartOnBus({});
+    window.hide();
+    window.m_bVisible = 0;
+    client->Call(QStringLiteral("Raise"), {}, MprisClient::kRoot);
+    QTRY_VERIFY(window.isVisible());
+    EXPECT_EQ(window.m_bVisible, 1);
+}
+
+TEST_F(DesktopMprisTest, QuitEndsThroughTheNormalShutdown)
+{
+    CSonviraDlg& window = StartOnBus({a, b});
+    window.show();
+    QSignalSpy finished(&window, &QDialog::finished);
+    client->Call(QStringLiteral("Quit"), {}, MprisClient::kRoot);
+    QTRY_COMPARE(finished.size(), 1);
+    EXPECT_FALSE(window.isVisible());
+    // The destruction sequence wrote the playlist and the settings.
+    EXPECT_TRUE(QFileInfo::exists(ProgramFile(QStringLiteral("Default.xpl"))));
+    EXPECT_TRUE(QFileInfo::exists(ProgramFile(QStringLiteral("lanxiu.ini"))));
+}
+
+TEST_F(DesktopMprisTest, WithoutABusThePlayerRunsAsBefore)
+{
+    CSonviraDlg& window = Start();
+    CDesktopIntegration offline(window, QDBusConnection(QStringLiteral("not-connected")));
+    EXPECT_FALSE(offline.IsOnBus());
+    offline.Open({a});
+    EXPECT_EQ(window.m_arrPaths, QStringList{a});
+    EXPECT_EQ(window.m_bPlaying, 1);
+}
+
+// What Play starts when no song is open.
+TEST_F(DesktopMprisTest, PlayFromIdleChoosesASong)
+{
+    const QString c = TestMedia::Tone(QStringLiteral("wav"), 3.0, 770);
+    const struct
+    {
+        const char* name;
+        QString stopped;  // a song opened and then stopped
+        int markedRow;    // -1: none
+        QString lastSong; // from the previous run
+        QString expected;
+    } cases[] = {
+        {"the song that was stopped", b, 0, c, b},
+        {"the marked row", QString(), 1, c, b},
+        {"the last song of the previous run", QString(), -1, c, c},
+        {"the first entry", QString(), -1, QString(), a},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        CSonviraDlg& window = Restart();
+        window.m_arrPaths = {a, b};
+        window.FillList(window.m_arrPaths);
+        window.m_strLastSong = k.lastSong;
+        if (!k.stopped.isEmpty()) {
+            ASSERT_TRUE(window.OpenSong(k.stopped));
+            window.PlayCurrent();
+            window.OnStop();
+        }
+        if (k.markedRow >= 0)
+            window.m_listSongs->setCurrentIndex(window.m_listModel->index(k.markedRow, 0));
+        CPathOpener opener(window);
+        CSonviraMediaPlayer player(window, opener);
+        player.Play();
+        EXPECT_EQ(window.m_mci.GetPath(), k.expected);
+        EXPECT_EQ(window.m_bPlaying, 1);
+    }
+
+    CSonviraDlg& empty = Restart();
+    empty.m_arrPaths.clear();
+    empty.FillList(empty.m_arrPaths);
+    empty.m_strLastSong.clear();
+    CPathOpener opener(empty);
+    CSonviraMediaPlayer player(empty, opener);
+    player.Play();
+    EXPECT_FALSE(empty.m_mci.IsOpen());
+    EXPECT_TRUE(prompts.messages.empty())
+        << "an empty player has nothing to play, and says nothing";
+}
+
+#include "../platform/moc_MprisClient.cpp"

@@ -1,0 +1,260 @@
+// Files and folders from outside the window: the command line, a later start, a drop from a
+// file manager; and a copy installed where its own folder cannot be written.
+#include "PlayerFixture.h"
+
+#include "app/CCommandLine.h"
+#include "app/CDesktopIntegration.h"
+#include "app/CPathOpener.h"
+#include "app/CPlaylistDropTarget.h"
+#include "platform/CProgramLocation.h"
+#include "platform/CSingleInstance.h"
+#include "platform/PrivateBus.h"
+#include "playlist/CPlaylistFile.h"
+#include "playlist/CPlaylistModel.h"
+#include "support/TestMedia.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
+
+namespace
+{
+const QString kAlreadyListed = QStringLiteral("孩纸。这首歌已在播放列表里了哈。。");
+
+class DesktopOpenTest : public PlayerFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlayerFixture::SetUp();
+        ASSERT_TRUE(files.isValid());
+        a = TestMedia::Tone(QStringLiteral("wav"), 3.0, 440);
+        b = TestMedia::Tone(QStringLiteral("mp3"), 2.0, 550);
+    }
+
+    // A copy of a tone under the test's own folder, at relative.
+    QString Put(const QString& relative, const QString& tone)
+    {
+        const QString path = QDir(files.path()).filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile::copy(tone, path);
+        return path;
+    }
+
+    void WaitForScans(CSonviraDlg& window, qsizetype expectedEntries)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(window.m_arrPaths.size(), expectedEntries, 10000);
+        QTRY_VERIFY(!window.IsScanRunning());
+    }
+
+    // Drags urls over the playlist view and lets go; true when the view took the drop.
+    bool DropOnPlaylist(CSonviraDlg& window, const QList<QUrl>& urls)
+    {
+        QMimeData mime;
+        mime.setUrls(urls);
+        QWidget* viewport = window.m_listSongs->viewport();
+        const QPoint at = viewport->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &mime,
+                              Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &mime,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+    }
+
+    QTemporaryDir files;
+    QString a;
+    QString b;
+};
+} // namespace
+
+TEST(CommandLine, TakesPathsAndFileUrlsOfThingsThatExist)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString song = QDir(dir.path()).filePath(QStringLiteral("澜岫 一.mp3"));
+    QFile(song).open(QIODevice::WriteOnly);
+    QDir(dir.path()).mkdir(QStringLiteral("album"));
+    const QString album = QDir(dir.path()).filePath(QStringLiteral("album"));
+
+    const CCommandLine line({QStringLiteral("/usr/bin/sonvira"), QStringLiteral("澜岫 一.mp3"),
+                             QStringLiteral("./album/"), song,
+                             QUrl::fromLocalFile(song).toString(QUrl::FullyEncoded),
+                             QStringLiteral("missing.mp3"), QStringLiteral("http://host/x.mp3"),
+                             QStringLiteral("--help"), QString()},
+                            dir.path());
+    EXPECT_EQ(line.Paths(), (QStringList{song, album, song, song}));
+}
+
+TEST(CommandLine, TheProgramItselfIsNoPath)
+{
+    EXPECT_TRUE(
+        CCommandLine({QStringLiteral("/usr/bin/sonvira")}, QStringLiteral("/")).Paths().isEmpty());
+    EXPECT_TRUE(CCommandLine({}, QStringLiteral("/")).Paths().isEmpty());
+}
+
+TEST_F(DesktopOpenTest, OpenedFilesJoinQuietlyAndTheFirstPlays)
+{
+    CSonviraDlg& window = Start();
+    window.m_arrPaths = {b};
+    window.FillList(window.m_arrPaths);
+    CPathOpener opener(window);
+
+    // The first file is already listed: it plays, and is not listed twice.
+    opener.Open({b, a, a});
+    EXPECT_EQ(window.m_arrPaths, (QStringList{b, a}));
+    EXPECT_EQ(window.m_listModel->rowCount(), 2);
+    EXPECT_TRUE(prompts.messages.empty()) << "opening what is listed is no mistake";
+    EXPECT_EQ(window.m_mci.GetPath(), b);
+    EXPECT_EQ(window.m_bPlaying, 1);
+    EXPECT_EQ(window.TitleText(), b);
+    EXPECT_EQ(window.m_strLastSong, b);
+}
+
+TEST_F(DesktopOpenTest, OpenedFoldersAreScannedOneAfterAnother)
+{
+    const QString one = Put(QStringLiteral("one/x.mp3"), b);
+    const QString deep = Put(QStringLiteral("one/sub/y.wav"), a);
+    const QString two = Put(QStringLiteral("two/z.wav"), a);
+    Put(QStringLiteral("two/notes.txt"), a);
+    CSonviraDlg& window = Start();
+    CPathOpener opener(window);
+
+    opener.Open({QFileInfo(one).path(), QFileInfo(two).path()});
+    EXPECT_FALSE(window.m_mci.IsOpen()) << "only a named file starts playing";
+    WaitForScans(window, 3);
+    // Each folder in natural name order: "sub" before "x.mp3".
+    EXPECT_EQ(window.m_arrPaths, (QStringList{deep, one, two}));
+}
+
+TEST_F(DesktopOpenTest, AStoppedScanTakesTheRestOfItsChainWithIt)
+{
+    const QString one = Put(QStringLiteral("one/x.mp3"), b);
+    const QString two = Put(QStringLiteral("two/z.wav"), a);
+    CSonviraDlg& window = Start();
+    CPathOpener opener(window);
+    opener.Open({QFileInfo(one).path(), QFileInfo(two).path()});
+    ASSERT_TRUE(window.IsScanRunning());
+    window.m_addButton->click(); // "停！"
+    QTest::qWait(200);
+    // The user's own scan of another folder later: folder two stays out.
+    const QString three = Put(QStringLiteral("three/w.wav"), a);
+    ASSERT_TRUE(window.StartFolderScan(QFileInfo(three).path()));
+    QTRY_VERIFY(!window.IsScanRunning());
+    QTest::qWait(200);
+    EXPECT_FALSE(window.IsInPlaylist(two));
+    EXPECT_TRUE(window.IsInPlaylist(three));
+}
+
+TEST_F(DesktopOpenTest, DroppedFilesAreAddedAsTheAddFileCommandAddsThem)
+{
+    const QString listed = Put(QStringLiteral("listed.mp3"), b);
+    const QString fresh = Put(QStringLiteral("新 歌.WAV"), a);
+    const QString cover = Put(QStringLiteral("cover.jpg"), a);
+    const QString inFolder = Put(QStringLiteral("album/t.wma"), a);
+    CSonviraDlg& window = Start();
+    window.m_arrPaths = {listed};
+    window.FillList(window.m_arrPaths);
+    CPathOpener opener(window);
+    CPlaylistDropTarget target(*window.m_listSongs, opener);
+
+    ASSERT_TRUE(DropOnPlaylist(window, {QUrl::fromLocalFile(listed), QUrl::fromLocalFile(fresh),
+                                        QUrl::fromLocalFile(cover),
+                                        QUrl::fromLocalFile(QFileInfo(inFolder).path())}));
+    // Added right after the drop was answered.
+    WaitForScans(window, 3);
+    EXPECT_EQ(window.m_arrPaths, (QStringList{listed, fresh, inFolder}));
+    ASSERT_EQ(prompts.messages.size(), size_t(1));
+    EXPECT_EQ(prompts.messages.at(0).text, kAlreadyListed);
+    EXPECT_FALSE(window.m_mci.IsOpen()) << "a drop only adds";
+}
+
+TEST_F(DesktopOpenTest, DragsWithoutLocalFilesAreRefused)
+{
+    CSonviraDlg& window = Start();
+    CPathOpener opener(window);
+    CPlaylistDropTarget target(*window.m_listSongs, opener);
+    EXPECT_FALSE(DropOnPlaylist(window, {QUrl(QStringLiteral("https://example.com/a.mp3"))}));
+
+    QMimeData text;
+    text.setText(QStringLiteral("/tmp/a.mp3"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.m_listSongs->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QTest::qWait(20);
+    EXPECT_TRUE(window.m_arrPaths.isEmpty());
+}
+
+TEST_F(DesktopOpenTest, ALaterStartHandsItsFilesToTheRunningWindow)
+{
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty());
+    CSonviraDlg& window = Start();
+    CSingleInstance first(bus.Connect());
+    ASSERT_EQ(first.Claim(), CSingleInstance::Role::First);
+    CDesktopIntegration desktop(window, bus.Connect());
+    first.SetReceiver([&desktop](const QStringList& paths) { desktop.Activate(paths); });
+    window.hide();
+    window.m_bVisible = 0;
+
+    CSingleInstance second(bus.Connect());
+    ASSERT_EQ(second.Claim(), CSingleInstance::Role::Second);
+    EXPECT_TRUE(second.HandOver({a}));
+    QTRY_COMPARE(window.m_arrPaths, QStringList{a});
+    EXPECT_EQ(window.m_mci.GetPath(), a);
+    EXPECT_EQ(window.m_bPlaying, 1);
+    EXPECT_TRUE(window.isVisible()) << "the window comes up from the tray";
+    EXPECT_EQ(window.m_bVisible, 1);
+}
+
+TEST_F(DesktopOpenTest, AnInstalledCopyKeepsItsFilesInTheUsersConfiguration)
+{
+    // /proc cannot be written, not even by root: the program folder of an installed copy.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString config = QDir(home.path()).filePath(QStringLiteral("config"));
+    const QString shared = QDir(home.path()).filePath(QStringLiteral("share"));
+    QDir().mkpath(shared + QStringLiteral("/sonvira/Skin"));
+    const QString sheet = QStringLiteral("QDialog { background: rgb(1, 2, 3); }");
+    {
+        QFile skin(shared + QStringLiteral("/sonvira/Skin/science.she"));
+        ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
+        skin.write(sheet.toUtf8());
+    }
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray oldData = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(shared));
+    const CProgramLocation location = CProgramLocation::ForExecutableDir(QStringLiteral("/proc"));
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    qputenv("XDG_DATA_DIRS", oldData);
+    ASSERT_TRUE(location.IsInstalled());
+
+    CSonviraOptions options;
+    options.prompts = &prompts;
+    options.output = AudioOutputKind::Null;
+    options.programDir = location.DataDir();
+    options.skinDir = location.SkinDir();
+    options.pluginDirs = location.PluginDirs();
+    qApp->setStyleSheet(QString());
+    {
+        CSonviraDlg window(options);
+        EXPECT_EQ(qApp->styleSheet(), sheet) << "the default skin from the installed data";
+        window.AddSingleFile(a);
+        window.m_volume->setValue(420);
+    }
+    qApp->setStyleSheet(QString());
+    const QString saved = config + QStringLiteral("/sonvira/");
+    EXPECT_EQ(CPlaylistFile::Load(saved + QStringLiteral("Default.xpl")).paths, QStringList{a});
+    QFile ini(saved + QStringLiteral("lanxiu.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("Volume=420"));
+}

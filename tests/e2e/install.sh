@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# "cmake --install" into a fresh prefix puts the program, its plug-in, skins, desktop entry and
+# icons in place; the installed program keeps settings and playlist in $XDG_CONFIG_HOME/sonvira
+# and nothing beside itself, and decodes WMA through the plug-in it finds under lib.
+set -euo pipefail
+build_dir=$1
+artifacts=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+mkdir -p "$artifacts"
+
+prefix=$(mktemp -d /tmp/sonvira-prefix.XXXXXX)
+config=$(mktemp -d /tmp/sonvira-config.XXXXXX)
+cmake --install "$build_dir" --prefix "$prefix" >"$artifacts/install.log"
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
+  [ -f "$prefix/dbus.pid" ] && kill "$(cat "$prefix/dbus.pid")" 2>/dev/null
+  [ -n "${E2E_PULSE_PID:-}" ] && kill "$E2E_PULSE_PID" 2>/dev/null
+  rm -rf "$prefix" "$config" "${XDG_RUNTIME_DIR:-}"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+[ -x "$prefix/bin/sonvira" ] || fail "no program in bin"
+plugin=$(find "$prefix/lib"* -name libsonvira_ffmpeg.so | head -n 1)
+[ -n "$plugin" ] || fail "no decoder plug-in under lib"
+[ "$(ls "$prefix/share/sonvira/Skin"/*.she | wc -l)" = 8 ] || fail "not the eight skins"
+entry="$prefix/share/applications/sonvira.desktop"
+[ -f "$entry" ] || fail "no desktop entry"
+grep -qx 'Exec=sonvira %F' "$entry" || fail "the entry does not start the program with files"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" || fail "the desktop entry is not valid"
+fi
+for size in 16 22 24 32 48 64; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/sonvira.png"
+  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $size missing or wrong"
+done
+
+e2e_start_pulse
+DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 \
+  3>"$prefix/dbus.pid")
+export DBUS_SESSION_BUS_ADDRESS
+song="$config/澜岫 tone.wma"
+ffmpeg -nostdin -loglevel error -y -f lavfi -i "sine=frequency=440:duration=20" -ac 2 -c:a wmav2 "$song"
+
+XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen "$prefix/bin/sonvira" "$song" \
+  >"$artifacts/install-run.log" 2>&1 &
+app_pid=$!
+mpris() {
+  dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.sonvira /org/mpris/MediaPlayer2 "$@"
+}
+status=
+for _ in $(seq 1 50); do
+  status=$(mpris org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player \
+    string:PlaybackStatus 2>/dev/null | sed -n 's/.*variant *string "\(.*\)"/\1/p' || true)
+  [ "$status" = Playing ] && break
+  sleep 0.1
+done
+[ "$status" = Playing ] || { cat "$artifacts/install-run.log"; fail "the WMA song is not playing ($status)"; }
+
+mpris org.mpris.MediaPlayer2.Quit >/dev/null
+for _ in $(seq 1 50); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "Quit did not end the program"
+app_pid=
+grep -q "LastSong=$song" "$config/sonvira/lanxiu.ini" || fail "settings not in the configuration folder"
+grep -q "tone.wma" "$config/sonvira/Default.xpl" || fail "playlist not in the configuration folder"
+[ -z "$(ls "$prefix/bin" | grep -v '^sonvira$')" ] || fail "files were left beside the installed program"
+echo "install: installed tree complete; settings and playlist in XDG_CONFIG_HOME; WMA plays"

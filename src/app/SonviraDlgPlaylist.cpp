@@ -143,24 +143,27 @@ bool CSonviraDlg::StartFolderScan(const QString& folder)
 void CSonviraDlg::OnScanEvents(const QList<ScanEvent>& events)
 {
     // Only the last title of a batch could ever be seen, so the window is told once.
-    QString title;
+    const QString* title = nullptr;
     bool enteredFolder = false;
+    bool lastWasFile = false;
     QStringList added;
     for (const ScanEvent& event : events) {
         switch (event.kind) {
         case ScanEvent::Kind::EnterFolder:
-            title = kSearchingTitle;
+            title = &kSearchingTitle;
             enteredFolder = true;
+            lastWasFile = false;
             break;
         case ScanEvent::Kind::LeaveFolder:
-            title = kAppTitle;
+            title = &kAppTitle;
+            lastWasFile = false;
             break;
         case ScanEvent::Kind::Found:
             if (IsInPlaylist(event.path))
                 break;
             m_arrPaths.append(event.path);
             added.append(event.path);
-            title = AddedTitle(m_listModel->rowCount() + static_cast<int>(added.size()));
+            lastWasFile = true;
             break;
         }
     }
@@ -168,8 +171,10 @@ void CSonviraDlg::OnScanEvents(const QList<ScanEvent>& events)
     m_listModel->AppendPaths(added);
     if (enteredFolder)
         m_addButton->setText(kStopText);
-    if (!title.isEmpty())
-        setWindowTitle(title);
+    if (lastWasFile)
+        setWindowTitle(AddedTitle(m_listModel->rowCount()));
+    else if (title != nullptr)
+        setWindowTitle(*title);
 }
 
 void CSonviraDlg::StopScan()

@@ -8,7 +8,7 @@
 namespace
 {
 // A batch is posted when it holds this many steps or has waited this long, whichever first.
-constexpr qsizetype kBatchSize = 256;
+constexpr qsizetype kBatchSize = 1024;
 constexpr auto kBatchAge = std::chrono::milliseconds(20);
 // Posted but undelivered batches the worker may have before it waits for the owner thread.
 constexpr int kMaxInFlight = 2;

@@ -62,7 +62,7 @@ struct Collected
 
 TEST(FolderScanner, DeliversTheWalkInOrderOnTheOwnerThread)
 {
-    Tree tree(20, 50);
+    Tree tree(20, 150);
     CFolderScanner scanner;
     Collected got(scanner);
     QSignalSpy finished(&scanner, &CFolderScanner::finished);
@@ -79,7 +79,7 @@ TEST(FolderScanner, DeliversTheWalkInOrderOnTheOwnerThread)
         expected << QString::number(static_cast<int>(e.kind)) + QLatin1Char(' ') + e.path;
     });
     EXPECT_EQ(got.Lines(), expected);
-    EXPECT_EQ(expected.size(), 20 * 50 + 2 * 21);
+    EXPECT_EQ(expected.size(), 20 * 150 + 2 * 21);
     EXPECT_GT(got.batches, 1);
 }
 
@@ -128,7 +128,7 @@ TEST(FolderScanner, NothingIsDeliveredAfterAStopRequest)
 // while two are undelivered, so one pass over the event queue takes at most two.
 TEST(FolderScanner, AtMostTwoBatchesWaitForTheOwnerThread)
 {
-    Tree tree(10, 300);
+    Tree tree(10, 600);
     CFolderScanner scanner;
     Collected got(scanner);
     ASSERT_TRUE(scanner.Start(tree.Path(), CPathIndex()));

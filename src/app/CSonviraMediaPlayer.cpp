@@ -5,18 +5,11 @@
 #include "app/CSonviraDlg.h"
 #include "playlist/CPlaylistModel.h"
 
-#include <QScrollBar>
 #include <QSlider>
 #include <QTableView>
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-// The mode bar's position for each play mode.
-constexpr int kModeBarPositions[] = {0, 25, 50, 100};
-} // namespace
 
 CSonviraMediaPlayer::CSonviraMediaPlayer(CSonviraDlg& dlg, CPathOpener& opener, QObject* parent)
     : QObject(parent), m_dlg(dlg), m_opener(opener)
@@ -74,9 +67,10 @@ int CSonviraMediaPlayer::PlayMode() const
 
 void CSonviraMediaPlayer::SetPlayMode(int mode)
 {
-    if (mode < 0 || mode >= static_cast<int>(std::size(kModeBarPositions)))
+    if (mode < 0 || mode > 3)
         return;
-    m_dlg.m_modeBar->setValue(kModeBarPositions[mode]);
+    // The bar goes to the mode's place, then the window reads it as after the user's move.
+    m_dlg.ShowPlayMode(mode);
     m_dlg.OnModeBarScroll();
 }
 

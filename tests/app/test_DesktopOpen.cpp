@@ -8,6 +8,7 @@
 #include "app/CPlaylistDropTarget.h"
 #include "platform/CProgramLocation.h"
 #include "platform/CSingleInstance.h"
+#include "platform/EnvScope.h"
 #include "platform/PrivateBus.h"
 #include "playlist/CPlaylistFile.h"
 #include "playlist/CPlaylistModel.h"
@@ -229,13 +230,11 @@ TEST_F(DesktopOpenTest, AnInstalledCopyKeepsItsFilesInTheUsersConfiguration)
         ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
         skin.write(sheet.toUtf8());
     }
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray oldData = qgetenv("XDG_DATA_DIRS");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(shared));
-    const CProgramLocation location = CProgramLocation::ForExecutableDir(QStringLiteral("/proc"));
-    qputenv("XDG_CONFIG_HOME", oldConfig);
-    qputenv("XDG_DATA_DIRS", oldData);
+    const CProgramLocation location = [&] {
+        const EnvScope configHome("XDG_CONFIG_HOME", config);
+        const EnvScope dataDirs("XDG_DATA_DIRS", shared);
+        return CProgramLocation::ForExecutableDir(QStringLiteral("/proc"));
+    }();
     ASSERT_TRUE(location.IsInstalled());
 
     CSonviraOptions options;

@@ -1,5 +1,6 @@
 // Portable and installed copies: where settings, playlist, skins and the plug-in are found.
 #include "platform/CProgramLocation.h"
+#include "platform/EnvScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,29 +12,6 @@
 
 namespace
 {
-// Sets an environment variable for the scope of a test and puts the old value back.
-class EnvScope
-{
-public:
-    EnvScope(const char* name, const QString& value) : m_name(name), m_old(qgetenv(name))
-    {
-        m_had = qEnvironmentVariableIsSet(name);
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~EnvScope()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had = false;
-};
-
 // Takes the write permission off a folder for the scope. Root ignores permissions, so a test
 // run as root acts as an ordinary user meanwhile.
 class ReadOnlyFolder

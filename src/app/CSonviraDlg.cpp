@@ -2,6 +2,7 @@
 
 #include "app/CAdjustProgress.h"
 #include "controls/CScrollStatic.h"
+#include "platform/DialogLayout.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistModel.h"
 #include "shell/CShyStatic.h"
@@ -23,21 +24,10 @@ namespace
 {
 const QString kTitlePrompt = QStringLiteral("单击此处打开文件...");
 
-// Dialog units of the window's template become pixels at 1.5 on both axes (9-point CJK font).
-QRect Du(int x, int y, int w, int h)
-{
-    auto px = [](int v) { return (v * 3 + 1) / 2; };
-    return QRect(px(x), px(y), px(w), px(h));
-}
+using DialogLayout::Place;
 
-template <typename W> W* Place(W* widget, const QString& name, const QRect& rect)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(rect);
-    return widget;
-}
-
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text, const QRect& rect)
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text,
+                        const QRect& rect)
 {
     return Place(new QPushButton(text, parent), name, rect);
 }
@@ -56,11 +46,7 @@ CSonviraDlg::CSonviraDlg(const CSonviraOptions& options, QWidget* parent)
     // A caption and a close box only: no minimise or maximise box, as the player always looked.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPointSize(9);
-    setFont(font);
+    setFont(DialogLayout::Font());
     setMouseTracking(true);
     // Before the last song may be opened at start-up.
     if (!m_options.pluginDirs.isEmpty())
@@ -78,27 +64,30 @@ CSonviraDlg::~CSonviraDlg()
 
 void CSonviraDlg::CreateControls()
 {
-    const QSize client = Du(0, 0, 260, 237).size();
+    const QSize client = DialogLayout::Rect(0, 0, 260, 237).size();
     setFixedSize(client);
 
-    m_titleLabel = Place(new CScrollStatic(this), QStringLiteral("titleLabel"), Du(4, 8, 76, 12));
+    m_titleLabel = Place(new CScrollStatic(this), QStringLiteral("titleLabel"),
+                         DialogLayout::Rect(4, 8, 76, 12));
     m_titleLabel->SetText(kTitlePrompt);
     m_pauseButton = MakeButton(this, QStringLiteral("pauseButton"), QStringLiteral("暂停"),
-                               Du(6, 39, 18, 14));
+                               DialogLayout::Rect(6, 39, 18, 14));
     m_pauseButton->setEnabled(false);
     m_stopButton = MakeButton(this, QStringLiteral("stopButton"), QStringLiteral("停止"),
-                              Du(26, 39, 18, 14));
+                              DialogLayout::Rect(26, 39, 18, 14));
     m_volume = Place(new QSlider(Qt::Horizontal, this), QStringLiteral("volumeSlider"),
-                     Du(103, 38, 77, 15));
+                     DialogLayout::Rect(103, 38, 77, 15));
     m_volume->setTickPosition(QSlider::NoTicks);
     m_muteButton = MakeButton(this, QStringLiteral("muteButton"), QStringLiteral("静音"),
-                              Du(85, 39, 20, 14));
-    m_volumeLabel = MakeLabel(this, QStringLiteral("volumeLabel"), QString(), Du(185, 43, 23, 8));
-    m_timeLabel =
-        MakeLabel(this, QStringLiteral("timeLabel"), QStringLiteral("00:00/00:00"), Du(207, 27, 44, 8));
+                              DialogLayout::Rect(85, 39, 20, 14));
+    m_volumeLabel = MakeLabel(this, QStringLiteral("volumeLabel"), QString(),
+                              DialogLayout::Rect(185, 43, 23, 8));
+    m_timeLabel = MakeLabel(this, QStringLiteral("timeLabel"), QStringLiteral("00:00/00:00"),
+                            DialogLayout::Rect(207, 27, 44, 8));
 
     m_listModel = new CPlaylistModel(this);
-    m_listSongs = Place(new QTableView(this), QStringLiteral("songList"), Du(0, 76, 257, 160));
+    m_listSongs = Place(new QTableView(this), QStringLiteral("songList"),
+                        DialogLayout::Rect(0, 76, 257, 160));
     m_listSongs->setModel(m_listModel);
     m_listSongs->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listSongs->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -115,34 +104,36 @@ void CSonviraDlg::CreateControls()
     m_listSongs->horizontalHeader()->setSectionsClickable(false);
 
     m_addButton = MakeButton(this, QStringLiteral("addButton"), QStringLiteral("添加"),
-                             Du(4, 60, 19, 14));
-    m_progress = Place(new CAdjustProgress(this), QStringLiteral("progressBar"), Du(3, 28, 199, 7));
+                             DialogLayout::Rect(4, 60, 19, 14));
+    m_progress = Place(new CAdjustProgress(this), QStringLiteral("progressBar"),
+                       DialogLayout::Rect(3, 28, 199, 7));
     m_modeButton = MakeButton(this, QStringLiteral("modeButton"), QStringLiteral("精简模式"),
-                              Du(207, 41, 50, 14));
+                              DialogLayout::Rect(207, 41, 50, 14));
     m_topmostLabel = Place(new CShyStatic(QStringLiteral("      "), this),
-                           QStringLiteral("topmostLabel"), Du(176, 4, 39, 8));
+                           QStringLiteral("topmostLabel"), DialogLayout::Rect(176, 4, 39, 8));
     m_topmostLabel->setAlignment(Qt::AlignCenter);
     m_skinLabel = Place(new CShyStatic(QStringLiteral("          "), this),
-                        QStringLiteral("skinLabel"), Du(219, 4, 28, 8));
-    m_filterEdit = Place(new QLineEdit(this), QStringLiteral("filterEdit"), Du(59, 61, 107, 12));
+                        QStringLiteral("skinLabel"), DialogLayout::Rect(219, 4, 28, 8));
+    m_filterEdit = Place(new QLineEdit(this), QStringLiteral("filterEdit"),
+                         DialogLayout::Rect(59, 61, 107, 12));
     m_deleteButton = MakeButton(this, QStringLiteral("deleteButton"), QStringLiteral("删除"),
-                                Du(21, 60, 19, 14));
+                                DialogLayout::Rect(21, 60, 19, 14));
     m_clearButton = MakeButton(this, QStringLiteral("clearButton"), QStringLiteral("清空"),
-                               Du(38, 60, 19, 14));
+                               DialogLayout::Rect(38, 60, 19, 14));
     m_modeBar = Place(new QScrollBar(Qt::Horizontal, this), QStringLiteral("modeBar"),
-                      Du(172, 61, 51, 11));
-    m_modeLabel =
-        MakeLabel(this, QStringLiteral("modeLabel"), QStringLiteral("手动模式"), Du(223, 62, 33, 8));
-    m_prevButton =
-        MakeButton(this, QStringLiteral("prevButton"), QStringLiteral("<"), Du(45, 39, 11, 14));
-    m_nextButton =
-        MakeButton(this, QStringLiteral("nextButton"), QStringLiteral(">"), Du(54, 39, 11, 14));
+                      DialogLayout::Rect(172, 61, 51, 11));
+    m_modeLabel = MakeLabel(this, QStringLiteral("modeLabel"), QStringLiteral("手动模式"),
+                            DialogLayout::Rect(223, 62, 33, 8));
+    m_prevButton = MakeButton(this, QStringLiteral("prevButton"), QStringLiteral("<"),
+                              DialogLayout::Rect(45, 39, 11, 14));
+    m_nextButton = MakeButton(this, QStringLiteral("nextButton"), QStringLiteral(">"),
+                              DialogLayout::Rect(54, 39, 11, 14));
 
     // Tab order follows the order of the controls in the window.
-    const QList<QWidget*> order{m_titleLabel,  m_pauseButton,  m_stopButton,   m_volume,
-                                m_muteButton,  m_listSongs,    m_addButton,    m_modeButton,
-                                m_filterEdit,  m_deleteButton, m_clearButton,  m_modeBar,
-                                m_prevButton,  m_nextButton};
+    const QList<QWidget*> order{m_titleLabel, m_pauseButton,  m_stopButton,  m_volume,
+                                m_muteButton, m_listSongs,    m_addButton,   m_modeButton,
+                                m_filterEdit, m_deleteButton, m_clearButton, m_modeBar,
+                                m_prevButton, m_nextButton};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     for (QPushButton* button : findChildren<QPushButton*>())
@@ -165,8 +156,9 @@ void CSonviraDlg::ConnectControls()
     connect(m_nextButton, &QPushButton::clicked, this, &CSonviraDlg::OnNext);
     connect(m_muteButton, &QPushButton::clicked, this, &CSonviraDlg::OnMute);
     connect(m_volume, &QSlider::valueChanged, this, &CSonviraDlg::OnVolumeScroll);
-    connect(m_modeBar, &QScrollBar::actionTriggered, this,
-            [this](int) { QMetaObject::invokeMethod(this, &CSonviraDlg::OnModeBarScroll, Qt::QueuedConnection); });
+    connect(m_modeBar, &QScrollBar::actionTriggered, this, [this](int) {
+        QMetaObject::invokeMethod(this, &CSonviraDlg::OnModeBarScroll, Qt::QueuedConnection);
+    });
     connect(m_progress, &CAdjustProgress::seekRequested, this, &CSonviraDlg::OnSeekRequest,
             Qt::QueuedConnection);
     connect(m_listSongs, &QTableView::clicked, this, &CSonviraDlg::OnClickSongList);

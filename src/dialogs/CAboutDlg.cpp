@@ -2,7 +2,7 @@
 
 #include "controls/CClickLabel.h"
 #include "controls/CScrollStatic.h"
-#include "dialogs/DialogLayout.h"
+#include "platform/DialogLayout.h"
 #include "platform/IUrlOpener.h"
 
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "dialogs/CInfoDlg.h"
 
-#include "dialogs/DialogLayout.h"
+#include "platform/DialogLayout.h"
 #include "platform/IPrompts.h"
 
 #include <QGroupBox>

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QString>
 #include <QStringList>
 
 // Dialog templates are laid out in dialog units; with the 9-point CJK font a unit is 1.5
@@ -16,6 +17,14 @@ inline int Px(int units)
 inline QRect Rect(int x, int y, int width, int height)
 {
     return QRect(Px(x), Px(y), Px(width), Px(height));
+}
+
+// Names a control, for tests and style sheets, and puts it at its place.
+template <typename W> W* Place(W* widget, const QString& name, const QRect& rect)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(rect);
+    return widget;
 }
 
 // "宋体" 9 point, or the CJK font fontconfig finds in its place.

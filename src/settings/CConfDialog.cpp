@@ -1,5 +1,6 @@
 #include "settings/CConfDialog.h"
 
+#include "platform/DialogLayout.h"
 #include "platform/IPrompts.h"
 #include "settings/CSpinButton.h"
 
@@ -17,19 +18,8 @@
 
 namespace
 {
-// Dialog units of the template become pixels at 1.5 on both axes (9-point CJK font).
-QRect Du(int x, int y, int w, int h)
-{
-    auto px = [](int v) { return (v * 3 + 1) / 2; };
-    return QRect(px(x), px(y), px(w), px(h));
-}
 
-template <typename W> W* Place(W* widget, const QString& name, const QRect& rect)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(rect);
-    return widget;
-}
+using DialogLayout::Place;
 
 QLabel* Note(QWidget* parent, const QString& text, const QRect& rect)
 {
@@ -77,45 +67,46 @@ void CConfDialog::CreateControls()
     setWindowTitle(QStringLiteral("配置"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPointSize(9);
-    setFont(font);
-    setFixedSize(Du(0, 0, 214, 154).size());
+    setFont(DialogLayout::Font());
+    setFixedSize(DialogLayout::Rect(0, 0, 214, 154).size());
 
     m_autoRunCheck = Place(new QCheckBox(QStringLiteral("开机启动"), this),
-                           QStringLiteral("autoRunCheck"), Du(8, 6, 48, 10));
+                           QStringLiteral("autoRunCheck"), DialogLayout::Rect(8, 6, 48, 10));
     m_lastSongCheck = Place(new QCheckBox(QStringLiteral("自动播放上次最后一曲音乐"), this),
-                            QStringLiteral("lastSongCheck"), Du(8, 19, 112, 10));
-    auto* line = Place(new QFrame(this), QStringLiteral("separatorLine"), Du(3, 31, 211, 1));
+                            QStringLiteral("lastSongCheck"), DialogLayout::Rect(8, 19, 112, 10));
+    auto* line =
+        Place(new QFrame(this), QStringLiteral("separatorLine"), DialogLayout::Rect(3, 31, 211, 1));
     line->setFrameStyle(QFrame::HLine | QFrame::Plain);
     m_animatedCheck = Place(new QCheckBox(QStringLiteral("托盘动画"), this),
-                            QStringLiteral("animatedCheck"), Du(8, 35, 48, 10));
-    Note(this, QStringLiteral("图标摇摆间隔："), Du(100, 36, 58, 8));
-    m_delaysEdit = Place(new QLineEdit(this), QStringLiteral("delaysEdit"), Du(161, 35, 25, 12));
+                            QStringLiteral("animatedCheck"), DialogLayout::Rect(8, 35, 48, 10));
+    Note(this, QStringLiteral("图标摇摆间隔："), DialogLayout::Rect(100, 36, 58, 8));
+    m_delaysEdit = Place(new QLineEdit(this), QStringLiteral("delaysEdit"),
+                         DialogLayout::Rect(161, 35, 25, 12));
     // Typing admits digits only, as the box always did; pasted or set text is checked on Apply.
     m_delaysEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
-    m_spinDelays = Place(new CSpinButton(this), QStringLiteral("delaysSpin"), Du(185, 35, 9, 11));
+    m_spinDelays = Place(new CSpinButton(this), QStringLiteral("delaysSpin"),
+                         DialogLayout::Rect(185, 35, 9, 11));
 
     auto* group = Place(new QGroupBox(QStringLiteral("更多功能---敬请关注"), this),
-                        QStringLiteral("moreGroup"), Du(4, 53, 210, 86));
+                        QStringLiteral("moreGroup"), DialogLayout::Rect(4, 53, 210, 86));
     group->lower();
-    Note(this, QStringLiteral("1、小攻小受模式：着手开发中"), Du(7, 67, 109, 8));
-    Note(this, QStringLiteral("2、深入电脑配置，帮你掌控你的音乐世界"), Du(7, 80, 149, 8));
+    Note(this, QStringLiteral("1、小攻小受模式：着手开发中"), DialogLayout::Rect(7, 67, 109, 8));
+    Note(this, QStringLiteral("2、深入电脑配置，帮你掌控你的音乐世界"),
+         DialogLayout::Rect(7, 80, 149, 8));
     Note(this, QStringLiteral("3、音乐编辑、音效制作、各项音乐工具帮你玩转音乐"),
-         Du(7, 91, 189, 8));
-    Note(this, QStringLiteral("4、音乐游乐场，让音乐不仅仅是音乐"), Du(7, 102, 133, 8));
+         DialogLayout::Rect(7, 91, 189, 8));
+    Note(this, QStringLiteral("4、音乐游乐场，让音乐不仅仅是音乐"),
+         DialogLayout::Rect(7, 102, 133, 8));
     Note(this,
          QStringLiteral("5、网络音乐一网打尽，请对网络音乐需求很大\n"
                         "      的童鞋（目前先）放弃此播放器(>_<)"),
-         Du(7, 113, 200, 25));
+         DialogLayout::Rect(7, 113, 200, 25));
 
     m_applyButton = Place(new QPushButton(QStringLiteral("应用"), this),
-                          QStringLiteral("applyButton"), Du(24, 140, 50, 14));
+                          QStringLiteral("applyButton"), DialogLayout::Rect(24, 140, 50, 14));
     m_closeButton = Place(new QPushButton(QStringLiteral("关闭"), this),
-                          QStringLiteral("closeButton"), Du(135, 140, 50, 14));
+                          QStringLiteral("closeButton"), DialogLayout::Rect(135, 140, 50, 14));
     // The dialog has no default button: Enter on the edit or a check box is the dialog's OK.
     for (QPushButton* button : {m_applyButton, m_closeButton}) {
         button->setAutoDefault(false);

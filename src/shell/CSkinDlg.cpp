@@ -1,17 +1,12 @@
 #include "shell/CSkinDlg.h"
 
+#include "platform/DialogLayout.h"
 #include "shell/CSkinList.h"
 
 #include <QLabel>
 
 namespace
 {
-// Dialog units of the template become pixels at 1.5 on both axes (9-point CJK font).
-QRect Du(int x, int y, int w, int h)
-{
-    auto px = [](int v) { return (v * 3 + 1) / 2; };
-    return QRect(px(x), px(y), px(w), px(h));
-}
 
 struct SkinRow
 {
@@ -39,19 +34,15 @@ CSkinDlg::CSkinDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("皮肤"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPointSize(9);
-    setFont(font);
-    setFixedSize(Du(0, 0, 187, 184).size());
+    setFont(DialogLayout::Font());
+    setFixedSize(DialogLayout::Rect(0, 0, 187, 184).size());
 
     auto* note = new QLabel(QStringLiteral("皮肤功能还有待于优化，请见谅。"), this);
     note->setObjectName(QStringLiteral("skinNote"));
-    note->setGeometry(Du(2, 6, 121, 8));
+    note->setGeometry(DialogLayout::Rect(2, 6, 121, 8));
     m_skinList = new CSkinList(this);
     m_skinList->setObjectName(QStringLiteral("skinList"));
-    m_skinList->setGeometry(Du(1, 19, 186, 165));
+    m_skinList->setGeometry(DialogLayout::Rect(1, 19, 186, 165));
     connect(m_skinList, &CSkinList::skinChosen, this, &CSkinDlg::skinChosen);
 
     OnInitDialog();

@@ -2,27 +2,23 @@
 
 #include "app/CAdjustProgress.h"
 #include "controls/CScrollStatic.h"
+#include "platform/DialogLayout.h"
 #include "shell/CShyStatic.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTableView>
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 namespace
 {
-QRect Du(int x, int y, int w, int h)
-{
-    auto px = [](int v) { return (v * 3 + 1) / 2; };
-    return QRect(px(x), px(y), px(w), px(h));
-}
-
+using DialogLayout::Rect;
 struct ControlCase
 {
     const char* name;
@@ -52,37 +48,38 @@ TEST_F(SonviraDlgTest, EveryControlSitsAtItsPlaceWithItsText)
 {
     CSonviraDlg& dlg = Start();
     const ControlCase cases[] = {
-        {"titleLabel", "单击此处打开文件...", Du(4, 8, 76, 12)},
-        {"pauseButton", "暂停", Du(6, 39, 18, 14)},
-        {"stopButton", "停止", Du(26, 39, 18, 14)},
-        {"volumeSlider", nullptr, Du(103, 38, 77, 15)},
-        {"muteButton", "静音", Du(85, 39, 20, 14)},
-        {"volumeLabel", nullptr, Du(185, 43, 23, 8)},
-        {"timeLabel", "00:00/00:00", Du(207, 27, 44, 8)},
-        {"songList", nullptr, Du(0, 76, 257, 160)},
-        {"addButton", "添加", Du(4, 60, 19, 14)},
-        {"progressBar", nullptr, Du(3, 28, 199, 7)},
-        {"modeButton", "精简模式", Du(207, 41, 50, 14)},
-        {"topmostLabel", "      ", Du(176, 4, 39, 8)},
-        {"skinLabel", "          ", Du(219, 4, 28, 8)},
-        {"filterEdit", "", Du(59, 61, 107, 12)},
-        {"deleteButton", "删除", Du(21, 60, 19, 14)},
-        {"clearButton", "清空", Du(38, 60, 19, 14)},
-        {"modeBar", nullptr, Du(172, 61, 51, 11)},
-        {"modeLabel", "手动模式", Du(223, 62, 33, 8)},
-        {"prevButton", "<", Du(45, 39, 11, 14)},
-        {"nextButton", ">", Du(54, 39, 11, 14)},
+        {"titleLabel", "单击此处打开文件...", Rect(4, 8, 76, 12)},
+        {"pauseButton", "暂停", Rect(6, 39, 18, 14)},
+        {"stopButton", "停止", Rect(26, 39, 18, 14)},
+        {"volumeSlider", nullptr, Rect(103, 38, 77, 15)},
+        {"muteButton", "静音", Rect(85, 39, 20, 14)},
+        {"volumeLabel", nullptr, Rect(185, 43, 23, 8)},
+        {"timeLabel", "00:00/00:00", Rect(207, 27, 44, 8)},
+        {"songList", nullptr, Rect(0, 76, 257, 160)},
+        {"addButton", "添加", Rect(4, 60, 19, 14)},
+        {"progressBar", nullptr, Rect(3, 28, 199, 7)},
+        {"modeButton", "精简模式", Rect(207, 41, 50, 14)},
+        {"topmostLabel", "      ", Rect(176, 4, 39, 8)},
+        {"skinLabel", "          ", Rect(219, 4, 28, 8)},
+        {"filterEdit", "", Rect(59, 61, 107, 12)},
+        {"deleteButton", "删除", Rect(21, 60, 19, 14)},
+        {"clearButton", "清空", Rect(38, 60, 19, 14)},
+        {"modeBar", nullptr, Rect(172, 61, 51, 11)},
+        {"modeLabel", "手动模式", Rect(223, 62, 33, 8)},
+        {"prevButton", "<", Rect(45, 39, 11, 14)},
+        {"nextButton", ">", Rect(54, 39, 11, 14)},
     };
     for (const ControlCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto* widget = dlg.findChild<QWidget*>(QString::fromLatin1(c.name));
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->geometry(), c.place);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(TextOf(widget), QString::fromUtf8(c.text));
+        }
     }
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("澜岫音乐伴侣"));
-    EXPECT_EQ(dlg.size(), Du(0, 0, 260, 237).size());
+    EXPECT_EQ(dlg.size(), Rect(0, 0, 260, 237).size());
 }
 
 TEST_F(SonviraDlgTest, StartUpLeavesTheWindowIdle)
@@ -113,7 +110,8 @@ TEST_F(SonviraDlgTest, StartUpLeavesTheWindowIdle)
 TEST_F(SonviraDlgTest, VolumeLabelShowsTheSliderDividedByTen)
 {
     CSonviraDlg& dlg = Start();
-    const std::pair<int, QString> cases[] = {{300, "30"}, {9, "0"}, {0, "0"}, {1000, "100"}, {5, "0"}};
+    const std::pair<int, QString> cases[] = {
+        {300, "30"}, {9, "0"}, {0, "0"}, {1000, "100"}, {5, "0"}};
     for (const auto& [position, text] : cases) {
         dlg.m_volume->setValue(position);
         EXPECT_EQ(dlg.m_volumeLabel->text(), text) << position;

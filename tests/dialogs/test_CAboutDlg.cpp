@@ -4,6 +4,7 @@
 #include "controls/CScrollStatic.h"
 #include "controls/ScrollPaintLog.h"
 #include "platform/IUrlOpener.h"
+#include "platform/DialogLayout.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -22,11 +23,7 @@ public:
     std::vector<QUrl> opened;
 };
 
-QRect Du(int x, int y, int w, int h)
-{
-    auto px = [](int v) { return (v * 3 + 1) / 2; };
-    return QRect(px(x), px(y), px(w), px(h));
-}
+using DialogLayout::Rect;
 
 CScrollStatic* HomeLink(CAboutDlg& dlg)
 {
@@ -45,7 +42,7 @@ TEST(AboutDlg, ControlsSitAtTheirPlacesWithTheirTexts)
     FakeUrlOpener opener;
     CAboutDlg dlg(opener);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("关于 澜岫音乐伴侣"));
-    EXPECT_EQ(dlg.size(), Du(0, 0, 271, 207).size());
+    EXPECT_EQ(dlg.size(), Rect(0, 0, 271, 207).size());
 
     struct Case
     {
@@ -54,14 +51,14 @@ TEST(AboutDlg, ControlsSitAtTheirPlacesWithTheirTexts)
         QRect place;
     };
     const Case cases[] = {
-        {"productName", "澜岫音乐伴侣", Du(31, 11, 119, 8)},
-        {"okButton", "确定", Du(1, 193, 270, 14)},
-        {"versionLine", "版本：1.0.0.9 Beta测试版", Du(32, 25, 97, 8)},
-        {"dateLine", "日期：12-03-10", Du(156, 23, 77, 8)},
-        {"homeLink", "临时主页---提供澜岫软件下载", Du(8, 45, 252, 8)},
-        {"descriptionEdit", nullptr, Du(0, 58, 271, 85)},
-        {"socialLink", nullptr, Du(11, 166, 181, 8)},
-        {"blogLink", nullptr, Du(12, 181, 237, 8)},
+        {"productName", "澜岫音乐伴侣", Rect(31, 11, 119, 8)},
+        {"okButton", "确定", Rect(1, 193, 270, 14)},
+        {"versionLine", "版本：1.0.0.9 Beta测试版", Rect(32, 25, 97, 8)},
+        {"dateLine", "日期：12-03-10", Rect(156, 23, 77, 8)},
+        {"homeLink", "临时主页---提供澜岫软件下载", Rect(8, 45, 252, 8)},
+        {"descriptionEdit", nullptr, Rect(0, 58, 271, 85)},
+        {"socialLink", nullptr, Rect(11, 166, 181, 8)},
+        {"blogLink", nullptr, Rect(12, 181, 237, 8)},
     };
     for (const Case& c : cases) {
         QWidget* widget = dlg.findChild<QWidget*>(QString::fromUtf8(c.name));

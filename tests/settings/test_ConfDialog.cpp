@@ -1,6 +1,7 @@
 #include "settings/CConfDialog.h"
 #include "settings/CSpinButton.h"
 #include "support/FakePrompts.h"
+#include "platform/DialogLayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,11 +23,7 @@ namespace
 const QString kNotANumber = QStringLiteral("“请填入一个正整数。”");
 const QString kOutOfRange = QStringLiteral("“请填入一个在100和10000之间的整数。”");
 
-QRect Du(int x, int y, int w, int h)
-{
-    auto px = [](int v) { return (v * 3 + 1) / 2; };
-    return QRect(px(x), px(y), px(w), px(h));
-}
+using DialogLayout::Rect;
 
 // The player window's four members, as the dialog sees them.
 struct Player
@@ -92,7 +89,7 @@ TEST_F(ConfDialogTest, ShowsItsTemplate)
 {
     CConfDialog& d = Open();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("配置"));
-    EXPECT_EQ(d.size(), Du(0, 0, 214, 154).size());
+    EXPECT_EQ(d.size(), Rect(0, 0, 214, 154).size());
     struct Control
     {
         const char* name;
@@ -100,14 +97,14 @@ TEST_F(ConfDialogTest, ShowsItsTemplate)
         QRect place;
     };
     const Control controls[] = {
-        {"autoRunCheck", "开机启动", Du(8, 6, 48, 10)},
-        {"lastSongCheck", "自动播放上次最后一曲音乐", Du(8, 19, 112, 10)},
-        {"animatedCheck", "托盘动画", Du(8, 35, 48, 10)},
-        {"delaysEdit", nullptr, Du(161, 35, 25, 12)},
-        {"delaysSpin", nullptr, Du(185, 35, 9, 11)},
-        {"applyButton", "应用", Du(24, 140, 50, 14)},
-        {"closeButton", "关闭", Du(135, 140, 50, 14)},
-        {"moreGroup", nullptr, Du(4, 53, 210, 86)},
+        {"autoRunCheck", "开机启动", Rect(8, 6, 48, 10)},
+        {"lastSongCheck", "自动播放上次最后一曲音乐", Rect(8, 19, 112, 10)},
+        {"animatedCheck", "托盘动画", Rect(8, 35, 48, 10)},
+        {"delaysEdit", nullptr, Rect(161, 35, 25, 12)},
+        {"delaysSpin", nullptr, Rect(185, 35, 9, 11)},
+        {"applyButton", "应用", Rect(24, 140, 50, 14)},
+        {"closeButton", "关闭", Rect(135, 140, 50, 14)},
+        {"moreGroup", nullptr, Rect(4, 53, 210, 86)},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);

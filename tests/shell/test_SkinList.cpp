@@ -2,6 +2,7 @@
 #include "shell/CSkinItem.h"
 #include "shell/CSkinItemDelegate.h"
 #include "shell/CSkinList.h"
+#include "platform/DialogLayout.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -14,11 +15,7 @@
 
 namespace
 {
-QRect Du(int x, int y, int w, int h)
-{
-    auto px = [](int v) { return (v * 3 + 1) / 2; };
-    return QRect(px(x), px(y), px(w), px(h));
-}
+using DialogLayout::Rect;
 
 struct Row
 {
@@ -109,12 +106,12 @@ protected:
 TEST_F(SkinListTest, DialogHasItsTemplateAndTheEightSkinsInIndexOrder)
 {
     EXPECT_EQ(m_dlg.windowTitle(), QStringLiteral("皮肤"));
-    EXPECT_EQ(m_dlg.size(), Du(0, 0, 187, 184).size());
+    EXPECT_EQ(m_dlg.size(), Rect(0, 0, 187, 184).size());
     auto* note = m_dlg.findChild<QLabel*>(QStringLiteral("skinNote"));
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->text(), QStringLiteral("皮肤功能还有待于优化，请见谅。"));
-    EXPECT_EQ(note->geometry(), Du(2, 6, 121, 8));
-    EXPECT_EQ(m_list->geometry(), Du(1, 19, 186, 165));
+    EXPECT_EQ(note->geometry(), Rect(2, 6, 121, 8));
+    EXPECT_EQ(m_list->geometry(), Rect(1, 19, 186, 165));
 
     ASSERT_EQ(m_list->count(), 8);
     for (int row = 0; row < 8; ++row) {

@@ -14,7 +14,7 @@ config=$(mktemp -d /tmp/sonvira-config.XXXXXX)
 cmake --install "$build_dir" --prefix "$prefix" >"$artifacts/install.log"
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
-  [ -f "$prefix/dbus.pid" ] && kill "$(cat "$prefix/dbus.pid")" 2>/dev/null
+  [ -n "${E2E_BUS_PID:-}" ] && kill "$E2E_BUS_PID" 2>/dev/null
   [ -n "${E2E_PULSE_PID:-}" ] && kill "$E2E_PULSE_PID" 2>/dev/null
   rm -rf "$prefix" "$config" "${XDG_RUNTIME_DIR:-}"
 }
@@ -40,9 +40,7 @@ for size in 16 22 24 32 48 64; do
 done
 
 e2e_start_pulse
-DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 \
-  3>"$prefix/dbus.pid")
-export DBUS_SESSION_BUS_ADDRESS
+e2e_start_bus
 song="$config/澜岫 tone.wma"
 ffmpeg -nostdin -loglevel error -y -f lavfi -i "sine=frequency=440:duration=20" -ac 2 -c:a wmav2 "$song"
 

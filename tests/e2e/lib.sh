@@ -43,6 +43,17 @@ e2e_wait_window() {
   return 1
 }
 
+# Starts a private session bus, so the player never meets a desktop's own (a running player
+# there would take over its files); exports DBUS_SESSION_BUS_ADDRESS, E2E_BUS_PID holds its pid.
+e2e_start_bus() {
+  local pid_file
+  pid_file=$(mktemp)
+  DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$pid_file")
+  export DBUS_SESSION_BUS_ADDRESS
+  E2E_BUS_PID=$(cat "$pid_file")
+  rm -f "$pid_file"
+}
+
 # Starts a private PulseAudio server whose only sink is a null sink named "e2e"; exports
 # XDG_RUNTIME_DIR so that the player and parec find it. E2E_PULSE_PID holds its pid.
 e2e_start_pulse() {

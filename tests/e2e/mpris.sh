@@ -12,12 +12,10 @@ mkdir -p "$artifacts"
 app_dir=$(e2e_install_copy "$build_dir")
 e2e_start_x
 e2e_start_pulse
-DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 \
-  3>"$app_dir/dbus.pid")
-export DBUS_SESSION_BUS_ADDRESS
+e2e_start_bus
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
-  kill "$(cat "$app_dir/dbus.pid")" "$E2E_PULSE_PID" "$E2E_XVFB_PID" 2>/dev/null
+  kill "$E2E_BUS_PID" "$E2E_PULSE_PID" "$E2E_XVFB_PID" 2>/dev/null
   rm -rf "$app_dir" "$XDG_RUNTIME_DIR"
 }
 trap cleanup EXIT

@@ -10,11 +10,12 @@ mkdir -p "$artifacts"
 
 app_dir=$(e2e_install_copy "$build_dir")
 e2e_start_x
+e2e_start_bus
 e2e_start_pulse
 cleanup() {
   [ -n "${rec_pid:-}" ] && kill "$rec_pid" 2>/dev/null
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
-  kill "$E2E_PULSE_PID" "$E2E_XVFB_PID" 2>/dev/null
+  kill "$E2E_BUS_PID" "$E2E_PULSE_PID" "$E2E_XVFB_PID" 2>/dev/null
   rm -rf "$app_dir" "$XDG_RUNTIME_DIR"
 }
 trap cleanup EXIT

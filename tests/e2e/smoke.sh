@@ -10,7 +10,8 @@ mkdir -p "$artifacts"
 
 app_dir=$(e2e_install_copy "$build_dir")
 e2e_start_x
-trap 'kill "$E2E_XVFB_PID" 2>/dev/null || true; rm -rf "$app_dir"' EXIT
+e2e_start_bus
+trap 'kill "$E2E_BUS_PID" "$E2E_XVFB_PID" 2>/dev/null || true; rm -rf "$app_dir"' EXIT
 
 "$app_dir/sonvira" >"$artifacts/smoke.log" 2>&1 &
 app_pid=$!

@@ -1,0 +1,156 @@
+// The exit save on a disk that fills up while the playlist and the settings are being written.
+// Run through save_fault.sh, which mounts a small file system of its own and names it in
+// SONVIRA_FAULT_DIR; the program folder lives there.
+#include "app/PlayerFixture.h"
+
+#include "playlist/CPlaylistFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStorageInfo>
+
+namespace
+{
+class SaveFaultTest : public PlayerFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlayerFixture::SetUp();
+        programDirOverride = qEnvironmentVariable("SONVIRA_FAULT_DIR");
+        if (programDirOverride.isEmpty())
+            GTEST_SKIP() << "needs a small file system of its own: run it through save_fault.sh";
+        // Each case starts on an empty file system (an ext2 image has its lost+found).
+        for (const QFileInfo& entry : QDir(programDirOverride).entryInfoList(QDir::Files))
+            QFile::remove(entry.filePath());
+    }
+
+    QString FilePath(const QString& name) const { return QDir(programDirOverride).filePath(name); }
+
+    QByteArray Read(const QString& name) const
+    {
+        QFile file(FilePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void Write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(FilePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    qint64 FreeBytes() const
+    {
+        QStorageInfo storage(programDirOverride);
+        storage.refresh();
+        return storage.bytesAvailable();
+    }
+
+    // Takes up all but about `leave` bytes of the file system with a file of its own.
+    void FillDisk(qint64 leave)
+    {
+        QFile filler(FilePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Append));
+        const QByteArray block(4096, 'f');
+        while (FreeBytes() > leave) {
+            if (filler.write(block) != block.size() || !filler.flush())
+                break;
+        }
+    }
+
+    static QStringList Paths(int count, const QString& folder)
+    {
+        QStringList paths;
+        for (int i = 0; i < count; ++i)
+            paths.append(QStringLiteral("/home/听众/音乐/%1/第%2首 - 一首相当长的歌名.mp3")
+                             .arg(folder)
+                             .arg(i, 5, 10, QLatin1Char('0')));
+        return paths;
+    }
+};
+
+struct FullDiskCase
+{
+    const char* name;
+    qint64 leave; // bytes left free when the window closes
+};
+
+class SaveFaultCases : public SaveFaultTest, public ::testing::WithParamInterface<FullDiskCase>
+{
+};
+
+TEST_P(SaveFaultCases, TheFilesOfTheLastGoodSaveSurviveAndComeBackAtTheNextStart)
+{
+    // Settings that share their file with a large section of another program's, so that
+    // rewriting the file needs more room than the full disk leaves.
+    QByteArray ini = "[configuration]\n";
+    ini += "[other]\n";
+    for (int i = 0; i < 800; ++i)
+        ini += "key" + QByteArray::number(i) + "=a value kept for some other program\n";
+    Write(QStringLiteral("lanxiu.ini"), ini);
+
+    // A first run saves with room to spare.
+    const QStringList firstPaths = Paths(300, QStringLiteral("甲"));
+    CSonviraDlg& first = Start();
+    first.m_arrPaths = firstPaths;
+    first.m_modeBar->setValue(30);
+    first.OnModeBarScroll();
+    first.m_volume->setValue(620);
+    first.m_strLastSong = firstPaths[7];
+    first.m_bLastSongFunctional = 0;
+    first.m_nDelays = 250;
+    dlg.reset();
+    const QByteArray goodPlaylist = Read(QStringLiteral("Default.xpl"));
+    const QByteArray goodSettings = Read(QStringLiteral("lanxiu.ini"));
+    ASSERT_EQ(CPlaylistFile::Decode(goodPlaylist).paths, firstPaths);
+    ASSERT_TRUE(goodSettings.contains("Volume=620"));
+
+    // A second run changes everything, then the disk fills up before it exits.
+    CSonviraDlg& second = Start();
+    ASSERT_EQ(second.m_arrPaths, firstPaths);
+    const QStringList secondPaths = Paths(3000, QStringLiteral("乙"));
+    second.m_arrPaths = secondPaths;
+    second.m_modeBar->setValue(60);
+    second.OnModeBarScroll();
+    second.m_volume->setValue(100);
+    second.m_strLastSong = secondPaths[1];
+    second.m_nDelays = 900;
+    FillDisk(GetParam().leave);
+    const qint64 free = FreeBytes();
+    // Both files would start to be written and run out of room part of the way through.
+    ASSERT_LT(free, CPlaylistFile::Encode(secondPaths).size());
+    ASSERT_LT(free, goodSettings.size());
+    dlg.reset();
+
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_EQ(Read(QStringLiteral("Default.xpl")), goodPlaylist);
+    EXPECT_EQ(Read(QStringLiteral("lanxiu.ini")), goodSettings);
+    // No half-written file is left behind to take up the little room there is.
+    EXPECT_EQ(QDir(programDirOverride).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Default.xpl"), QStringLiteral("filler"),
+                           QStringLiteral("lanxiu.ini")}));
+    EXPECT_GE(FreeBytes(), free);
+
+    // The next start, on the still full disk, has everything of the last good save.
+    CSonviraDlg& third = Start();
+    EXPECT_EQ(third.m_arrPaths, firstPaths);
+    EXPECT_EQ(third.m_nPlayMode, 1);
+    EXPECT_EQ(third.m_modeBar->value(), 25);
+    EXPECT_EQ(third.m_volume->value(), 620);
+    EXPECT_EQ(third.m_strLastSong, firstPaths[7]);
+    EXPECT_EQ(third.m_nDelays, 250u);
+    dlg.reset();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Read(QStringLiteral("Default.xpl")), goodPlaylist);
+    EXPECT_EQ(Read(QStringLiteral("lanxiu.ini")), goodSettings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disk, SaveFaultCases,
+                         ::testing::Values(FullDiskCase{"NoRoomAtAll", 0},
+                                           FullDiskCase{"RoomForAFewBlocks", 12 * 1024}),
+                         [](const auto& info) { return std::string(info.param.name); });
+} // namespace

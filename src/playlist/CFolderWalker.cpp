@@ -52,8 +52,9 @@ std::vector<CFolderWalker::Entry> CFolderWalker::List(const QByteArray& folder) 
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         if (m_stop.load(std::memory_order_relaxed))
             return {};
-        const std::string& raw = it->path().filename().native();
-        const QByteArray bytes = QByteArray::fromStdString(raw);
+        // filename() is a temporary: keep the path, not a reference into it.
+        const fs::path raw = it->path().filename();
+        const QByteArray bytes = QByteArray::fromStdString(raw.native());
         QString name = QFile::decodeName(bytes);
         if (QFile::encodeName(name) != bytes)
             continue;

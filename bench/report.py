@@ -38,7 +38,11 @@ def read_benchmarks(paths):
         for b in data.get("benchmarks", []):
             if b.get("aggregate_name") != "median" or b.get("error_occurred"):
                 continue
-            medians[b["run_name"]] = b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
+            # "BM_Scan/iterations:3/real_time" -> "BM_Scan": the options are not part of the name.
+            name = "/".join(part for part in b["run_name"].split("/")
+                            if not re.fullmatch(r"iterations:\d+|real_time|manual_time|"
+                                                r"process_time|repeats:\d+", part))
+            medians[name] = b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
     return medians
 
 
@@ -132,9 +136,9 @@ def inprocess_rows(bench):
              ("MP3, PulseAudio", "pulse_mp3"), ("WAV, PulseAudio", "pulse_wav")]
     for label, case in audio:
         row(f"Open + Play → first sample at the output, {label} (ms)",
-            f"OpenPlayToFirstSample/{case}/manual_time", None, "", "< 20 ms", 20, False)
+            f"OpenPlayToFirstSample/{case}", None, "", "< 20 ms", 20, False)
     row("The same, first song on a new PulseAudio connection (ms)",
-        "FirstOpenOfANewDevice/pulse_mp3/manual_time", None, "", "(for reference)", None, False)
+        "FirstOpenOfANewDevice/pulse_mp3", None, "", "(for reference)", None, False)
     row("Folder scan of 100,000 files in the window, to the last row (ms)", "BM_WindowScan",
         "BM_FindCommand", "find", "≤ 2× find", 2, True)
     row("Folder walk alone, 100,000 files (ms)", "BM_Walk", "BM_FindCommand", "find",

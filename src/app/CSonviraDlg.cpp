@@ -54,6 +54,7 @@ CSonviraDlg::CSonviraDlg(const CSonviraOptions& options, QWidget* parent)
 
     CreateControls();
     ConnectControls();
+    SetUpPlaylistEditing();
     OnInitDialog();
 }
 

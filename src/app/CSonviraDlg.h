@@ -23,7 +23,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QShortcut;
 class QScrollBar;
 class QSlider;
 class QTableView;
@@ -217,7 +216,7 @@ private:
     bool m_bDestroyed = false;
 
     // --- playlist editing and the folder scan (SonviraDlgPlaylist.cpp)
-    QShortcut* SetUpPlaylistEditing();
+    void SetUpPlaylistEditing();
     void RunPopup(QMenu& popup);
     void RunPlaylistCommand(int command);
     void OnScanEvents(const QList<ScanEvent>& events);
@@ -230,5 +229,4 @@ private:
     mutable CPathIndex m_pathIndex;
     CFolderScanner m_scanner;
     CDBusFileManager* m_ownFileManager = nullptr;
-    QShortcut* m_songInfoShortcut = SetUpPlaylistEditing();
 };

@@ -31,14 +31,13 @@ QString AddedTitle(int rows)
 }
 } // namespace
 
-QShortcut* CSonviraDlg::SetUpPlaylistEditing()
+void CSonviraDlg::SetUpPlaylistEditing()
 {
     connect(&m_scanner, &CFolderScanner::eventsFound, this, &CSonviraDlg::OnScanEvents);
     connect(&m_scanner, &CFolderScanner::finished, this, &CSonviraDlg::scanFinished);
     auto* songInfo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), this);
     songInfo->setObjectName(QStringLiteral("songInfoShortcut"));
     connect(songInfo, &QShortcut::activated, this, &CSonviraDlg::OnSongInfo);
-    return songInfo;
 }
 
 void CSonviraDlg::RunPopup(QMenu& popup)

@@ -80,11 +80,15 @@ def whole_program_rows(samples):
 
     rows = []
 
-    def row(title, metric, scale, refs, goal, checks_fn, digits=None):
+    def row(title, metric, scale, refs, goal, checks_fn, digits=None, ref_metric=None):
         vals = {p: med(metric, p, scale) for p, _ in PLAYERS}
         s = vals["sonvira"]
-        ratios = "; ".join(f"{fmt(ratio(s, vals[p]), 2)}× {label}" for p, label in PLAYERS
-                           if p in refs and vals[p] is not None and s is not None)
+        # ref_metric: the others' figure to divide by, where they have none of this kind.
+        refs_vals = {p: med(ref_metric, p, scale) for p, _ in PLAYERS} if ref_metric else vals
+        suffix = " (empty)" if ref_metric else ""
+        ratios = "; ".join(f"{fmt(ratio(s, refs_vals[p]), 2)}× {label}{suffix}"
+                           for p, label in PLAYERS
+                           if p in refs and refs_vals[p] is not None and s is not None)
         rows.append([title] + [fmt(vals[p], digits) for p, _ in PLAYERS] +
                     [ratios or "–", goal, checks_fn(vals) if checks_fn else "–", count(metric)])
 
@@ -95,11 +99,15 @@ def whole_program_rows(samples):
                            (ratio(v["sonvira"], v["qmmp"]), 0.5, False)]))
     row("Start-up again, configuration of the first start kept (ms)", "startup2_ms", 1,
         ["bare_qt", "audacious", "qmmp"], "(for reference)", None)
+    row("Start-up with a playlist of 100,000 songs (ms)", "startup_big_ms", 1, ["bare_qt"],
+        "(for reference)", None, ref_metric="startup_ms")
     row("Idle RSS, 3 s after the window appeared (MiB)", "rss_idle_kb", 1 / 1024,
         ["bare_qt", "audacious", "qmmp"], "≤ 1.3× bare Qt; < Audacious, qmmp",
         lambda v: verdict([(ratio(v["sonvira"], v["bare_qt"]), 1.3, False),
                            (ratio(v["sonvira"], v["audacious"]), 1.0, True),
                            (ratio(v["sonvira"], v["qmmp"]), 1.0, True)]))
+    row("Idle RSS with a playlist of 100,000 songs (MiB)", "rss_big_kb", 1 / 1024, ["bare_qt"],
+        "(for reference)", None, ref_metric="rss_idle_kb")
     row("RSS while playing (MiB)", "rss_play_kb", 1 / 1024, ["mpv", "audacious", "qmmp"],
         "(for reference)", None)
     row("Playback CPU, 20 s of a 192 kbit/s MP3 (% of one core)", "cpu_pct", 1,

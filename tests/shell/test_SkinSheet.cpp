@@ -10,7 +10,7 @@
 
 namespace
 {
-const QString kSkinDir = QStringLiteral(SONVIRA_TEST_DATA_DIR "/../../res/Skin");
+const QString kSkinDir = QStringLiteral(SONVIRA_SOURCE_DIR "/res/Skin");
 
 const char* const kSkinFiles[] = {
     "longhorn.she", "pixos.she",  "skinh.she", "itunes.she",

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Every record takes at least one byte of the file.
     FUZZ_CHECK(first.paths.size() <= qMax<qsizetype>(0, qsizetype(size) - 4));
 
-    // What was read is saved and read again as the same paths, and the writer is canonical.
+    // What was read is saved and read again as the same paths.
     // The one change allowed is the file system's own: a name is kept as its bytes, and Qt's
     // file-name codec drops a leading U+FEFF and cannot carry an unpaired surrogate of a
     // UTF-16 record, so such a path comes back as Qt would name that file.
@@ -23,10 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(second.paths.size() == first.paths.size());
     for (qsizetype i = 0; i < first.paths.size(); ++i)
         FUZZ_CHECK(second.paths[i] == QFile::decodeName(QFile::encodeName(first.paths[i])));
-    // From then on saving and loading changes nothing.
+    // Saving again is the same step once more (Qt drops one leading U+FEFF at each decode);
+    // where that changes nothing, the bytes are the same too.
+    QStringList normalized;
+    for (const QString& path : second.paths)
+        normalized.append(QFile::decodeName(QFile::encodeName(path)));
     const QByteArray resaved = CPlaylistFile::Encode(second.paths);
-    FUZZ_CHECK(CPlaylistFile::Decode(resaved).paths == second.paths);
-    FUZZ_CHECK(CPlaylistFile::Encode(CPlaylistFile::Decode(resaved).paths) == resaved);
+    FUZZ_CHECK(CPlaylistFile::Decode(resaved).paths == normalized);
+    if (normalized == second.paths)
+        FUZZ_CHECK(CPlaylistFile::Encode(normalized) == resaved);
 
     // Bytes after the last record are ignored.
     FUZZ_CHECK(CPlaylistFile::Decode(saved + bytes).paths == second.paths);

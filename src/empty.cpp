@@ -1,1 +1,0 @@
-// Gives every subsystem library at least one translation unit while it is being filled in.

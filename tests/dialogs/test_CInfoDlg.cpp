@@ -2,6 +2,7 @@
 
 #include "dialogs/ReadOnlyScope.h"
 #include "support/FakePrompts.h"
+#include "support/TempDirTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,27 +23,9 @@ QByteArray Tag(const CId3v1Codec::Fields& fields, quint8 genre = 0)
     return codec.Build(fields, genre);
 }
 
-class InfoDlgTest : public ::testing::Test
+class InfoDlgTest : public TempDirTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = QDir(m_dir.path()).filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    static QByteArray Contents(const QString& path)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
-
     static QString Text(CInfoDlg& dlg, const char* name)
     {
         if (auto* edit = dlg.findChild<QLineEdit*>(QString::fromUtf8(name)))
@@ -68,12 +51,7 @@ protected:
         return texts;
     }
 
-    QString Dir() const { return m_dir.path(); }
-
     FakePrompts prompts;
-
-private:
-    QTemporaryDir m_dir;
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "dialogs/CTagFile.h"
 
 #include "dialogs/ReadOnlyScope.h"
+#include "support/TempDirTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,33 +24,10 @@ QByteArray TagOf(const Fields& fields, quint8 genre)
     return codec.Build(fields, genre);
 }
 
-class TagFileTest : public ::testing::Test
+class TagFileTest : public TempDirTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = QDir(m_dir.path()).filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    static QByteArray Contents(const QString& path)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
-
-    QString Dir() const { return m_dir.path(); }
-
     CTagFile tagFile;
-
-private:
-    QTemporaryDir m_dir;
 };
 } // namespace
 

@@ -99,7 +99,9 @@ TEST(FolderScanner, SecondStartWhileRunningIsRefused)
 
 TEST(FolderScanner, NothingIsDeliveredAfterAStopRequest)
 {
-    Tree tree(40, 50);
+    // Large enough that the walk is still going when the first batch arrives.
+    Tree tree(200, 50);
+    const size_t allEvents = 200 * 50 + 2 * 201;
     CFolderScanner scanner;
     Collected got(scanner);
     QSignalSpy finished(&scanner, &CFolderScanner::finished);
@@ -115,13 +117,13 @@ TEST(FolderScanner, NothingIsDeliveredAfterAStopRequest)
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(got.all.size(), atStop);
     EXPECT_EQ(finished.size(), 0);
-    EXPECT_LT(atStop, size_t{40 * 50});
+    EXPECT_LT(atStop, allEvents);
 
     // The stopped scan makes way for a new one, which runs to its end.
     Collected again(scanner);
     ASSERT_TRUE(scanner.Start(tree.Path(), CPathIndex()));
     ASSERT_TRUE(finished.wait(20000));
-    EXPECT_EQ(again.all.size(), size_t{40 * 50 + 2 * 41});
+    EXPECT_EQ(again.all.size(), allEvents);
 }
 
 // The UI thread must never find a long backlog of batches waiting for it: the worker waits

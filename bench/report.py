@@ -80,12 +80,12 @@ def whole_program_rows(samples):
 
     rows = []
 
-    def row(title, metric, scale, refs, goal, checks_fn, digits=None, ref_metric=None):
+    def row(title, metric, scale, refs, goal, checks_fn, digits=None, ref_metric=None,
+            suffix=""):
         vals = {p: med(metric, p, scale) for p, _ in PLAYERS}
         s = vals["sonvira"]
         # ref_metric: the others' figure to divide by, where they have none of this kind.
         refs_vals = {p: med(ref_metric, p, scale) for p, _ in PLAYERS} if ref_metric else vals
-        suffix = " (empty)" if ref_metric else ""
         ratios = "; ".join(f"{fmt(ratio(s, refs_vals[p]), 2)}× {label}{suffix}"
                            for p, label in PLAYERS
                            if p in refs and refs_vals[p] is not None and s is not None)
@@ -100,14 +100,14 @@ def whole_program_rows(samples):
     row("Start-up again, configuration of the first start kept (ms)", "startup2_ms", 1,
         ["bare_qt", "audacious", "qmmp"], "(for reference)", None)
     row("Start-up with a playlist of 100,000 songs (ms)", "startup_big_ms", 1, ["bare_qt"],
-        "(for reference)", None, ref_metric="startup_ms")
+        "(for reference)", None, ref_metric="startup_ms", suffix=" (empty)")
     row("Idle RSS, 3 s after the window appeared (MiB)", "rss_idle_kb", 1 / 1024,
         ["bare_qt", "audacious", "qmmp"], "≤ 1.3× bare Qt; < Audacious, qmmp",
         lambda v: verdict([(ratio(v["sonvira"], v["bare_qt"]), 1.3, False),
                            (ratio(v["sonvira"], v["audacious"]), 1.0, True),
                            (ratio(v["sonvira"], v["qmmp"]), 1.0, True)]))
     row("Idle RSS with a playlist of 100,000 songs (MiB)", "rss_big_kb", 1 / 1024, ["bare_qt"],
-        "(for reference)", None, ref_metric="rss_idle_kb")
+        "(for reference)", None, ref_metric="rss_idle_kb", suffix=" (empty)")
     row("RSS while playing (MiB)", "rss_play_kb", 1 / 1024, ["mpv", "audacious", "qmmp"],
         "(for reference)", None)
     row("Playback CPU, 20 s of a 192 kbit/s MP3 (% of one core)", "cpu_pct", 1,
@@ -115,6 +115,9 @@ def whole_program_rows(samples):
         lambda v: verdict([(ratio(v["sonvira"], v["mpv"]), 0.5, False),
                            (ratio(v["sonvira"], v["audacious"]), 1.0, True),
                            (ratio(v["sonvira"], v["qmmp"]), 1.0, True)]), 2)
+    row("Playback CPU, first session: no \"Delays\" saved yet, 10 ms tray tick (% of one core)²",
+        "cpu_first_pct", 1, ["mpv", "audacious", "qmmp"], "(for reference)", None, 2,
+        ref_metric="cpu_pct")
     row("Play command → first sound at the sink's monitor (ms)¹", "sound_ms", 1,
         ["mpv", "audacious", "qmmp"], "< 100 ms",
         lambda v: verdict([(v["sonvira"], 100, True)]))
@@ -220,7 +223,10 @@ def main():
            "for every run; median of the runs shown):", "",
            markdown(*whole_program_rows(samples)), "",
            "¹ sonvira: double-click on the playlist row; Audacious and qmmp: their play key (x) "
-           "in the main window after a stop; mpv: from exec, as it has no window to click.", "",
+           "in the main window after a stop; mpv: from exec, as it has no window to click.",
+           "² sonvira with a lanxiu.ini holding only the keys that resume the song: \"Delays\" "
+           "reads as 0, so the tray animation tick runs every 10 ms (the player saves at least "
+           "100); the row above uses the settings as the player writes them.", "",
            "**In process** (Google Benchmark programs in bench/, median of 5 repetitions):", "",
            markdown(*inprocess_rows(bench))]
     others = sorted(k for k in bench)

@@ -50,6 +50,10 @@ done
 sleep 1
 
 sox -n -r 44100 -c 2 "$work/tone.wav" synth 2 sine 440 vol 0.5
+# The first stream a fresh server takes on waits a few hundred milliseconds before it is
+# rendered (seen with pacat too); a short silent clip takes that wait out of the measurement.
+sox -n -r 44100 -c 2 "$work/warm-up.wav" trim 0 0.2
+paplay "$work/warm-up.wav"
 
 parec -d sonvira_test.monitor --file-format=wav "$work/recording.wav" &
 record_pid=$!

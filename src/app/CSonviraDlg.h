@@ -130,6 +130,7 @@ public:
     void OnSkinChosen(int index);
     void ApplySkin(const QString& fileName);
     void OnConfig();
+    void StartTrayTimer();
 
     // --- state, named as the rest of the program knows it
     int m_bAnimated = 1;

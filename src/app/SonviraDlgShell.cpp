@@ -208,6 +208,9 @@ void CSonviraDlg::OnConfig()
     CConfDialog dialog({m_bAutoRun, m_bLastSongFunctional, m_bAnimated, m_nDelays}, Prompts(),
                        CAutoRun(AppInfo::ExecutablePath()));
     dialog.exec();
+    // A song in hand (playing or paused) swings, or stops swinging, as just chosen.
+    if (m_timer1.isActive())
+        StartTrayTimer();
 }
 
 void CSonviraDlg::mouseMoveEvent(QMouseEvent* event)

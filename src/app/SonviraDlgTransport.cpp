@@ -54,8 +54,7 @@ void CSonviraDlg::PlayCurrent()
     m_mci.Play();
     m_mci.SetVolume(m_volume->value());
     m_timer1.start(100);
-    m_timer2.start(std::max<int>(static_cast<int>(std::min<quint32>(m_nDelays, INT32_MAX)),
-                                 kShortestTimerMs));
+    StartTrayTimer();
     m_titleLabel->StartScroll(2, 100);
     m_titleLabel->SetDirection(0);
     m_titleLabel->SetPosY(0);
@@ -65,6 +64,18 @@ void CSonviraDlg::PlayCurrent()
     m_strLastSong = m_mci.GetPath();
     UpdatePauseButton();
     emit stateChanged();
+}
+
+void CSonviraDlg::StartTrayTimer()
+{
+    // The tick only swings the tray icon; with the swing off it would wake the window every
+    // m_nDelays ms for nothing.
+    if (m_bAnimated == 0) {
+        m_timer2.stop();
+        return;
+    }
+    m_timer2.start(
+        std::max<int>(static_cast<int>(std::min<quint32>(m_nDelays, INT32_MAX)), kShortestTimerMs));
 }
 
 void CSonviraDlg::UpdatePauseButton()

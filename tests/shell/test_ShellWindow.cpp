@@ -9,6 +9,7 @@
 #include "shell/CSkinItemDelegate.h"
 #include "shell/CSkinList.h"
 #include "support/FakePrompts.h"
+#include "support/TestMedia.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -410,6 +412,37 @@ TEST_F(ShellWindowTest, ConfigItemOfTheMenuChangesThePlayersSettingsOnApply)
     EXPECT_EQ(w.m_bLastSongFunctional, 1);
     EXPECT_EQ(w.m_nDelays, 500u);
     EXPECT_EQ(w.m_bAutoRun, 0);
+}
+
+TEST_F(ShellWindowTest, TheSwingTickRunsOnlyWhileTheSwingIsOn)
+{
+    CSonviraDlg& w = Start();
+    w.m_bAnimated = 0;
+    w.m_nDelays = 200;
+    w.m_arrPaths = {TestMedia::Tone(QStringLiteral("wav"), 3.0)};
+    w.FillList(w.m_arrPaths);
+    w.m_listSongs->setCurrentIndex(w.m_listSongs->model()->index(0, 0));
+    w.OnDblclkSongList();
+    ASSERT_EQ(w.m_bPlaying, 1);
+    EXPECT_TRUE(w.m_timer1.isActive());
+    EXPECT_FALSE(w.m_timer2.isActive());
+
+    auto configure = [this](bool animated) {
+        WhenModal<CConfDialog>([animated](CConfDialog& dialog) {
+            dialog.AnimatedCheck()->setChecked(animated);
+            dialog.DelaysEdit()->setText(QStringLiteral("500"));
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("applyButton")),
+                              Qt::LeftButton);
+        });
+        tray.choose = QStringLiteral("配置...");
+        tray.Click(ITrayIcon::Mouse::RightButtonUp);
+    };
+    configure(true);
+    EXPECT_TRUE(w.m_timer2.isActive());
+    EXPECT_EQ(w.m_timer2.interval(), 500);
+    configure(false);
+    EXPECT_FALSE(w.m_timer2.isActive());
+    EXPECT_TRUE(w.m_timer1.isActive());
 }
 
 TEST_F(ShellWindowTest, AboutItemOpensTheAboutBoxLeavingAHiddenWindowHidden)

@@ -8,8 +8,11 @@
 namespace
 {
 // A batch is posted when it holds this many steps or has waited this long, whichever first.
-constexpr qsizetype kBatchSize = 1024;
-constexpr auto kBatchAge = std::chrono::milliseconds(20);
+// Each batch costs the window a repaint of the list, which outweighs the rows themselves: a
+// tenth of a second keeps the count in the title moving without the list repainting for every
+// few hundred files.
+constexpr qsizetype kBatchSize = 4096;
+constexpr auto kBatchAge = std::chrono::milliseconds(100);
 // Posted but undelivered batches the worker may have before it waits for the owner thread.
 constexpr int kMaxInFlight = 2;
 

@@ -142,7 +142,7 @@ TEST_F(FolderScan, CancelledFolderDialogStartsNothing)
 class BigTree : public TempTree
 {
 public:
-    static constexpr int kDeepFiles = 5000;
+    static constexpr int kDeepFiles = 15000;
     static constexpr int kFiles = kDeepFiles + 29 * 100;
 
     BigTree()

@@ -62,7 +62,8 @@ struct Collected
 
 TEST(FolderScanner, DeliversTheWalkInOrderOnTheOwnerThread)
 {
-    Tree tree(20, 150);
+    // More steps than one batch holds.
+    Tree tree(30, 150);
     CFolderScanner scanner;
     Collected got(scanner);
     QSignalSpy finished(&scanner, &CFolderScanner::finished);
@@ -79,7 +80,7 @@ TEST(FolderScanner, DeliversTheWalkInOrderOnTheOwnerThread)
         expected << QString::number(static_cast<int>(e.kind)) + QLatin1Char(' ') + e.path;
     });
     EXPECT_EQ(got.Lines(), expected);
-    EXPECT_EQ(expected.size(), 20 * 150 + 2 * 21);
+    EXPECT_EQ(expected.size(), 30 * 150 + 2 * 31);
     EXPECT_GT(got.batches, 1);
 }
 

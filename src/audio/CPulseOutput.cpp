@@ -12,6 +12,9 @@ namespace
 // The server's target buffer: long enough to ride out a busy machine, short enough that a pause,
 // a seek or a volume change is heard soon.
 constexpr pa_usec_t kTargetLatencyUs = 200'000;
+// The server asks for more when this much has played: every refill wakes two of our threads, so
+// a quarter of the buffer keeps a playing song near 20 wakeups a second instead of 50.
+constexpr pa_usec_t kRefillUs = 50'000;
 // How long the server may take to accept a connection or a stream.
 constexpr pa_usec_t kSetupTimeoutUs = 3'000'000;
 
@@ -203,7 +206,7 @@ bool CPulseOutput::Open(const AudioFormat& format)
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec));
     attr.prebuf = static_cast<uint32_t>(-1);
-    attr.minreq = static_cast<uint32_t>(-1);
+    attr.minreq = static_cast<uint32_t>(pa_usec_to_bytes(kRefillUs, &spec));
     attr.fragsize = static_cast<uint32_t>(-1);
     const auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);

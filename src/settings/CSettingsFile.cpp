@@ -104,6 +104,11 @@ bool CSettingsFile::Save(const QString& filePath, const CSettings& settings)
     std::string out;
     if (ini.Save(out) < 0)
         return false;
+    // Reading drops a byte-order mark at the very start. When the first name written begins with
+    // one of its own (it stood further down in the old file), one more keeps that name whole.
+    static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+    if (out.compare(0, 3, kByteOrderMark) == 0)
+        out.insert(0, kByteOrderMark);
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
         return false;

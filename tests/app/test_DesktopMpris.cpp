@@ -13,15 +13,18 @@
 #include "playlist/CPlaylistModel.h"
 #include "support/TestMedia.h"
 
+#include <QApplication>
 #include <QDBusObjectPath>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -242,6 +245,30 @@ TEST_F(DesktopMprisTest, QuitEndsThroughTheNormalShutdown)
     EXPECT_FALSE(window.isVisible());
     // The destruction sequence wrote the playlist and the settings.
     EXPECT_TRUE(QFileInfo::exists(ProgramFile(QStringLiteral("Default.xpl"))));
+    EXPECT_TRUE(QFileInfo::exists(ProgramFile(QStringLiteral("lanxiu.ini"))));
+}
+
+TEST_F(DesktopMprisTest, QuitCancelsABoxLeftOpenAndEnds)
+{
+    CSonviraDlg& window = StartOnBus({a, b});
+    window.show();
+    QSignalSpy finished(&window, &QDialog::finished);
+    // The command comes while the box runs its own event loop, as a media key would.
+    int answer = -1;
+    bool boxWasUp = false;
+    QTimer::singleShot(0, &window, [&] {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("sonvira"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No, &window);
+        QTimer::singleShot(50, &window, [&] {
+            boxWasUp = QApplication::activeModalWidget() == &box;
+            client->Call(QStringLiteral("Quit"), {}, MprisClient::kRoot);
+        });
+        answer = box.exec();
+    });
+    QTRY_COMPARE(finished.size(), 1);
+    EXPECT_TRUE(boxWasUp);
+    EXPECT_EQ(answer, QMessageBox::No);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(QFileInfo::exists(ProgramFile(QStringLiteral("lanxiu.ini"))));
 }
 

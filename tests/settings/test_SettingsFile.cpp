@@ -1,5 +1,8 @@
 #include "settings/CSettingsFile.h"
 
+#define SI_CONVERT_ICU
+#include <SimpleIni.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -216,6 +219,31 @@ TEST_F(SettingsFileTest, MissingKeysAreCompletedAndEverythingElseIsKept)
                                "[more]\n"
                                "y=20\n"));
     EXPECT_EQ(CSettingsFile::Load(FilePath()), settings);
+}
+
+TEST_F(SettingsFileTest, ByteOrderMarksSurviveASave)
+{
+    const CSettings settings{1, 800, QStringLiteral("/a.mp3"), 0, 1, 1, 150};
+    struct Case
+    {
+        const char* name;
+        QByteArray previous;
+        QByteArray key; // the other key, as it must read back
+    };
+    const Case cases[] = {
+        // Saved by an editor that marks UTF-8 files: the mark is not part of the first key.
+        {"marked file", "\xEF\xBB\xBFx=1\n", "x"},
+        // A mark further down is part of its key, which a save writes first.
+        {"mark inside", "junk\n\xEF\xBB\xBFx=1\n", "\xEF\xBB\xBFx"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray once = SaveOver(c.previous, settings);
+        CSimpleIniA ini;
+        ini.LoadData(once.constData(), size_t(once.size()));
+        EXPECT_STREQ(ini.GetValue("", c.key.constData(), "missing"), "1") << c.name;
+        EXPECT_EQ(CSettingsFile::Load(FilePath()), settings) << c.name;
+        EXPECT_EQ(SaveOver(once, settings), once) << c.name;
+    }
 }
 
 TEST_F(SettingsFileTest, SongPathWithALineBreakCannotAddKeys)

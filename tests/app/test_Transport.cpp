@@ -141,7 +141,8 @@ TEST_F(TransportTest, OpeningFromTheTitlePlaysAndScrolls)
     EXPECT_EQ(dlg.TitleText(), song);
     EXPECT_EQ(dlg.m_strLastSong, song);
     EXPECT_TRUE(dlg.m_timer1.isActive());
-    EXPECT_TRUE(dlg.m_timer2.isActive());
+    // The tray swing is off in fresh settings, so its tick does not run.
+    EXPECT_FALSE(dlg.m_timer2.isActive());
     EXPECT_TRUE(prompts.lastFilter.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 300; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_timeLabel->text() != QStringLiteral("00:00/00:00"); }, 2000));
@@ -346,8 +347,10 @@ TEST_F(TransportTest, AZeroAnimationIntervalDoesNotSpin)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 2.0);
     CSonviraDlg& dlg = Start();
+    dlg.m_bAnimated = 1;
     dlg.m_nDelays = 0;
     SetPlaylist(dlg, {a});
     PlayRow(dlg, 0);
+    EXPECT_TRUE(dlg.m_timer2.isActive());
     EXPECT_GE(dlg.m_timer2.interval(), 10);
 }

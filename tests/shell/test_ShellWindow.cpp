@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -114,6 +115,18 @@ protected:
     }
 
     QString ProgramFile(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+    // Opens the configuration dialog from the tray menu, lets edit change it, then applies.
+    void ConfigureFromTheTray(const std::function<void(CConfDialog&)>& edit)
+    {
+        WhenModal<CConfDialog>([edit](CConfDialog& dialog) {
+            edit(dialog);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("applyButton")),
+                              Qt::LeftButton);
+        });
+        tray.choose = QStringLiteral("配置...");
+        tray.Click(ITrayIcon::Mouse::RightButtonUp);
+    }
 
     FakePrompts prompts;
     FakeTrayIcon tray;
@@ -398,16 +411,12 @@ TEST_F(ShellWindowTest, ConfigItemOfTheMenuChangesThePlayersSettingsOnApply)
     w.m_bAnimated = 0;
     w.m_bLastSongFunctional = 0;
     w.m_nDelays = 0;
-    WhenModal<CConfDialog>([](CConfDialog& dialog) {
+    ConfigureFromTheTray([](CConfDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("配置"));
         dialog.AnimatedCheck()->setChecked(true);
         dialog.LastSongCheck()->setChecked(true);
         dialog.DelaysEdit()->setText(QStringLiteral("500"));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("applyButton")),
-                          Qt::LeftButton);
     });
-    tray.choose = QStringLiteral("配置...");
-    tray.Click(ITrayIcon::Mouse::RightButtonUp);
     EXPECT_EQ(w.m_bAnimated, 1);
     EXPECT_EQ(w.m_bLastSongFunctional, 1);
     EXPECT_EQ(w.m_nDelays, 500u);
@@ -428,14 +437,10 @@ TEST_F(ShellWindowTest, TheSwingTickRunsOnlyWhileTheSwingIsOn)
     EXPECT_FALSE(w.m_timer2.isActive());
 
     auto configure = [this](bool animated) {
-        WhenModal<CConfDialog>([animated](CConfDialog& dialog) {
+        ConfigureFromTheTray([animated](CConfDialog& dialog) {
             dialog.AnimatedCheck()->setChecked(animated);
             dialog.DelaysEdit()->setText(QStringLiteral("500"));
-            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("applyButton")),
-                              Qt::LeftButton);
         });
-        tray.choose = QStringLiteral("配置...");
-        tray.Click(ITrayIcon::Mouse::RightButtonUp);
     };
     configure(true);
     EXPECT_TRUE(w.m_timer2.isActive());

@@ -6,14 +6,12 @@
 #include "dialogs/CInfoDlg.h"
 #include "platform/IUrlOpener.h"
 #include "support/FakePrompts.h"
+#include "support/TempDirTest.h"
 #include "support/TestMedia.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -46,35 +44,25 @@ template <typename D> void WhenModal(std::function<void(D&)> check)
     poll->start(10);
 }
 
-class WindowDialogsTest : public ::testing::Test
+class WindowDialogsTest : public TempDirTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        TempDirTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CSonviraOptions options;
         options.prompts = &prompts;
         options.output = AudioOutputKind::Null;
-        options.programDir = m_dir.path();
+        options.programDir = Dir();
         options.urlOpener = &opener;
         dlg = std::make_unique<CSonviraDlg>(options);
-    }
-
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = QDir(m_dir.path()).filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
     }
 
     FakePrompts prompts;
     FakeUrlOpener opener;
     std::unique_ptr<CSonviraDlg> dlg;
-
-private:
-    QTemporaryDir m_dir;
 };
 } // namespace
 

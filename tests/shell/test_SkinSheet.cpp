@@ -1,11 +1,11 @@
 #include "shell/CSkinSheet.h"
 
+#include "support/TempDirTest.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
@@ -17,26 +17,15 @@ const char* const kSkinFiles[] = {
     "wish.she",     "skinhs.she", "vista.she", "science.she",
 };
 
-class SkinSheetTest : public ::testing::Test
+class SkinSheetTest : public TempDirTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        TempDirTest::SetUp();
         qApp->setStyleSheet(QString());
     }
     void TearDown() override { qApp->setStyleSheet(QString()); }
-
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = QDir(m_dir.path()).filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    QTemporaryDir m_dir;
 };
 
 // Qt reports a sheet it cannot parse only as a warning; catch those while a sheet is applied.
@@ -83,7 +72,7 @@ TEST_F(SkinSheetTest, AFileThatIsNoStyleSheetKeepsTheLook)
         EXPECT_FALSE(CSkinSheet::Apply(Write(QStringLiteral("bad.she"), c.bytes)));
         EXPECT_EQ(qApp->styleSheet(), before);
     }
-    EXPECT_FALSE(CSkinSheet::Apply(QDir(m_dir.path()).filePath(QStringLiteral("missing.she"))));
+    EXPECT_FALSE(CSkinSheet::Apply(QDir(Dir()).filePath(QStringLiteral("missing.she"))));
     EXPECT_FALSE(CSkinSheet::Apply(QStringLiteral("/nonexistent/Skin/science.she")));
     EXPECT_EQ(qApp->styleSheet(), before);
 }

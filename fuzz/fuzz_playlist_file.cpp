@@ -1,6 +1,7 @@
 // Default.xpl as the player reads it at start-up: any bytes at all.
 #include "FuzzCheck.h"
 
+#include "platform/FileName.h"
 #include "playlist/CPlaylistFile.h"
 
 using Status = CPlaylistFile::Status;
@@ -14,24 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(first.paths.size() <= qMax<qsizetype>(0, qsizetype(size) - 4));
 
     // What was read is saved and read again as the same paths.
-    // The one change allowed is the file system's own: a name is kept as its bytes, and Qt's
-    // file-name codec drops a leading U+FEFF and cannot carry an unpaired surrogate of a
-    // UTF-16 record, so such a path comes back as Qt would name that file.
+    // The one change allowed is the file system's own: a name is kept as its bytes, and a
+    // UTF-16 record's unpaired surrogate has none, so such a path comes back as that file's
+    // name would read.
     const QByteArray saved = CPlaylistFile::Encode(first.paths);
     const CPlaylistFile::Result second = CPlaylistFile::Decode(saved);
     FUZZ_CHECK(second.status == Status::Ok);
     FUZZ_CHECK(second.paths.size() == first.paths.size());
     for (qsizetype i = 0; i < first.paths.size(); ++i)
-        FUZZ_CHECK(second.paths[i] == QFile::decodeName(QFile::encodeName(first.paths[i])));
-    // Saving again is the same step once more (Qt drops one leading U+FEFF at each decode);
-    // where that changes nothing, the bytes are the same too.
-    QStringList normalized;
-    for (const QString& path : second.paths)
-        normalized.append(QFile::decodeName(QFile::encodeName(path)));
-    const QByteArray resaved = CPlaylistFile::Encode(second.paths);
-    FUZZ_CHECK(CPlaylistFile::Decode(resaved).paths == normalized);
-    if (normalized == second.paths)
-        FUZZ_CHECK(CPlaylistFile::Encode(normalized) == resaved);
+        FUZZ_CHECK(second.paths[i] == FileName::Decode(QFile::encodeName(first.paths[i])));
+    // From then on a save writes the same bytes.
+    FUZZ_CHECK(CPlaylistFile::Encode(second.paths) == saved);
 
     // Bytes after the last record are ignored.
     FUZZ_CHECK(CPlaylistFile::Decode(saved + bytes).paths == second.paths);

@@ -1,5 +1,7 @@
 #include "playlist/CFolderWalker.h"
 
+#include "platform/FileName.h"
+
 #include <QFile>
 
 #include <filesystem>
@@ -55,7 +57,7 @@ std::vector<CFolderWalker::Entry> CFolderWalker::List(const QByteArray& folder) 
         // filename() is a temporary: keep the path, not a reference into it.
         const fs::path raw = it->path().filename();
         const QByteArray bytes = QByteArray::fromStdString(raw.native());
-        QString name = QFile::decodeName(bytes);
+        QString name = FileName::Decode(bytes);
         if (QFile::encodeName(name) != bytes)
             continue;
         // A link to a folder is an entry, never a folder to enter. Both tests use the type the

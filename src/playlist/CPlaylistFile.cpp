@@ -1,5 +1,7 @@
 #include "playlist/CPlaylistFile.h"
 
+#include "platform/FileName.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
@@ -82,7 +84,7 @@ private:
             return std::nullopt;
         const char* start = reinterpret_cast<const char*>(m_pData + m_nPos);
         m_nPos += length;
-        return QFile::decodeName(QByteArray::fromRawData(start, qsizetype(length)));
+        return FileName::Decode(QByteArray::fromRawData(start, qsizetype(length)));
     }
 
     std::optional<QString> ReadWide(quint32 chars)

@@ -1,5 +1,7 @@
 #include "settings/CSettingsFile.h"
 
+#include "platform/FileName.h"
+
 // Debian's libsimpleini is built with the ICU converter; the narrow class we use needs none.
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
@@ -61,7 +63,7 @@ CSettings CSettingsFile::Load(const QString& filePath)
     CSettings settings;
     settings.nPlayMode = ReadNumber(ini, "Mod", "0", 1);
     settings.nVolume = std::clamp(ReadNumber(ini, "Volume", "300", 5), 0, 1000);
-    settings.strLastSong = QFile::decodeName(ReadValue(ini, "LastSong", "", 259));
+    settings.strLastSong = FileName::Decode(ReadValue(ini, "LastSong", "", 259));
     settings.bAutoRun = ReadFlag(ini, "AutoRun");
     settings.bLastSongFunctional = ReadFlag(ini, "LastSongFunctional");
     settings.bAnimated = ReadFlag(ini, "Animated");

@@ -163,8 +163,12 @@ TEST(FolderWalker, HiddenFilesAndOddNamesAreFound)
 {
     Tree tree{".hidden.mp3", "with space.mp3", "-dash.mp3", "quote'\".mp3", "周杰伦/晴天.mp3"};
     tree.Make(QStringLiteral("new\nline.mp3"));
+    // Qt's own decoding would drop the mark and name a file that does not exist.
+    const QString marked = QChar(0xFEFF) + QStringLiteral("marked.mp3");
+    tree.Make(marked);
     const QStringList found = FoundUnder(tree.Path());
-    EXPECT_EQ(found.size(), 6) << found.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(found.size(), 7) << found.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(found.contains(marked));
     EXPECT_TRUE(found.contains(QStringLiteral("new\nline.mp3")));
     EXPECT_TRUE(found.contains(QStringLiteral("周杰伦/晴天.mp3")));
     EXPECT_TRUE(found.contains(QStringLiteral("quote'\".mp3")));

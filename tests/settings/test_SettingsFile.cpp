@@ -246,6 +246,19 @@ TEST_F(SettingsFileTest, ByteOrderMarksSurviveASave)
     }
 }
 
+TEST_F(SettingsFileTest, SongPathBeginningWithByteOrderMarksSurvivesEverySave)
+{
+    // Qt's own decoding drops one leading mark at each load.
+    const QString marks(2, QChar(0xFEFF));
+    CSettings settings;
+    settings.strLastSong = marks + QStringLiteral("song.mp3");
+    ASSERT_TRUE(CSettingsFile::Save(FilePath(), settings));
+    const CSettings once = CSettingsFile::Load(FilePath());
+    EXPECT_EQ(once.strLastSong, settings.strLastSong);
+    ASSERT_TRUE(CSettingsFile::Save(FilePath(), once));
+    EXPECT_EQ(CSettingsFile::Load(FilePath()).strLastSong, settings.strLastSong);
+}
+
 TEST_F(SettingsFileTest, SongPathWithALineBreakCannotAddKeys)
 {
     const QByteArray text = SaveOver("", With([](CSettings& s) {

@@ -4,10 +4,13 @@
 
 #include <QFile>
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
-namespace fs = std::filesystem;
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 struct CFolderWalker::Entry
 {
@@ -17,6 +20,12 @@ struct CFolderWalker::Entry
 
 namespace
 {
+// ASCII names decode to themselves, so they need no check that they survive the trip.
+bool IsAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
 struct Frame
 {
     QString folder;
@@ -49,22 +58,31 @@ QString CFolderWalker::Join(const QString& folder, const QString& name)
 std::vector<CFolderWalker::Entry> CFolderWalker::List(const QByteArray& folder) const
 {
     std::vector<Entry> entries;
-    std::error_code ec;
-    fs::directory_iterator it(fs::path(folder.toStdString()), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.constData()), &::closedir);
+    if (!dir)
+        return entries;
+    // A read error ends the listing with what was read so far, as the end of the folder would.
+    while (const dirent* d = ::readdir(dir.get())) {
         if (m_stop.load(std::memory_order_relaxed))
             return {};
-        // filename() is a temporary: keep the path, not a reference into it.
-        const fs::path raw = it->path().filename();
-        const QByteArray bytes = QByteArray::fromStdString(raw.native());
-        QString name = FileName::Decode(bytes);
-        if (QFile::encodeName(name) != bytes)
+        const QByteArray bytes =
+            QByteArray::fromRawData(d->d_name, qsizetype(std::strlen(d->d_name)));
+        if (bytes == "." || bytes == "..")
             continue;
-        // A link to a folder is an entry, never a folder to enter. Both tests use the type the
-        // directory listing gave, so a file costs no stat.
-        std::error_code typeError;
-        const bool isFolder =
-            !it->is_symlink(typeError) && !typeError && it->is_directory(typeError) && !typeError;
+        // A link to a folder is an entry, never a folder to enter. The type comes from the
+        // listing, so a file costs no stat unless the file system leaves the type out.
+        unsigned char type = d->d_type;
+        struct stat info;
+        if (type == DT_UNKNOWN &&
+            ::fstatat(::dirfd(dir.get()), d->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+            type = S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
+        const bool isFolder = type == DT_DIR;
+        QString name = FileName::Decode(bytes);
+        // Other files are never reported, so they need neither a check nor a place in the order.
+        if (!isFolder && !IsMusicName(name))
+            continue;
+        if (!IsAscii(bytes) && QFile::encodeName(name) != bytes)
+            continue;
         entries.push_back({std::move(name), isFolder});
     }
     m_order.Sort(entries, [](const Entry& e) -> const QString& { return e.name; });

@@ -1,11 +1,15 @@
 #include "platform/FileName.h"
 
-#include <QStringDecoder>
+#include <QFile>
 
 QString FileName::Decode(const QByteArray& bytes)
 {
-    // Qt 6 takes every local file name as UTF-8.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
+    // Each mark Qt would drop is put back; the rest decodes as Qt names files.
+    static constexpr char kMark[] = "\xEF\xBB\xBF";
+    qsizetype marks = 0;
+    while (QByteArrayView(bytes).sliced(3 * marks).startsWith(kMark))
+        ++marks;
+    if (marks == 0)
+        return QFile::decodeName(bytes);
+    return QString(marks, QChar(0xFEFF)) + QFile::decodeName(bytes.sliced(3 * marks));
 }

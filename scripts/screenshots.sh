@@ -21,7 +21,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
 if [ -z "${SONVIRA_SHOTS_DISPLAY_READY:-}" ]; then
-  exec env SONVIRA_SHOTS_DISPLAY_READY=1 xvfb-run -a -s '-screen 0 1024x768x24' \
+  exec env SONVIRA_SHOTS_DISPLAY_READY=1 xvfb-run -a -s '-screen 0 1024x768x24 -noreset' \
     bash "$0" "$build" "$out"
 fi
 

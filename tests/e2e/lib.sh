@@ -16,7 +16,9 @@ e2e_start_x() {
   local n
   for n in $(seq 90 140); do
     if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+      # -noreset: by default the server resets when its last client leaves (here the
+      # readiness probe), and a client that connects during the reset is dropped.
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
       E2E_XVFB_PID=$!
       export DISPLAY=":$n"
       for _ in $(seq 1 50); do

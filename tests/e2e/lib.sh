@@ -88,6 +88,9 @@ e2e_track_dir() {
 e2e_cleanup() {
   local status=$? i dir
   set +e
+  # A signal now (a test runner's timeout, Ctrl-C) must not cut the clean-up short; it is
+  # bounded anyway.
+  trap '' HUP INT TERM
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
     e2e_stop "${E2E_PIDS[i]}"
   done

@@ -8,11 +8,6 @@
 #include <QDir>
 #include <QSlider>
 
-namespace
-{
-constexpr quint32 kShortestDelays = 100;
-}
-
 QString CSonviraDlg::SettingsPath() const
 {
     return QDir(m_options.programDir).filePath(QStringLiteral("lanxiu.ini"));
@@ -37,8 +32,8 @@ void CSonviraDlg::LoadSettings()
 
 void CSonviraDlg::SaveSettings()
 {
-    if (m_nDelays < kShortestDelays)
-        m_nDelays = kShortestDelays;
+    if (m_nDelays < CSettings::kShortestDelays)
+        m_nDelays = CSettings::kShortestDelays;
     CSettings settings;
     settings.nPlayMode = m_nPlayMode;
     settings.nVolume = m_volume->value();

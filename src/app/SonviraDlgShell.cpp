@@ -2,6 +2,7 @@
 #include "app/CSonviraDlg.h"
 
 #include "app/CAdjustProgress.h"
+#include "lyrics/CDesktopLyrics.h"
 #include "platform/AppInfo.h"
 #include "settings/CAutoRun.h"
 #include "settings/CConfDialog.h"
@@ -77,6 +78,7 @@ void CSonviraDlg::OnTrayNotify(ITrayIcon::Mouse mouse)
     case ITrayIcon::Mouse::RightButtonUp: {
         CTrayMenu menu;
         menu.SetDefaultItemFirst();
+        menu.LyricsAction()->setChecked(m_lyrics->IsShown());
         // Brings a shown player forward; a hidden one stays hidden.
         if (isVisible())
             activateWindow();
@@ -85,6 +87,8 @@ void CSonviraDlg::OnTrayNotify(ITrayIcon::Mouse mouse)
             OnTraySkin();
         else if (chosen == menu.ConfigAction())
             OnTrayConfig();
+        else if (chosen == menu.LyricsAction())
+            m_lyrics->SetShown(!m_lyrics->IsShown());
         else if (chosen == menu.AboutAction())
             OnTrayAbout();
         else if (chosen == menu.ExitAction())

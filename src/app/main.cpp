@@ -1,6 +1,7 @@
 #include "app/CCommandLine.h"
 #include "app/CDesktopIntegration.h"
 #include "app/CSonviraDlg.h"
+#include "lyrics/CLrcFinder.h"
 #include "platform/CProgramLocation.h"
 #include "platform/CQtPrompts.h"
 #include "platform/CSingleInstance.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     options.programDir = location.DataDir();
     options.skinDir = location.SkinDir();
     options.pluginDirs = location.PluginDirs();
+    options.lyricsDir =
+        CLrcFinder::OwnLyricsDir(location.IsInstalled(), QCoreApplication::applicationDirPath());
 
     CSonviraDlg dialog(options);
     CDesktopIntegration desktop(dialog, bus);

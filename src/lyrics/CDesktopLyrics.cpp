@@ -100,6 +100,9 @@ void CDesktopLyrics::TakeSkinColours()
 {
     if (m_textSample == nullptr || m_accentSample == nullptr)
         return;
+    // Before they are first shown, the samples have not met the style sheet yet.
+    m_textSample->ensurePolished();
+    m_accentSample->ensurePolished();
     m_window->SetColours(m_textSample->palette().color(QPalette::WindowText),
                          m_accentSample->palette().color(QPalette::WindowText));
 }
@@ -115,7 +118,14 @@ void CDesktopLyrics::LoadState(const QString& iniPath)
     else
         m_settings.bPlaced = 0;
     SetLocked(m_settings.bLocked != 0);
-    SetShown(m_settings.bShow != 0);
+    const bool shown = m_settings.bShow != 0;
+    m_toggle->setChecked(shown);
+    m_lock->setEnabled(shown);
+    // The window comes up after the player's own, so that it lies above it even where no
+    // window manager keeps it there.
+    if (shown)
+        QMetaObject::invokeMethod(
+            this, [this] { SetShown(IsShown()); }, Qt::QueuedConnection);
 }
 
 CLyricsSettings CDesktopLyrics::State() const

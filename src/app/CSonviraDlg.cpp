@@ -2,6 +2,8 @@
 
 #include "app/CAdjustProgress.h"
 #include "controls/CScrollStatic.h"
+#include "lyrics/CDesktopLyrics.h"
+#include "lyrics/CLrcFinder.h"
 #include "platform/DialogLayout.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistModel.h"
@@ -148,6 +150,16 @@ void CSonviraDlg::CreateControls()
     SetUpTrayMenus();
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { OnSysCommand(kAboutCommand); });
+
+    m_lyrics = new CDesktopLyrics(m_mci,
+                                  m_options.lyricsDir.isEmpty()
+                                      ? CLrcFinder::OwnLyricsDir(false, m_options.programDir)
+                                      : m_options.lyricsDir,
+                                  this);
+    m_lyrics->AttachTo(*this, *m_backgroundMenu);
+    m_trayMenu->AddToggle(m_lyrics->ToggleAction());
+    m_lyrics->FollowSkinOf(*m_titleLabel, *m_timeLabel);
+    connect(this, &CSonviraDlg::stateChanged, m_lyrics, &CDesktopLyrics::Follow);
 }
 
 void CSonviraDlg::ConnectControls()
@@ -239,6 +251,7 @@ void CSonviraDlg::OnDestroy()
     RemoveTrayIcon();
     SavePlaylist();
     SaveSettings();
+    m_lyrics->Close();
 }
 
 void CSonviraDlg::OnSysCommand(int command)

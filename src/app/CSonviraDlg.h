@@ -13,6 +13,7 @@
 
 class CAdjustProgress;
 class CDBusFileManager;
+class CDesktopLyrics;
 class CPlaylistModel;
 class CScrollStatic;
 class CShyStatic;
@@ -46,6 +47,8 @@ struct CSonviraOptions
     QStringList pluginDirs;
     // The notification-area icon; null: the desktop's own tray.
     ITrayIcon* tray = nullptr;
+    // The player's own lyrics folder; programDir's Lyrics/ when empty.
+    QString lyricsDir;
 };
 
 // The player window: owns every piece of the program's state.
@@ -175,6 +178,8 @@ public:
     QLabel* m_modeLabel = nullptr;         // 1035
     QPushButton* m_prevButton = nullptr;   // 1037
     QPushButton* m_nextButton = nullptr;   // 1038
+
+    CDesktopLyrics* m_lyrics = nullptr;    // the song's lyrics, desktop lyrics
 
     QTimer m_timer1; // playback tick, 100 ms
     QTimer m_timer2; // tray animation, m_nDelays ms

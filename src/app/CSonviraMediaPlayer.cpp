@@ -3,6 +3,7 @@
 #include "app/CAdjustProgress.h"
 #include "app/CPathOpener.h"
 #include "app/CSonviraDlg.h"
+#include "lyrics/CDesktopLyrics.h"
 #include "playlist/CPlaylistModel.h"
 
 #include <QApplication>
@@ -39,6 +40,11 @@ IMediaPlayer::Status CSonviraMediaPlayer::PlaybackStatus() const
 QString CSonviraMediaPlayer::CurrentPath() const
 {
     return m_dlg.m_mci.IsOpen() ? m_dlg.m_mci.GetPath() : QString();
+}
+
+QString CSonviraMediaPlayer::LyricsText() const
+{
+    return m_dlg.m_mci.IsOpen() ? m_dlg.m_lyrics->Text() : QString();
 }
 
 qint64 CSonviraMediaPlayer::LengthMs() const

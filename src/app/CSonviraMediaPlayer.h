@@ -18,6 +18,7 @@ public:
 
     Status PlaybackStatus() const override;
     QString CurrentPath() const override;
+    QString LyricsText() const override;
     qint64 LengthMs() const override;
     qint64 PositionMs() const override;
     double Volume() const override;

@@ -1,6 +1,7 @@
 // The player window's memory: the settings file and the playlist file, read once at start-up
 // and written once at exit.
 #include "app/CSonviraDlg.h"
+#include "lyrics/CDesktopLyrics.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistFile.h"
 #include "settings/CSettingsFile.h"
@@ -28,6 +29,7 @@ void CSonviraDlg::LoadSettings()
     m_bLastSongFunctional = settings.bLastSongFunctional;
     m_bAnimated = settings.bAnimated;
     m_nDelays = settings.nDelays;
+    m_lyrics->LoadState(SettingsPath());
 }
 
 void CSonviraDlg::SaveSettings()
@@ -44,6 +46,7 @@ void CSonviraDlg::SaveSettings()
     settings.nDelays = m_nDelays;
     // A folder that cannot be written (a read-only medium) is no reason to bother the user.
     CSettingsFile::Save(SettingsPath(), settings);
+    m_lyrics->SaveState(SettingsPath());
 }
 
 void CSonviraDlg::LoadPlaylist()

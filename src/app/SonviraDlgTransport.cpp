@@ -303,6 +303,7 @@ void CSonviraDlg::OnSeekRequest()
     m_bPlaying = 1;
     m_pauseButton->setText(kPauseText);
     UpdatePauseButton();
+    emit stateChanged();
 }
 
 void CSonviraDlg::OnVolumeScroll(int position)

@@ -2,6 +2,7 @@
 #include "app/CDesktopIntegration.h"
 #include "app/CQtTranslations.h"
 #include "app/CSonviraDlg.h"
+#include "lyrics/CLrcFinder.h"
 #include "platform/CProgramLocation.h"
 #include "platform/CQtPrompts.h"
 #include "platform/CSingleInstance.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     options.programDir = location.DataDir();
     options.skinDir = location.SkinDir();
     options.pluginDirs = location.PluginDirs();
+    options.lyricsDir =
+        CLrcFinder::OwnLyricsDir(location.IsInstalled(), QCoreApplication::applicationDirPath());
 
     CSonviraDlg dialog(options);
     CDesktopIntegration desktop(dialog, bus);

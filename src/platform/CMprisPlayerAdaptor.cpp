@@ -87,6 +87,9 @@ QVariantMap CMprisPlayerAdaptor::GetMetadata() const
         {QStringLiteral("xesam:url"), QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded())},
         {QStringLiteral("xesam:title"), QFileInfo(path).fileName()},
     };
+    const QString lyrics = m_player.LyricsText();
+    if (!lyrics.isEmpty())
+        metadata.insert(QStringLiteral("xesam:asText"), lyrics);
     const qint64 length = m_player.LengthMs();
     if (length > 0)
         metadata.insert(QStringLiteral("mpris:length"),

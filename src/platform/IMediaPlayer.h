@@ -21,6 +21,8 @@ public:
     virtual Status PlaybackStatus() const = 0;
     // The open song's path; empty when no song is open.
     virtual QString CurrentPath() const = 0;
+    // The words of the open song, one line each; empty without lyrics.
+    virtual QString LyricsText() const { return {}; }
     // Of the open song, in milliseconds; 0 when no song is open.
     virtual qint64 LengthMs() const = 0;
     virtual qint64 PositionMs() const = 0;

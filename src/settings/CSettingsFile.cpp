@@ -1,17 +1,12 @@
 #include "settings/CSettingsFile.h"
 
 #include "platform/FileName.h"
-
-// Debian's libsimpleini is built with the ICU converter; the narrow class we use needs none.
-#define SI_CONVERT_ICU
-#include <SimpleIni.h>
+#include "settings/CIniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 
 namespace
 {
@@ -53,12 +48,8 @@ void WriteFlag(CSimpleIniA& ini, const char* key, int value)
 
 CSettings CSettingsFile::Load(const QString& filePath)
 {
-    QByteArray text;
-    QFile file(filePath);
-    if (file.open(QIODevice::ReadOnly))
-        text = file.readAll();
     CSimpleIniA ini;
-    ini.LoadData(text.constData(), size_t(text.size()));
+    CIniFile::Read(filePath, ini);
 
     CSettings settings;
     settings.nPlayMode = ReadNumber(ini, "Mod", "0", 1);
@@ -75,19 +66,9 @@ bool CSettingsFile::Save(const QString& filePath, const CSettings& settings)
 {
     // The new file is built from the old one so that everything else in it survives; one that
     // exists but cannot be read is left alone rather than replaced by our keys alone.
-    QByteArray text;
-    QFile existing(filePath);
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly))
-            return false;
-        text = existing.readAll();
-        if (existing.error() != QFileDevice::NoError)
-            return false;
-    }
     CSimpleIniA ini;
-    if (ini.LoadData(text.constData(), size_t(text.size())) < 0)
+    if (!CIniFile::Read(filePath, ini))
         return false;
-    ini.SetSpaces(false);
 
     // A line break in a path would end the value early and turn the rest into keys of its own;
     // such a song is not remembered.
@@ -103,20 +84,5 @@ bool CSettingsFile::Save(const QString& filePath, const CSettings& settings)
     WriteFlag(ini, "Animated", settings.bAnimated);
     WriteNumber(ini, "Delays", qint32(std::max<quint32>(settings.nDelays, 100)));
 
-    std::string out;
-    if (ini.Save(out) < 0)
-        return false;
-    // Reading drops a byte-order mark at the very start. When the first name written begins with
-    // one of its own (it stood further down in the old file), one more keeps that name whole.
-    static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-    if (out.compare(0, 3, kByteOrderMark) == 0)
-        out.insert(0, kByteOrderMark);
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(out.data(), qint64(out.size())) != qint64(out.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return CIniFile::Write(filePath, ini);
 }

@@ -2,7 +2,7 @@
 
 #include <QMenu>
 
-// The tray icon's menu: skins, configuration, a separator, About and exit.
+// The tray icon's menu: skins, configuration, (desktop lyrics,) a separator, About and exit.
 class CTrayMenu : public QMenu
 {
     Q_OBJECT
@@ -15,12 +15,16 @@ public:
     QAction* AboutAction() const { return m_about; }
     QAction* ExitAction() const { return m_exit; }
 
+    // Adds an item owned elsewhere (the desktop lyrics toggle) after the configuration item.
+    void AddToggle(QAction* toggle);
+
     // Makes the item at position 0 the default one, drawn bold.
     void SetDefaultItemFirst();
 
 private:
     QAction* m_skin = nullptr;
     QAction* m_config = nullptr;
+    QAction* m_separator = nullptr;
     QAction* m_about = nullptr;
     QAction* m_exit = nullptr;
 };

@@ -375,8 +375,9 @@ TEST_F(ShellWindowTest, RightClickShowsTheMenuWithSkinsAsItsBoldDefault)
     tray.Click(ITrayIcon::Mouse::RightButtonUp);
     ASSERT_EQ(tray.menus.size(), 1u);
     EXPECT_EQ(tray.menus[0].texts,
-              QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."), QString(),
-                           QStringLiteral("关于"), QStringLiteral("退出")}));
+              QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."),
+                           QStringLiteral("桌面歌词"), QString(), QStringLiteral("关于"),
+                           QStringLiteral("退出")}));
     EXPECT_EQ(tray.menus[0].defaultText, QStringLiteral("皮肤"));
     EXPECT_TRUE(tray.menus[0].defaultBold);
     EXPECT_FALSE(w.isVisible());

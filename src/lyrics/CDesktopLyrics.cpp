@@ -1,0 +1,293 @@
+#include "lyrics/CDesktopLyrics.h"
+
+#include "audio/CMci.h"
+#include "lyrics/CDesktopLyricsWindow.h"
+#include "lyrics/CLyricsFill.h"
+#include "lyrics/CLyricsLoader.h"
+#include "settings/CLyricsSettingsFile.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace
+{
+const QString kProgramName = QStringLiteral("澜岫音乐伴侣");
+// The fill moves on when its edge has gone this many pixels ...
+constexpr qint64 kFillStepPixels = 2;
+// ... but no more often than this: a smooth sweep at a small fraction of the cost of painting
+// at the screen's rate.
+constexpr qint64 kShortestFillStepMs = 40;
+constexpr int kSizeStep = 2;
+
+QAction* MakeAction(QObject* owner, const QString& text, const QString& name, bool checkable)
+{
+    auto* action = new QAction(text, owner);
+    action->setObjectName(name);
+    action->setCheckable(checkable);
+    return action;
+}
+} // namespace
+
+CDesktopLyrics::CDesktopLyrics(const CMci& mci, QString ownLyricsDir, QObject* parent)
+    : QObject(parent), m_mci(mci), m_strOwnDir(std::move(ownLyricsDir)),
+      m_tracker([this] { return PositionMs(); }), m_window(std::make_unique<CDesktopLyricsWindow>())
+{
+    m_fillTimer.setSingleShot(true);
+    m_fillTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_fillTimer, &QTimer::timeout, this, &CDesktopLyrics::StepFill);
+    connect(&m_tracker, &CLyricsTracker::lineChanged, this, [this](int index) {
+        ShowLine(index);
+        StepFill();
+    });
+
+    m_toggle = MakeAction(this, QStringLiteral("桌面歌词"), QStringLiteral("lyricsAction"), true);
+    m_toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(m_toggle, &QAction::triggered, this, &CDesktopLyrics::SetShown);
+    m_lock =
+        MakeAction(this, QStringLiteral("锁定桌面歌词"), QStringLiteral("lyricsLockAction"), true);
+    m_lock->setEnabled(false);
+    connect(m_lock, &QAction::triggered, this, &CDesktopLyrics::SetLocked);
+    m_bigger =
+        MakeAction(this, QStringLiteral("放大歌词"), QStringLiteral("lyricsBiggerAction"), false);
+    connect(m_bigger, &QAction::triggered, this,
+            [this] { SetPixelSize(m_settings.nSize + kSizeStep); });
+    m_smaller =
+        MakeAction(this, QStringLiteral("缩小歌词"), QStringLiteral("lyricsSmallerAction"), false);
+    connect(m_smaller, &QAction::triggered, this,
+            [this] { SetPixelSize(m_settings.nSize - kSizeStep); });
+
+    // Its own menu, while it takes clicks.
+    m_window->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_window->addActions({m_bigger, m_smaller, m_lock, m_toggle});
+    m_window->SetPixelSize(m_settings.nSize);
+    ShowLine(-1);
+}
+
+CDesktopLyrics::~CDesktopLyrics() = default;
+
+void CDesktopLyrics::AttachTo(QWidget& window, QMenu& menu)
+{
+    menu.addAction(m_toggle);
+    menu.addAction(m_lock);
+    window.addAction(m_toggle);
+}
+
+void CDesktopLyrics::FollowSkinOf(QWidget& text, QWidget& accent)
+{
+    m_textSample = &text;
+    m_accentSample = &accent;
+    text.installEventFilter(this);
+    accent.installEventFilter(this);
+    TakeSkinColours();
+}
+
+bool CDesktopLyrics::eventFilter(QObject* watched, QEvent* event)
+{
+    // A new skin re-polishes every widget; the samples' palettes then hold its colours.
+    if ((watched == m_textSample || watched == m_accentSample) &&
+        (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange))
+        QMetaObject::invokeMethod(this, &CDesktopLyrics::TakeSkinColours, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void CDesktopLyrics::TakeSkinColours()
+{
+    if (m_textSample == nullptr || m_accentSample == nullptr)
+        return;
+    // Before they are first shown, the samples have not met the style sheet yet.
+    m_textSample->ensurePolished();
+    m_accentSample->ensurePolished();
+    m_window->SetColours(m_textSample->palette().color(QPalette::WindowText),
+                         m_accentSample->palette().color(QPalette::WindowText));
+}
+
+void CDesktopLyrics::LoadState(const QString& iniPath)
+{
+    m_settings = CLyricsSettingsFile::Load(iniPath);
+    m_window->SetPixelSize(m_settings.nSize);
+    // A place on a screen that is no longer there is forgotten.
+    const QRect placed(QPoint(m_settings.nX, m_settings.nY), m_window->size());
+    if (m_settings.bPlaced != 0 && QGuiApplication::screenAt(placed.center()) != nullptr)
+        m_window->move(placed.topLeft());
+    else
+        m_settings.bPlaced = 0;
+    SetLocked(m_settings.bLocked != 0);
+    const bool shown = m_settings.bShow != 0;
+    m_toggle->setChecked(shown);
+    m_lock->setEnabled(shown);
+    // The window comes up after the player's own, so that it lies above it even where no
+    // window manager keeps it there.
+    if (shown)
+        QMetaObject::invokeMethod(
+            this, [this] { SetShown(IsShown()); }, Qt::QueuedConnection);
+}
+
+CLyricsSettings CDesktopLyrics::State() const
+{
+    CLyricsSettings state = m_settings;
+    state.bShow = IsShown() ? 1 : 0;
+    // Once the window has stood somewhere, that is its place next time too.
+    if (m_settings.bPlaced != 0 || m_bEverShown) {
+        state.bPlaced = 1;
+        state.nX = m_window->x();
+        state.nY = m_window->y();
+    }
+    return state;
+}
+
+void CDesktopLyrics::SaveState(const QString& iniPath) const
+{
+    // A folder that cannot be written loses the state silently, like the other settings.
+    CLyricsSettingsFile::Save(iniPath, State());
+}
+
+bool CDesktopLyrics::IsShown() const
+{
+    return m_toggle->isChecked();
+}
+
+void CDesktopLyrics::SetShown(bool shown)
+{
+    m_toggle->setChecked(shown);
+    m_lock->setEnabled(shown);
+    if (!shown) {
+        m_tracker.Stop();
+        m_fillTimer.stop();
+        m_window->hide();
+        return;
+    }
+    if (!m_window->isVisible()) {
+        if (m_settings.bPlaced == 0 && !m_bEverShown)
+            m_window->move(m_window->DefaultPlace());
+        m_bEverShown = true;
+        m_window->show();
+    }
+    Follow();
+}
+
+void CDesktopLyrics::Close()
+{
+    m_tracker.Stop();
+    m_fillTimer.stop();
+    m_window->hide();
+}
+
+void CDesktopLyrics::SetLocked(bool locked)
+{
+    m_settings.bLocked = locked ? 1 : 0;
+    m_lock->setChecked(locked);
+    m_window->SetLocked(locked);
+}
+
+void CDesktopLyrics::SetPixelSize(int pixels)
+{
+    m_settings.nSize =
+        std::clamp(pixels, CLyricsSettings::kSmallestSize, CLyricsSettings::kLargestSize);
+    m_window->SetPixelSize(m_settings.nSize);
+    m_bigger->setEnabled(m_settings.nSize < CLyricsSettings::kLargestSize);
+    m_smaller->setEnabled(m_settings.nSize > CLyricsSettings::kSmallestSize);
+    StepFill();
+}
+
+qint64 CDesktopLyrics::PositionMs() const
+{
+    return m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
+}
+
+bool CDesktopLyrics::IsPlaying() const
+{
+    return m_mci.IsOpen() && !m_mci.IsPaused() && !m_mci.IsAtEnd();
+}
+
+void CDesktopLyrics::Follow()
+{
+    // The device keeps the path of a stopped song; its name stays in view until the next.
+    const QString song = m_mci.GetPath();
+    if (song != m_strSong)
+        Load(song);
+    m_bPlaying = IsPlaying();
+    if (!IsShown())
+        return;
+    m_tracker.Follow(m_bPlaying);
+    // The line may be the same after a seek or a pause; the fill still moves.
+    ShowLine(m_tracker.CurrentLine());
+    StepFill();
+}
+
+void CDesktopLyrics::Load(const QString& song)
+{
+    m_strSong = song;
+    m_lyrics = song.isEmpty() ? CLyrics() : CLyricsLoader::LoadFor(song, m_strOwnDir).lyrics;
+    m_tracker.SetLyrics(m_lyrics.SpreadOver(m_mci.GetStatus(CMci::MCI_STATUS_LENGTH)));
+    ShowLine(m_tracker.CurrentLine());
+}
+
+QString CDesktopLyrics::Heading() const
+{
+    if (!m_lyrics.strTitle.isEmpty())
+        return m_lyrics.strArtist.isEmpty()
+                   ? m_lyrics.strTitle
+                   : m_lyrics.strTitle + QStringLiteral(" - ") + m_lyrics.strArtist;
+    if (m_strSong.isEmpty())
+        return kProgramName;
+    return QFileInfo(m_strSong).completeBaseName();
+}
+
+void CDesktopLyrics::ShowLine(int index)
+{
+    const QList<LyricLine>& lines = m_tracker.Lyrics().arrLines;
+    if (lines.isEmpty()) {
+        m_window->SetRows(Heading(), QString());
+        m_window->SetFill(-1, 0, 0, 0.0);
+        return;
+    }
+    if (index < 0) {
+        m_window->SetRows(Heading(), lines.first().text);
+        m_window->SetFill(-1, 0, 0, 0.0);
+        return;
+    }
+    QString rows[CDesktopLyricsWindow::kRows];
+    rows[RowOf(index)] = lines.at(index).text;
+    if (index + 1 < lines.size())
+        rows[RowOf(index + 1)] = lines.at(index + 1).text;
+    m_window->SetRows(rows[0], rows[1]);
+}
+
+void CDesktopLyrics::StepFill()
+{
+    m_fillTimer.stop();
+    const CLyrics& timed = m_tracker.Lyrics();
+    const int index = m_tracker.CurrentLine();
+    if (!IsShown() || index < 0 || timed.bSpread) {
+        m_window->SetFill(-1, 0, 0, 0.0);
+        return;
+    }
+    const LyricLine& line = timed.arrLines.at(index);
+    const qint64 lineEnd =
+        index + 1 < timed.arrLines.size()
+            ? timed.arrLines.at(index + 1).timeMs
+            : std::max<qint64>(m_mci.GetStatus(CMci::MCI_STATUS_LENGTH), line.timeMs);
+    const qint64 now = PositionMs();
+    const CLyricsFill fill = CLyricsFill::At(line, lineEnd, now);
+    const int row = RowOf(index);
+    m_window->SetFill(row, fill.from, fill.to, fill.fraction);
+    if (!m_bPlaying || line.text.isEmpty())
+        return;
+    qint64 wait = -1;
+    if (fill.IsMoving(now)) {
+        const qint64 pixels = std::max(1, m_window->SpanWidth(row, fill.from, fill.to));
+        const qint64 perStep = (fill.endMs - fill.startMs) * kFillStepPixels / pixels;
+        // Never past the span's end, so the edge reaches its word's end on time.
+        wait = std::min(std::max(perStep, kShortestFillStepMs), fill.endMs - now);
+    } else if (fill.resumeMs > now) {
+        wait = fill.resumeMs - now;
+    }
+    if (wait >= 0)
+        m_fillTimer.start(static_cast<int>(std::clamp<qint64>(wait, 1, INT32_MAX)));
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "lyrics/CLyrics.h"
+#include "lyrics/CLyricsTracker.h"
+#include "settings/CLyricsSettings.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+class CDesktopLyricsWindow;
+class CMci;
+class QAction;
+class QMenu;
+class QWidget;
+
+// The player's lyrics: finds those of the song the device holds, follows its clock, and shows
+// them in the desktop lyrics window while that is switched on. The player tells it whenever its
+// state may have changed (another song, pause, seek, stop); between those it sets its own
+// timers for the next line and the next step of the fill.
+class CDesktopLyrics : public QObject
+{
+    Q_OBJECT
+
+public:
+    // ownLyricsDir: the player's own lyrics folder, looked in after the song's.
+    CDesktopLyrics(const CMci& mci, QString ownLyricsDir, QObject* parent = nullptr);
+    ~CDesktopLyrics() override;
+
+    // Puts the switch and the lock into the menu, and Ctrl+L on the window.
+    void AttachTo(QWidget& window, QMenu& menu);
+    // The words take the text colour of `text` and are sung in that of `accent`, now and after
+    // every change of skin.
+    void FollowSkinOf(QWidget& text, QWidget& accent);
+
+    void LoadState(const QString& iniPath);
+    void SaveState(const QString& iniPath) const;
+    CLyricsSettings State() const;
+
+    void SetShown(bool shown);
+    // The player is going away: the window goes, the switch keeps its state for the save.
+    void Close();
+    bool IsShown() const;
+    void SetLocked(bool locked);
+    void SetPixelSize(int pixels);
+
+    // The words of the song the device holds, one line each; empty without lyrics.
+    QString Text() const { return m_lyrics.Text(); }
+    const CLyrics& Lyrics() const { return m_lyrics; }
+    const CLyricsTracker& Tracker() const { return m_tracker; }
+    CDesktopLyricsWindow* Window() const { return m_window.get(); }
+    QAction* ToggleAction() const { return m_toggle; }
+    QAction* LockAction() const { return m_lock; }
+
+public Q_SLOTS:
+    // Looks at the device again: another song loads its lyrics; the line and the fill move to
+    // where the song is and follow it while it plays.
+    void Follow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Load(const QString& song);
+    void ShowLine(int index);
+    void StepFill();
+    void TakeSkinColours();
+    qint64 PositionMs() const;
+    bool IsPlaying() const;
+    QString Heading() const;
+    static int RowOf(int line) { return (line + 1) % 2; }
+
+    const CMci& m_mci;
+    QString m_strOwnDir;
+    QString m_strSong;
+    // As read; m_tracker holds them as timed (unsynced lyrics spread over the song).
+    CLyrics m_lyrics;
+    CLyricsTracker m_tracker;
+    QTimer m_fillTimer;
+    std::unique_ptr<CDesktopLyricsWindow> m_window;
+    CLyricsSettings m_settings;
+    bool m_bPlaying = false;
+    bool m_bEverShown = false;
+    QAction* m_toggle = nullptr;
+    QAction* m_lock = nullptr;
+    QAction* m_bigger = nullptr;
+    QAction* m_smaller = nullptr;
+    QPointer<QWidget> m_textSample;
+    QPointer<QWidget> m_accentSample;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "settings/CLyricsSettings.h"
+
+#include <QString>
+
+// The section "lyrics" of lanxiu.ini: "Show", "X", "Y", "Size" and "Locked". Everything else in
+// the file, the section "configuration" first of all, is left as it is.
+class CLyricsSettingsFile
+{
+public:
+    CLyricsSettingsFile() = delete;
+
+    // Missing or unreadable values give the defaults; the size comes back within its range.
+    static CLyricsSettings Load(const QString& filePath);
+    // False, and the old file untouched, when it cannot be written.
+    static bool Save(const QString& filePath, const CLyricsSettings& settings);
+};

@@ -2,6 +2,9 @@
 
 #include <mpg123.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -11,6 +14,76 @@ struct HandleDeleter
     void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
 };
 using HandlePtr = std::unique_ptr<mpg123_handle, HandleDeleter>;
+using Source = CMpg123Decoder::Source;
+
+mpg123_ssize_t ReadSource(void* opaque, void* buffer, size_t bytes)
+{
+    auto* source = static_cast<Source*>(opaque);
+    if (source->cancel && source->cancel->load(std::memory_order_relaxed)) {
+        errno = ECANCELED;
+        return -1;
+    }
+    ssize_t got;
+    do
+        got = ::pread(source->fd, buffer, bytes, source->start + source->position);
+    while (got < 0 && errno == EINTR);
+    if (got > 0)
+        source->position += got;
+    return got;
+}
+
+off_t SeekSource(void* opaque, off_t offset, int whence)
+{
+    auto* source = static_cast<Source*>(opaque);
+    std::int64_t to = offset;
+    if (whence == SEEK_CUR)
+        to += source->position;
+    else if (whence == SEEK_END)
+        to += source->size;
+    else if (whence != SEEK_SET)
+        to = -1;
+    if (to < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    source->position = to;
+    return static_cast<off_t>(to);
+}
+
+// A handle reading `source`, set up alike for playing and for the length scan so both count
+// the same samples (gapless: the encoder's delay and padding left out).
+HandlePtr NewHandle(Source* source)
+{
+    mpg123_init(); // a no-op since libmpg123 1.27, needed before that
+    int error = MPG123_OK;
+    HandlePtr handle(mpg123_new(nullptr, &error));
+    if (!handle)
+        return nullptr;
+    mpg123_param(handle.get(), MPG123_ADD_FLAGS,
+                 MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_FRANKENSTEIN, 0.0);
+    mpg123_param(handle.get(), MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE | MPG123_FUZZY, 0.0);
+
+    // Float output at the stream's own rate and channel count.
+    mpg123_format_none(handle.get());
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(handle.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+
+    if (mpg123_replace_reader_handle(handle.get(), ReadSource, SeekSource, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle.get(), source) != MPG123_OK)
+        return nullptr;
+    return handle;
+}
+
+std::int64_t FileSize(int fd)
+{
+    struct stat info
+    {
+    };
+    return ::fstat(fd, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
+}
 } // namespace
 
 bool CMpg123Decoder::LooksLikeMpeg(const unsigned char* head, int size)
@@ -22,28 +95,14 @@ bool CMpg123Decoder::LooksLikeMpeg(const unsigned char* head, int size)
            (head[1] & 0x06) != 0;
 }
 
-std::unique_ptr<CMpg123Decoder> CMpg123Decoder::Open(CFileDescriptor& file)
+std::unique_ptr<CMpg123Decoder> CMpg123Decoder::Open(CFileDescriptor& file, std::int64_t start)
 {
-    if (::lseek(file.Get(), 0, SEEK_SET) != 0)
+    const std::int64_t size = FileSize(file.Get());
+    if (size < 0 || start < 0 || start >= size)
         return nullptr;
-    mpg123_init(); // a no-op since libmpg123 1.27, needed before that
-    int error = MPG123_OK;
-    HandlePtr handle(mpg123_new(nullptr, &error));
+    auto source = std::make_unique<Source>(Source{file.Get(), start, size - start, 0, nullptr});
+    HandlePtr handle = NewHandle(source.get());
     if (!handle)
-        return nullptr;
-    mpg123_param(handle.get(), MPG123_ADD_FLAGS,
-                 MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_FRANKENSTEIN, 0.0);
-    mpg123_param(handle.get(), MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0.0);
-
-    // Float output at the stream's own rate and channel count.
-    mpg123_format_none(handle.get());
-    const long* rates = nullptr;
-    size_t rateCount = 0;
-    mpg123_rates(&rates, &rateCount);
-    for (size_t i = 0; i < rateCount; ++i)
-        mpg123_format(handle.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-
-    if (mpg123_open_fd(handle.get(), file.Get()) != MPG123_OK)
         return nullptr;
     long rate = 0;
     int channels = 0;
@@ -59,13 +118,14 @@ std::unique_ptr<CMpg123Decoder> CMpg123Decoder::Open(CFileDescriptor& file)
 
     const off_t length = mpg123_length(handle.get());
     return std::unique_ptr<CMpg123Decoder>(
-        new CMpg123Decoder(handle.release(), std::move(file),
+        new CMpg123Decoder(handle.release(), std::move(source), std::move(file),
                            AudioFormat{static_cast<int>(rate), channels}, length > 0 ? length : 0));
 }
 
-CMpg123Decoder::CMpg123Decoder(mpg123_handle_struct* handle, CFileDescriptor file,
-                               AudioFormat format, std::int64_t lengthFrames)
-    : m_handle(handle), m_file(std::move(file)), m_format(format), m_lengthFrames(lengthFrames)
+CMpg123Decoder::CMpg123Decoder(mpg123_handle_struct* handle, std::unique_ptr<Source> source,
+                               CFileDescriptor file, AudioFormat format, std::int64_t lengthFrames)
+    : m_handle(handle), m_source(std::move(source)), m_file(std::move(file)), m_format(format),
+      m_lengthFrames(lengthFrames)
 {
 }
 
@@ -103,4 +163,24 @@ std::int64_t CMpg123Decoder::Seek(std::int64_t frame)
         return -1;
     m_finished = false;
     return at;
+}
+
+IAudioDecoder::LengthScan CMpg123Decoder::ExactLengthScan() const
+{
+    // A descriptor of its own: the scan may outlive this decoder.
+    auto fd = std::make_shared<CFileDescriptor>(::fcntl(m_file.Get(), F_DUPFD_CLOEXEC, 0));
+    if (!fd->IsValid())
+        return {};
+    const Source from{fd->Get(), m_source->start, m_source->size, 0, nullptr};
+    return [fd, from](const std::atomic<bool>& cancel) -> std::int64_t {
+        Source source = from;
+        source.cancel = &cancel;
+        HandlePtr handle = NewHandle(&source);
+        if (!handle)
+            return -1;
+        const bool scanned = mpg123_scan(handle.get()) == MPG123_OK;
+        const off_t length = scanned ? mpg123_length(handle.get()) : -1;
+        mpg123_close(handle.get());
+        return length > 0 && !cancel ? length : -1;
+    };
 }

@@ -2,57 +2,32 @@
 
 #include <mpg123.h>
 
-#include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
+constexpr long kPreframes = 12;
+
 struct HandleDeleter
 {
     void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
 };
 using HandlePtr = std::unique_ptr<mpg123_handle, HandleDeleter>;
-using Source = CMpg123Decoder::Source;
 
-mpg123_ssize_t ReadSource(void* opaque, void* buffer, size_t bytes)
+mpg123_ssize_t ReadSource(void* reader, void* buffer, size_t bytes)
 {
-    auto* source = static_cast<Source*>(opaque);
-    if (source->cancel && source->cancel->load(std::memory_order_relaxed)) {
-        errno = ECANCELED;
-        return -1;
-    }
-    ssize_t got;
-    do
-        got = ::pread(source->fd, buffer, bytes, source->start + source->position);
-    while (got < 0 && errno == EINTR);
-    if (got > 0)
-        source->position += got;
-    return got;
+    return static_cast<CFileReader*>(reader)->Read(buffer, bytes);
 }
 
-off_t SeekSource(void* opaque, off_t offset, int whence)
+off_t SeekSource(void* reader, off_t offset, int whence)
 {
-    auto* source = static_cast<Source*>(opaque);
-    std::int64_t to = offset;
-    if (whence == SEEK_CUR)
-        to += source->position;
-    else if (whence == SEEK_END)
-        to += source->size;
-    else if (whence != SEEK_SET)
-        to = -1;
-    if (to < 0) {
-        errno = EINVAL;
-        return -1;
-    }
-    source->position = to;
-    return static_cast<off_t>(to);
+    return static_cast<off_t>(static_cast<CFileReader*>(reader)->Seek(offset, whence));
 }
 
 // A handle reading `source`, set up alike for playing and for the length scan so both count
 // the same samples (gapless: the encoder's delay and padding left out).
-HandlePtr NewHandle(Source* source)
+HandlePtr NewHandle(CFileReader* source)
 {
     mpg123_init(); // a no-op since libmpg123 1.27, needed before that
     int error = MPG123_OK;
@@ -62,6 +37,9 @@ HandlePtr NewHandle(Source* source)
     mpg123_param(handle.get(), MPG123_ADD_FLAGS,
                  MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_FRANKENSTEIN, 0.0);
     mpg123_param(handle.get(), MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE | MPG123_FUZZY, 0.0);
+    // After a seek, frames before the target refill the bit reservoir; at low bitrates it
+    // reaches back up to about ten frames, and with too few the first ones come out silent.
+    mpg123_param(handle.get(), MPG123_PREFRAMES, kPreframes, 0.0);
 
     // Float output at the stream's own rate and channel count.
     mpg123_format_none(handle.get());
@@ -77,13 +55,6 @@ HandlePtr NewHandle(Source* source)
     return handle;
 }
 
-std::int64_t FileSize(int fd)
-{
-    struct stat info
-    {
-    };
-    return ::fstat(fd, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
-}
 } // namespace
 
 bool CMpg123Decoder::LooksLikeMpeg(const unsigned char* head, int size)
@@ -97,10 +68,9 @@ bool CMpg123Decoder::LooksLikeMpeg(const unsigned char* head, int size)
 
 std::unique_ptr<CMpg123Decoder> CMpg123Decoder::Open(CFileDescriptor& file, std::int64_t start)
 {
-    const std::int64_t size = FileSize(file.Get());
-    if (size < 0 || start < 0 || start >= size)
+    std::unique_ptr<CFileReader> source = CFileReader::From(file.Get(), start);
+    if (!source)
         return nullptr;
-    auto source = std::make_unique<Source>(Source{file.Get(), start, size - start, 0, nullptr});
     HandlePtr handle = NewHandle(source.get());
     if (!handle)
         return nullptr;
@@ -122,7 +92,7 @@ std::unique_ptr<CMpg123Decoder> CMpg123Decoder::Open(CFileDescriptor& file, std:
                            AudioFormat{static_cast<int>(rate), channels}, length > 0 ? length : 0));
 }
 
-CMpg123Decoder::CMpg123Decoder(mpg123_handle_struct* handle, std::unique_ptr<Source> source,
+CMpg123Decoder::CMpg123Decoder(mpg123_handle_struct* handle, std::unique_ptr<CFileReader> source,
                                CFileDescriptor file, AudioFormat format, std::int64_t lengthFrames)
     : m_handle(handle), m_source(std::move(source)), m_file(std::move(file)), m_format(format),
       m_lengthFrames(lengthFrames)
@@ -171,10 +141,11 @@ IAudioDecoder::LengthScan CMpg123Decoder::ExactLengthScan() const
     auto fd = std::make_shared<CFileDescriptor>(::fcntl(m_file.Get(), F_DUPFD_CLOEXEC, 0));
     if (!fd->IsValid())
         return {};
-    const Source from{fd->Get(), m_source->start, m_source->size, 0, nullptr};
-    return [fd, from](const std::atomic<bool>& cancel) -> std::int64_t {
-        Source source = from;
-        source.cancel = &cancel;
+    const std::int64_t start = m_source->Start();
+    const std::int64_t size = m_source->Size();
+    return [fd, start, size](const std::atomic<bool>& cancel) -> std::int64_t {
+        CFileReader source(fd->Get(), start, size);
+        source.SetCancel(&cancel);
         HandlePtr handle = NewHandle(&source);
         if (!handle)
             return -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/CFileDescriptor.h"
+#include "audio/CFileReader.h"
 #include "audio/IAudioDecoder.h"
 
 #include <memory>
@@ -32,23 +33,12 @@ public:
     // tells the length, so an MP3 always has a scan.
     LengthScan ExactLengthScan() const override;
 
-    // What libmpg123 reads through: the file from `start` on, by pread, so that handles sharing
-    // one descriptor do not move each other's position.
-    struct Source
-    {
-        int fd = -1;
-        std::int64_t start = 0;
-        std::int64_t size = 0;
-        std::int64_t position = 0;
-        const std::atomic<bool>* cancel = nullptr;
-    };
-
 private:
-    CMpg123Decoder(mpg123_handle_struct* handle, std::unique_ptr<Source> source,
+    CMpg123Decoder(mpg123_handle_struct* handle, std::unique_ptr<CFileReader> source,
                    CFileDescriptor file, AudioFormat format, std::int64_t lengthFrames);
 
     mpg123_handle_struct* m_handle;
-    std::unique_ptr<Source> m_source;
+    std::unique_ptr<CFileReader> m_source;
     CFileDescriptor m_file;
     AudioFormat m_format;
     std::int64_t m_lengthFrames;

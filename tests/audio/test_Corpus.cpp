@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <unistd.h>
 #include <vector>
 
 using AudioTest::WaitUntil;
@@ -211,6 +212,9 @@ public:
                         seconds(row.decoded).c_str(), ms(row.seekError).c_str());
         }
         std::fflush(stdout);
+        // By their bytes: QDir cannot name the file whose name is not UTF-8 to remove it.
+        for (const CorpusFile& file : kCorpus)
+            ::unlink((QFile::encodeName(s_dir->path()) + '/' + QByteArray(file.name)).constData());
         s_dir.reset();
     }
 
@@ -268,8 +272,9 @@ TEST_P(CorpusTest, OpensMeasuresPlaysAndSeeks)
     const Decoded decoded = DecodeAll(path);
     ASSERT_TRUE(decoded.format.IsValid());
     row.decoded = decoded.Seconds();
-    if (file.seconds > 0)
+    if (file.seconds > 0) {
         EXPECT_NEAR(row.decoded, file.seconds, 0.2) << "the decoder lost or invented sound";
+    }
     const double decodedGap =
         GapCentre(decoded.samples, decoded.format.channels, decoded.format.sampleRate, 1.0, 2.5);
     const double lengthRule = std::max(0.01 * row.decoded, 0.05);

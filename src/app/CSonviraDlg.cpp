@@ -4,6 +4,7 @@
 #include "controls/CScrollStatic.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "lyrics/CLrcFinder.h"
+#include "shell/CTrayMenu.h"
 #include "platform/DialogLayout.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistModel.h"

@@ -108,7 +108,7 @@ std::unique_ptr<IAudioDecoder> CAudioFileOpener::Open(const QString& path, QStri
                               .arg(path, QString::fromLatin1(DecoderPluginApi::kFileName)));
         return nullptr;
     }
-    decoder = m_plugin.Open(path);
+    decoder = m_plugin.Open(nativePath);
     if (!decoder)
         SetReason(reason, UnplayableReason(path));
     return decoder;

@@ -203,6 +203,11 @@ void CSonviraDlg::OnInitDialog()
     // One band per step, whether by arrow, trough click or wheel (bounded by the page step).
     m_modeBar->setSingleStep(25);
     m_modeBar->setPageStep(25);
+    // A scroll bar reverses its controls by default (made for scrolling a view), which sends
+    // the right arrow to the left; here right is the next mode, and so is the wheel turned up,
+    // as on the volume slider beside it. It takes the focus, or the arrows would never reach it.
+    m_modeBar->setInvertedControls(false);
+    m_modeBar->setFocusPolicy(Qt::StrongFocus);
     m_modeBar->setValue(0);
 
     m_arrPaths.clear();

@@ -167,9 +167,10 @@ TEST_F(TransportTest, ModeBarMovesOneModePerStepEachWay)
          }},
         {"page keys",
          [](QScrollBar* bar, bool forward) {
-             QTest::keyClick(bar, forward ? Qt::Key_PageDown : Qt::Key_PageUp);
+             // As on the volume slider: page up is the higher value.
+             QTest::keyClick(bar, forward ? Qt::Key_PageUp : Qt::Key_PageDown);
          }},
-        {"wheel", [](QScrollBar* bar, bool forward) { Wheel(bar, forward ? -120 : 120); }},
+        {"wheel", [](QScrollBar* bar, bool forward) { Wheel(bar, forward ? 120 : -120); }},
         {"trough clicks",
          [](QScrollBar* bar, bool forward) {
              const QPoint at = TroughPoint(

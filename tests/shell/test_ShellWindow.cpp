@@ -504,10 +504,16 @@ void RightClickBackground(CSonviraDlg& w)
 TEST_F(ShellWindowTest, BackgroundMenuHoldsTheTrayItemsAndRunsThem)
 {
     CSonviraDlg& w = Start();
-    PopupProbe probe;
+    QStringList shown;
+    QTimer::singleShot(10, [&shown] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr)
+            return;
+        shown = Texts(*popup);
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
     RightClickBackground(w);
-    ASSERT_TRUE(probe.seen) << "no menu on the window's background";
-    EXPECT_EQ(probe.items,
+    EXPECT_EQ(shown,
               QStringList({QStringLiteral("关于澜岫音乐伴侣(&A)..."), QString(),
                            QStringLiteral("皮肤"), QStringLiteral("配置..."), QString(),
                            QStringLiteral("关于"), QStringLiteral("退出")}));

@@ -2,6 +2,7 @@
 #include "app/CSonviraDlg.h"
 
 #include "app/CAdjustProgress.h"
+#include "app/CPlatformChoice.h"
 #include "platform/AppInfo.h"
 #include "settings/CAutoRun.h"
 #include "settings/CConfDialog.h"
@@ -194,6 +195,10 @@ void CSonviraDlg::OnModeButton()
 
 void CSonviraDlg::SetStaysOnTop(bool onTop)
 {
+    // On plain Wayland the flag does nothing, and re-creating the window would only let the
+    // compositor place it anew; the label still says which state was asked for.
+    if (!CPlatformChoice::CanStayOnTop())
+        return;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
     // Changing a window flag re-creates the native window hidden; put it back where it was.

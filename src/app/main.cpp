@@ -13,11 +13,13 @@
 
 int main(int argc, char** argv)
 {
-    if (const QByteArray platform = CPlatformChoice::Preferred(QProcessEnvironment::systemEnvironment());
+    if (const QByteArray platform =
+            CPlatformChoice::Preferred(QProcessEnvironment::systemEnvironment());
         !platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
-    CQtTranslations::Install(app, CQtTranslations::SearchDirs(QCoreApplication::applicationDirPath()));
+    CQtTranslations::Install(app,
+                             CQtTranslations::SearchDirs(QCoreApplication::applicationDirPath()));
     // The window may hide in the tray; only the player's own exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("sonvira"));

@@ -16,10 +16,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -513,10 +513,9 @@ TEST_F(ShellWindowTest, BackgroundMenuHoldsTheTrayItemsAndRunsThem)
         QTest::keyClick(popup, Qt::Key_Escape);
     });
     RightClickBackground(w);
-    EXPECT_EQ(shown,
-              QStringList({QStringLiteral("关于澜岫音乐伴侣(&A)..."), QString(),
-                           QStringLiteral("皮肤"), QStringLiteral("配置..."), QString(),
-                           QStringLiteral("关于"), QStringLiteral("退出")}));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("关于澜岫音乐伴侣(&A)..."), QString(),
+                                  QStringLiteral("皮肤"), QStringLiteral("配置..."), QString(),
+                                  QStringLiteral("关于"), QStringLiteral("退出")}));
 
     auto* menu = w.findChild<QMenu*>(QStringLiteral("backgroundMenu"));
     ASSERT_NE(menu, nullptr);
@@ -582,9 +581,9 @@ TEST_F(ShellWindowTest, TheTrayIsHandedTheMenuWithItsBoldDefaultAndItsItemsWork)
     CSonviraDlg& w = Start();
     ASSERT_NE(tray.contextMenu, nullptr);
     const QMenu& menu = *tray.contextMenu;
-    EXPECT_EQ(Texts(menu), QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."),
-                                        QString(), QStringLiteral("关于"),
-                                        QStringLiteral("退出")}));
+    EXPECT_EQ(Texts(menu),
+              QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."), QString(),
+                           QStringLiteral("关于"), QStringLiteral("退出")}));
     ASSERT_NE(menu.defaultAction(), nullptr);
     EXPECT_EQ(menu.defaultAction()->text(), QStringLiteral("皮肤"));
     EXPECT_TRUE(menu.defaultAction()->font().bold());

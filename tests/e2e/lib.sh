@@ -98,3 +98,27 @@ e2e_press_key() {
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
   xdotool key "$2"
 }
+
+# Waits up to 10 s for the player (a child of this shell) to end; E2E_EXIT_STATUS holds its
+# exit status. Fails when it is still running.
+e2e_wait_exit() {
+  local pid=$1
+  E2E_EXIT_STATUS=
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && return 1
+  E2E_EXIT_STATUS=0
+  wait "$pid" || E2E_EXIT_STATUS=$?
+}
+
+# Waits up to 5 s for the visible windows named like $1 to go.
+e2e_wait_gone() {
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "the window $1 did not close" >&2
+  return 1
+}

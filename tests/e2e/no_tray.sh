@@ -31,15 +31,6 @@ log=$artifacts/no-tray.log
 
 printf '[configuration]\nLastSong=%s\nLastSongFunctional=1\n' "$app_dir/不在了.mp3" >"$app_dir/lanxiu.ini"
 
-wait_gone() {
-  for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  echo "the window $1 did not close"
-  return 1
-}
-
 shot() {
   sleep 0.5
   import -window root "$artifacts/$1.png"
@@ -52,7 +43,7 @@ app_pid=$!
 error=$(e2e_wait_window '^ERROR$') || { echo "no ERROR box for the missing last song"; cat "$log"; exit 1; }
 shot no-tray-error
 e2e_press_key "$error" Return
-wait_gone '^ERROR$'
+e2e_wait_gone '^ERROR$'
 
 main=$(e2e_wait_window '^澜岫音乐伴侣$') || { echo "no player window"; cat "$log"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$main")"
@@ -65,7 +56,7 @@ dialog=$(e2e_wait_window '^打开$') || {
 }
 shot no-tray-file-dialog
 e2e_press_key "$dialog" Escape
-wait_gone '^打开$'
+e2e_wait_gone '^打开$'
 
 # The background's top right corner, beside the two hover labels.
 background_menu() {
@@ -80,21 +71,12 @@ xdotool key Down Down Down Return
 config=$(e2e_wait_window '^配置$') || { echo "配置... on the background menu opened nothing"; exit 1; }
 shot no-tray-config
 e2e_press_key "$config" Escape
-wait_gone '^配置$'
+e2e_wait_gone '^配置$'
 
 background_menu
 xdotool key Up Return # 退出, the last item
-for _ in $(seq 1 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-  echo "退出 on the background menu did not end the player"
-  exit 1
-fi
-status=0
-wait "$app_pid" || status=$?
+e2e_wait_exit "$app_pid" || { echo "退出 on the background menu did not end the player"; exit 1; }
 app_pid=
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$log"; exit 1; }
+[ "$E2E_EXIT_STATUS" -eq 0 ] || { echo "exit status $E2E_EXIT_STATUS"; cat "$log"; exit 1; }
 [ -f "$app_dir/Default.xpl" ] || { echo "the playlist was not saved at exit"; exit 1; }
 echo "no_tray: ERROR box, file dialog 打开, background menu with 配置... and 退出; screenshots in $artifacts"

@@ -45,6 +45,19 @@ expect_own_colour() {
   fi
 }
 
+# Moves the pointer onto a label and off it again (window-relative points), then takes a
+# screenshot and checks the label's region WxH+X+Y (window-relative too) for the skin's colour.
+hover_and_check() {
+  local window=$1 over=$2 off=$3 size=$4 at=$5 shot=$6 what=$7
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove $((X + ${over% *})) $((Y + ${over#* }))
+  sleep 0.3
+  xdotool mousemove $((X + ${off% *})) $((Y + ${off#* }))
+  sleep 0.5
+  import -window root "$shot"
+  expect_own_colour "$shot" "$size+$((X + ${at% *}))+$((Y + ${at#* }))" "$colour" "$what"
+}
+
 failed=0
 for skin in longhorn pixos skinh itunes wish skinhs vista science; do
   colour=$(awk '/^CScrollStatic/ {on = 1} on && /color:/ {gsub(/[ ;]|color:/, ""); print; exit}' \
@@ -56,42 +69,26 @@ for skin in longhorn pixos skinh itunes wish skinhs vista science; do
   app_pid=$!
   wid=$(e2e_wait_window '^澜岫音乐伴侣$') || { echo "$skin: no player window"; exit 1; }
   sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
   # The title (dialog units 4,8 76x12, times 1.5), then the background's top right corner.
-  xdotool mousemove $((X + 20)) $((Y + 20))
-  sleep 0.3
-  xdotool mousemove $((X + 386)) $((Y + 3))
-  sleep 0.5
-  import -window root "$artifacts/skin-$skin.png"
-  expect_own_colour "$artifacts/skin-$skin.png" "114x18+$((X + 6))+$((Y + 12))" "$colour" \
+  hover_and_check "$wid" "20 20" "386 3" 114x18 "6 12" "$artifacts/skin-$skin.png" \
     "$skin title" || failed=1
 
   e2e_press_key "$wid" F1
   about=$(e2e_wait_window '^关于 澜岫音乐伴侣$') || { echo "$skin: no About box"; exit 1; }
   sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$about")"
   # The link (8,45 252x8), then the box's background below the author line.
-  xdotool mousemove $((X + 40)) $((Y + 72))
-  sleep 0.3
-  xdotool mousemove $((X + 300)) $((Y + 50))
-  sleep 0.5
-  import -window root "$artifacts/skin-$skin-about.png"
-  expect_own_colour "$artifacts/skin-$skin-about.png" "378x12+$((X + 12))+$((Y + 67))" \
-    "$colour" "$skin About link" || failed=1
+  hover_and_check "$about" "40 72" "300 50" 378x12 "12 67" "$artifacts/skin-$skin-about.png" \
+    "$skin About link" || failed=1
   e2e_press_key "$about" Escape
-  for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name '^关于 澜岫音乐伴侣$' >/dev/null 2>&1 || break
-    sleep 0.1
-  done
+  e2e_wait_gone '^关于 澜岫音乐伴侣$'
   e2e_press_key "$wid" Escape
-  status=0
-  for _ in $(seq 1 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  wait "$app_pid" || status=$?
+  e2e_wait_exit "$app_pid" || { echo "$skin: the player did not close on Escape"; exit 1; }
   app_pid=
-  [ "$status" -eq 0 ] || { echo "$skin: exit status $status"; cat "$artifacts/skin-$skin.log"; failed=1; }
+  [ "$E2E_EXIT_STATUS" -eq 0 ] || {
+    echo "$skin: exit status $E2E_EXIT_STATUS"
+    cat "$artifacts/skin-$skin.log"
+    failed=1
+  }
   rm -rf "$app_dir"
   app_dir=
 done

@@ -79,23 +79,11 @@ about=$(e2e_wait_window '^关于 澜岫音乐伴侣$') || { echo "关于 from th
 sleep 0.5
 import -window root "$artifacts/sni-about.png"
 e2e_press_key "$about" Escape
-for _ in $(seq 1 50); do
-  xdotool search --onlyvisible --name '^关于 澜岫音乐伴侣$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
+e2e_wait_gone '^关于 澜岫音乐伴侣$'
 
 click 退出
-for _ in $(seq 1 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-  echo "退出 from the panel did not end the player"
-  exit 1
-fi
-status=0
-wait "$app_pid" || status=$?
+e2e_wait_exit "$app_pid" || { echo "退出 from the panel did not end the player"; exit 1; }
 app_pid=
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$log"; exit 1; }
+[ "$E2E_EXIT_STATUS" -eq 0 ] || { echo "exit status $E2E_EXIT_STATUS"; cat "$log"; exit 1; }
 [ -f "$app_dir/lanxiu.ini" ] || { echo "settings were not saved at exit"; exit 1; }
 echo "sni_tray: icon registered at $service$item_path, menu $menu_path reads: $labels; 关于 and 退出 work"

@@ -120,16 +120,11 @@ screenshot "$artifacts/wayland-xwayland.png"
 # Keys sent with XTEST do not reach XWayland's clients; the desktop's media controls do.
 dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.sonvira \
   /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2.Quit
-for _ in $(seq 1 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-  echo "the player did not end when asked under XWayland"
-  exit 1
-fi
-status=0
-wait "$app_pid" || status=$?
+e2e_wait_exit "$app_pid" || { echo "the player did not end when asked under XWayland"; exit 1; }
 app_pid=
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$artifacts/wayland-xwayland.log"; exit 1; }
+[ "$E2E_EXIT_STATUS" -eq 0 ] || {
+  echo "exit status $E2E_EXIT_STATUS"
+  cat "$artifacts/wayland-xwayland.log"
+  exit 1
+}
 echo "wayland: window seen on plain Wayland ($changed pixels) and as an X window through XWayland ($display)"

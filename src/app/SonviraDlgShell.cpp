@@ -2,6 +2,8 @@
 #include "app/CSonviraDlg.h"
 
 #include "app/CAdjustProgress.h"
+#include "lyrics/CDesktopLyrics.h"
+#include "app/CPlatformChoice.h"
 #include "platform/AppInfo.h"
 #include "settings/CAutoRun.h"
 #include "settings/CConfDialog.h"
@@ -48,10 +50,12 @@ void CSonviraDlg::SetUpTrayMenus()
     m_trayMenu = new CTrayMenu(this);
     m_trayMenu->SetDefaultItemFirst();
     ConnectTrayMenu(*m_trayMenu);
+    m_trayMenu->insertAction(m_trayMenu->Separator(), m_lyrics->ToggleAction());
     // The same items on the background menu, always: without a notification area (stock
     // GNOME, many Wayland sessions) skins, configuration and exit are still in reach.
     auto* items = new CTrayMenu(m_backgroundMenu);
     ConnectTrayMenu(*items);
+    m_lyrics->AttachTo(*this, *items, items->Separator());
     m_backgroundMenu->addSeparator();
     m_backgroundMenu->addActions(items->actions());
 
@@ -194,6 +198,10 @@ void CSonviraDlg::OnModeButton()
 
 void CSonviraDlg::SetStaysOnTop(bool onTop)
 {
+    // On plain Wayland the flag does nothing, and re-creating the window would only let the
+    // compositor place it anew; the label still says which state was asked for.
+    if (!CPlatformChoice::CanStayOnTop())
+        return;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
     // Changing a window flag re-creates the native window hidden; put it back where it was.

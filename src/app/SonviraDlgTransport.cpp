@@ -75,8 +75,8 @@ void CSonviraDlg::StartTrayTimer()
     }
     // Never faster than the least interval the settings file keeps: a first run's 0 must not
     // swing the icon every few milliseconds.
-    m_timer2.start(static_cast<int>(
-        std::clamp<quint32>(m_nDelays, CSettings::kShortestDelays, INT32_MAX)));
+    m_timer2.start(
+        static_cast<int>(std::clamp<quint32>(m_nDelays, CSettings::kShortestDelays, INT32_MAX)));
 }
 
 void CSonviraDlg::UpdatePauseButton()
@@ -141,7 +141,8 @@ void CSonviraDlg::OnModeBarAction(int action)
                       action == QAbstractSlider::SliderPageStepAdd ||
                       action == QAbstractSlider::SliderPageStepSub ||
                       (action == QAbstractSlider::SliderMove && !dragged);
-    const int shown = m_nPlayMode >= 0 && m_nPlayMode <= 3 ? kPlayModes[m_nPlayMode].barPosition : 0;
+    const int shown =
+        m_nPlayMode >= 0 && m_nPlayMode <= 3 ? kPlayModes[m_nPlayMode].barPosition : 0;
     const int p = m_modeBar->value();
     if (!step || p == shown) {
         OnModeBarScroll();

@@ -1,5 +1,6 @@
 #include "app/CCommandLine.h"
 #include "app/CDesktopIntegration.h"
+#include "app/CPlatformChoice.h"
 #include "app/CQtTranslations.h"
 #include "app/CSonviraDlg.h"
 #include "lyrics/CLrcFinder.h"
@@ -9,11 +10,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcessEnvironment>
 
 int main(int argc, char** argv)
 {
+    if (const QByteArray platform =
+            CPlatformChoice::Preferred(QProcessEnvironment::systemEnvironment());
+        !platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
-    CQtTranslations::Install(app, CQtTranslations::SearchDirs(QCoreApplication::applicationDirPath()));
+    CQtTranslations::Install(app,
+                             CQtTranslations::SearchDirs(QCoreApplication::applicationDirPath()));
     // The window may hide in the tray; only the player's own exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("sonvira"));

@@ -293,4 +293,14 @@ e2e_press_key() {
   xdotool key "$2"
 }
 
+# Waits up to 5 s for the visible windows named like $1 to go.
+e2e_wait_gone() {
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "the window $1 did not close" >&2
+  return 1
+}
+
 e2e_init

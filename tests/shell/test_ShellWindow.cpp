@@ -584,8 +584,9 @@ TEST_F(ShellWindowTest, TheTrayIsHandedTheMenuWithItsBoldDefaultAndItsItemsWork)
     ASSERT_NE(tray.contextMenu, nullptr);
     const QMenu& menu = *tray.contextMenu;
     EXPECT_EQ(Texts(menu),
-              QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."), QString(),
-                           QStringLiteral("关于"), QStringLiteral("退出")}));
+              QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."),
+                           QStringLiteral("桌面歌词"), QString(), QStringLiteral("关于"),
+                           QStringLiteral("退出")}));
     ASSERT_NE(menu.defaultAction(), nullptr);
     EXPECT_EQ(menu.defaultAction()->text(), QStringLiteral("皮肤"));
     EXPECT_TRUE(menu.defaultAction()->font().bold());

@@ -50,7 +50,7 @@ run_skin() {
   local skin=$1 name=$2 text fill wid lyrics_wid crop n_text n_fill stack
   app_dir=$(e2e_install_copy "$build_dir")
   # The player starts on science.she; this copy's is the skin under test.
-  cp "$app_dir/Skin/$skin" "$app_dir/Skin/science.she"
+  [ "$skin" = science.she ] || cp "$app_dir/Skin/$skin" "$app_dir/Skin/science.she"
   text=$(skin_colour "$app_dir/Skin/$skin" CScrollStatic)
   fill=$(skin_colour "$app_dir/Skin/$skin" 'QLabel#timeLabel')
   [ -n "$text" ] && [ -n "$fill" ] || { echo "no colours in $skin"; exit 1; }
@@ -88,7 +88,7 @@ LRC
   [ "$n_text" -gt 200 ] || { echo "the words are not in the skin's text colour"; exit 1; }
   [ "$n_fill" -gt 200 ] || { echo "no sung part in the skin's accent colour"; exit 1; }
   # The root's children are listed top first: the lyrics above the player.
-  stack=$(xwininfo -root -children | awk '/"澜岫音乐伴侣"|"桌面歌词"/ { print $NF }' | head -n 1)
+  stack=$(xwininfo -root -children | grep -o '"澜岫音乐伴侣"\|"桌面歌词"' | head -n 1)
   [ "$stack" = '"桌面歌词"' ] || { echo "the desktop lyrics are not above the player"; exit 1; }
 
   e2e_press_key "$wid" Escape

@@ -2,6 +2,8 @@
 // Files are made once with ffmpeg in a temporary folder. The Pulse cases need a running sound
 // server and are skipped without one.
 
+#include "audio/CAudioFileOpener.h"
+#include "audio/CDecoderPlugin.h"
 #include "audio/CMci.h"
 
 #include <QCoreApplication>
@@ -14,59 +16,88 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
-QString Media(const QString& suffix)
+QString MediaDir()
 {
     static QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("song.") + suffix);
+    return dir.path();
+}
+
+// `kind` is a file suffix, or "vbr10mb.mp3": a VBR MP3 of about 10 MB (5 minutes of noise)
+// without a Xing header, whose exact length needs a pass over the whole file.
+QString Media(const QString& kind)
+{
+    const QString path = QDir(MediaDir()).filePath(QStringLiteral("song.") + kind);
     if (QFileInfo::exists(path))
         return path;
+    const bool big = kind == QLatin1String("vbr10mb.mp3");
     // Four minutes, the length of a typical song, so per-file costs show.
-    QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-                     QStringLiteral("error"),    QStringLiteral("-y"),
-                     QStringLiteral("-f"),       QStringLiteral("lavfi"),
-                     QStringLiteral("-i"),       QStringLiteral("sine=frequency=440:duration=240"),
-                     QStringLiteral("-ac"),      QStringLiteral("2")};
-    if (suffix == QLatin1String("mp3"))
+    QStringList args{QStringLiteral("-nostdin"),
+                     QStringLiteral("-loglevel"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-y"),
+                     QStringLiteral("-f"),
+                     QStringLiteral("lavfi"),
+                     QStringLiteral("-i"),
+                     big ? QStringLiteral("anoisesrc=color=pink:amplitude=0.5:duration=300")
+                         : QStringLiteral("sine=frequency=440:duration=240"),
+                     QStringLiteral("-ac"),
+                     QStringLiteral("2")};
+    if (big)
+        args << QStringLiteral("-c:a") << QStringLiteral("libmp3lame") << QStringLiteral("-q:a")
+             << QStringLiteral("0") << QStringLiteral("-write_xing") << QStringLiteral("0");
+    else if (kind == QLatin1String("mp3"))
         args << QStringLiteral("-c:a") << QStringLiteral("libmp3lame") << QStringLiteral("-b:a")
              << QStringLiteral("192k");
-    if (suffix == QLatin1String("wma"))
+    else if (kind == QLatin1String("wma"))
         args << QStringLiteral("-c:a") << QStringLiteral("wmav2");
+    else if (kind == QLatin1String("ogg"))
+        args << QStringLiteral("-c:a") << QStringLiteral("libvorbis");
     args << path;
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), args);
-    ffmpeg.waitForFinished(120000);
+    ffmpeg.waitForFinished(600000);
     return path;
+}
+
+// Open + Play until the first sample reaches the output, in seconds; -1 when the file does not
+// open.
+double OpenPlayOnce(CMci& mci, const QString& path)
+{
+    // Shared: a block already on its way may still reach the tap after this returns.
+    auto first = std::make_shared<std::atomic<Clock::rep>>(0);
+    mci.SetSampleTap([first](const float*, qint64, const AudioFormat&) {
+        Clock::rep none = 0;
+        first->compare_exchange_strong(none, Clock::now().time_since_epoch().count());
+    });
+    const auto start = Clock::now();
+    if (!mci.Open(path))
+        return -1;
+    mci.Play();
+    while (*first == 0)
+        std::this_thread::yield();
+    const auto end = Clock::time_point(Clock::duration(first->load()));
+    return std::chrono::duration<double>(end - start).count();
 }
 
 void OpenPlayToFirstSample(benchmark::State& state, AudioOutputKind output, const char* suffix)
 {
     const QString path = Media(QString::fromLatin1(suffix));
     CMci mci(output);
-    std::atomic<Clock::rep> first{0};
-    mci.SetSampleTap([&](const float*, qint64, const AudioFormat&) {
-        Clock::rep none = 0;
-        first.compare_exchange_strong(none, Clock::now().time_since_epoch().count());
-    });
     if (!mci.Open(path)) {
         state.SkipWithError("cannot open (no sound server?)");
         return;
     }
     mci.Stop();
     for (auto _ : state) {
-        first = 0;
-        const auto start = Clock::now();
-        mci.Open(path);
-        mci.Play();
-        while (first == 0)
-            std::this_thread::yield();
-        const auto end = Clock::time_point(Clock::duration(first.load()));
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(OpenPlayOnce(mci, path));
         mci.Stop();
     }
 }
@@ -79,6 +110,20 @@ BENCHMARK_CAPTURE(OpenPlayToFirstSample, null_wav, AudioOutputKind::Null, "wav")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenPlayToFirstSample, null_wma, AudioOutputKind::Null, "wma")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenPlayToFirstSample, null_flac, AudioOutputKind::Null, "flac")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenPlayToFirstSample, null_ogg, AudioOutputKind::Null, "ogg")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// The FFmpeg plug-in already loaded by an earlier song: the warm case.
+BENCHMARK_CAPTURE(OpenPlayToFirstSample, null_m4a, AudioOutputKind::Null, "m4a")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// Opening must not wait for the pass over the file that finds an MP3's exact length.
+BENCHMARK_CAPTURE(OpenPlayToFirstSample, null_vbr10mb_mp3, AudioOutputKind::Null, "vbr10mb.mp3")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenPlayToFirstSample, pulse_mp3, AudioOutputKind::Pulse, "mp3")
@@ -101,27 +146,95 @@ void FirstOpenOfANewDevice(benchmark::State& state, const char* suffix)
     }
     for (auto _ : state) {
         CMci mci(AudioOutputKind::Pulse);
-        std::atomic<Clock::rep> first{0};
-        mci.SetSampleTap([&](const float*, qint64, const AudioFormat&) {
-            Clock::rep none = 0;
-            first.compare_exchange_strong(none, Clock::now().time_since_epoch().count());
-        });
-        const auto start = Clock::now();
-        mci.Open(path);
-        mci.Play();
-        while (first == 0)
-            std::this_thread::yield();
-        const auto end = Clock::time_point(Clock::duration(first.load()));
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(OpenPlayOnce(mci, path));
     }
 }
 BENCHMARK_CAPTURE(FirstOpenOfANewDevice, pulse_mp3, "mp3")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The first file that needs the FFmpeg plug-in pays for loading it and FFmpeg's libraries. Each
+// iteration is a new process of this program (see main), so the plug-in is really cold; the
+// files themselves are in the page cache.
+void PluginColdOpenPlay(benchmark::State& state, const char* suffix)
+{
+    const QString path = Media(QString::fromLatin1(suffix));
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--cold-open-play"), path});
+        if (!child.waitForFinished(30000) || child.exitCode() != 0) {
+            state.SkipWithError("the child could not open the file");
+            return;
+        }
+        state.SetIterationTime(child.readAllStandardOutput().trimmed().toDouble());
+    }
+}
+BENCHMARK_CAPTURE(PluginColdOpenPlay, null_m4a, "m4a")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PluginColdOpenPlay, null_wma, "wma")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The pass over a 10 MB VBR MP3 without a header that finds its exact length; it runs on its
+// own thread once the sound has started.
+void Mp3LengthScan(benchmark::State& state)
+{
+    const QString path = Media(QStringLiteral("vbr10mb.mp3"));
+    state.counters["MB"] = QFileInfo(path).size() / 1e6;
+    CDecoderPlugin plugin;
+    CAudioFileOpener opener(plugin);
+    const std::unique_ptr<IAudioDecoder> decoder = opener.Open(path, nullptr);
+    const IAudioDecoder::LengthScan scan = decoder ? decoder->ExactLengthScan() : nullptr;
+    if (!scan) {
+        state.SkipWithError("no length scan");
+        return;
+    }
+    const std::atomic<bool> cancel{false};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scan(cancel));
+}
+BENCHMARK(Mp3LengthScan)->Unit(benchmark::kMillisecond);
+
+// From Open to the moment the shown length is the exact one, for the same file: what the user
+// sees of the scan.
+void Mp3OpenToExactLength(benchmark::State& state)
+{
+    const QString path = Media(QStringLiteral("vbr10mb.mp3"));
+    quint32 exact = 0;
+    {
+        CMci mci(AudioOutputKind::Null);
+        mci.Open(path);
+        mci.Play();
+        const quint32 guessed = mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+        while ((exact = mci.GetStatus(CMci::MCI_STATUS_LENGTH)) == guessed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.counters["guessed_s"] = guessed / 1000.0;
+        state.counters["exact_s"] = exact / 1000.0;
+    }
+    CMci mci(AudioOutputKind::Null);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        mci.Open(path);
+        mci.Play();
+        while (mci.GetStatus(CMci::MCI_STATUS_LENGTH) != exact)
+            std::this_thread::yield();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        mci.Stop();
+    }
+}
+BENCHMARK(Mp3OpenToExactLength)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--cold-open-play") {
+        CMci mci(AudioOutputKind::Null);
+        const double seconds = OpenPlayOnce(mci, QString::fromLocal8Bit(argv[2]));
+        std::printf("%.9f\n", seconds);
+        return seconds < 0 ? 1 : 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

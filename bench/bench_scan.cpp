@@ -38,7 +38,10 @@ class ChosenFolder : public IPrompts
 public:
     void Message(QWidget*, const QString&, const QString&, Icon) override {}
     bool AskYesNo(QWidget*, const QString&, const QString&, Icon) override { return false; }
-    QString OpenFile(QWidget*, const QString&) override { return QString(); }
+    QString OpenFile(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return QString();
+    }
     QString ChooseFolder(QWidget*, const QString&) override { return folder; }
     QString folder;
 };

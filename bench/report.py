@@ -143,11 +143,21 @@ def inprocess_rows(bench):
                      fmt(r, 2) + "×" if r is not None else "–", goal, result])
 
     audio = [("MP3, null output", "null_mp3"), ("WAV, null output", "null_wav"),
-             ("WMA (FFmpeg plug-in), null output", "null_wma"),
+             ("FLAC, null output", "null_flac"), ("Ogg Vorbis, null output", "null_ogg"),
+             ("10 MB VBR MP3 without a header, null output", "null_vbr10mb_mp3"),
+             ("WMA (FFmpeg plug-in, warm), null output", "null_wma"),
+             ("M4A (FFmpeg plug-in, warm), null output", "null_m4a"),
              ("MP3, PulseAudio", "pulse_mp3"), ("WAV, PulseAudio", "pulse_wav")]
     for label, case in audio:
         row(f"Open + Play → first sample at the output, {label} (ms)",
             f"OpenPlayToFirstSample/{case}", None, "", "< 20 ms", 20, False)
+    for label, case in [("M4A", "null_m4a"), ("WMA", "null_wma")]:
+        row(f"The same, {label}, first file that loads the FFmpeg plug-in (cold) (ms)",
+            f"PluginColdOpenPlay/{case}", None, "", "(for reference)", None, False)
+    row("Pass over a 10 MB VBR MP3 for its exact length, beside the playback (ms)",
+        "Mp3LengthScan", None, "", "(for reference)", None, False)
+    row("Open + Play → exact length shown, the same 10 MB MP3 (ms)", "Mp3OpenToExactLength",
+        None, "", "< 300 ms", 300, False)
     row("The same, first song on a new PulseAudio connection (ms)",
         "FirstOpenOfANewDevice/pulse_mp3", None, "", "(for reference)", None, False)
     row("Folder scan of 100,000 files in the window, to the last row (ms)", "BM_WindowScan",

@@ -20,27 +20,21 @@ out=${2:-$build/screenshots}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-if [ -z "${SONVIRA_SHOTS_DISPLAY_READY:-}" ]; then
-  exec env SONVIRA_SHOTS_DISPLAY_READY=1 xvfb-run -a -s '-screen 0 1024x768x24 -noreset' \
-    bash "$0" "$build" "$out"
-fi
-
-for tool in trayer xdotool import; do
+for tool in Xvfb trayer xdotool import; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/setup installs it)" >&2; exit 1; }
 done
 
-work=$(mktemp -d /tmp/sonvira-shots.XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# A private X server, bus, home and XDG folders; everything started here ends at exit.
+source "$here/../tests/e2e/lib.sh"
+e2e_start_x
+e2e_start_bus
+work=$E2E_ROOT
 
 trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
   --transparent false --tint 0x404040 >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+e2e_track_pid $!
+tray_docked() { xdotool search --onlyvisible --classname '^trayer$' >/dev/null 2>&1; }
+e2e_wait_for 30 tray_docked || { echo "the tray did not start" >&2; exit 1; }
 
 # A few song files, so the playlist has rows to show.
 music="$work/音乐"
@@ -73,18 +67,14 @@ install_player() {
   echo "$dir"
 }
 
+# The newest visible window named exactly $1.
+newest_window() {
+  local id
+  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
+  [ -n "$id" ] && echo "$id"
+}
 wait_window() {
-  local name=$1 id
-  for _ in $(seq 1 100); do
-    id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | tail -n 1)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "no window named $name" >&2
-  return 1
+  e2e_wait_for 30 newest_window "$1" || { echo "no window named $1" >&2; return 1; }
 }
 
 # Sets X, Y, WIDTH, HEIGHT for a window.
@@ -98,12 +88,10 @@ close_dialog() {
   id=$(wait_window "$name")
   xdotool windowfocus --sync "$id" 2>/dev/null || true
   xdotool key Escape
-  for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  echo "the $name dialog did not close" >&2
-  return 1
+  e2e_wait_for 30 window_gone "$name" || { echo "the $name dialog did not close" >&2; return 1; }
+}
+window_gone() {
+  ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
 }
 
 shot() {
@@ -126,18 +114,33 @@ move_in() {
   xdotool mousemove $((X + $2)) $((Y + $3))
 }
 
-# Right click on the player's icon in the tray: the small window of its class.
-tray_menu() {
+# The player's icon in the tray: the small window of its class.
+tray_icon() {
   local id
   for id in $(xdotool search --onlyvisible --classname '^sonvira$' 2>/dev/null); do
     geometry "$id"
     if [ "$WIDTH" -le 64 ] && [ "$HEIGHT" -le 64 ]; then
-      xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+      echo "$id"
       return 0
     fi
   done
-  echo "no tray icon" >&2
   return 1
+}
+visible_windows() {
+  xdotool search --onlyvisible --classname '^sonvira$' 2>/dev/null | wc -l
+}
+more_windows_than() {
+  [ "$(visible_windows)" -gt "$1" ]
+}
+
+# Right click on the player's icon in the tray; waits for the menu to show.
+tray_menu() {
+  local id before
+  id=$(e2e_wait_for 30 tray_icon) || { echo "no tray icon" >&2; return 1; }
+  before=$(visible_windows)
+  geometry "$id"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+  e2e_wait_for 30 more_windows_than "$before" || { echo "no tray menu" >&2; return 1; }
 }
 
 run_skin() {
@@ -145,7 +148,7 @@ run_skin() {
   dir=$(install_player "$skin")
   (cd "$dir" && exec ./sonvira >"$out/$skin.log" 2>&1) &
   pid=$!
-  pids+=("$pid")
+  e2e_track_pid "$pid"
   main=$(wait_window '澜岫音乐伴侣')
   sleep 0.5
   # A row selected, then the pointer over both hover labels (template positions x 1.5).
@@ -174,7 +177,6 @@ run_skin() {
   click_in "$main" 345 72
 
   tray_menu
-  sleep 0.5
   shot "$skin-tray-menu"
   xdotool key Down Down Return
   dialog=$(wait_window '配置')
@@ -185,16 +187,11 @@ run_skin() {
 
   # Out through the tray menu's exit.
   tray_menu
-  sleep 0.5
   xdotool key Up Return
   local status=0
-  for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
+  if ! e2e_wait_exit "$pid"; then
     echo "$skin: the player did not end from the tray menu" >&2
-    kill "$pid"
+    e2e_stop "$pid"
   fi
   wait "$pid" || status=$?
   [ "$status" -eq 0 ] || echo "$skin: the player ended with status $status" >&2

@@ -9,8 +9,10 @@ CAdjustProgress::CAdjustProgress(QWidget* parent) : QProgressBar(parent)
 
 void CAdjustProgress::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        const QRect client = rect();
+    // A press dragged off the bar and released beside it is no seek: only a release over the
+    // bar gives a place along it, so the ratio stays in [0, 1).
+    const QRect client = rect();
+    if (event->button() == Qt::LeftButton && client.contains(event->position().toPoint())) {
         m_fRatio = static_cast<float>(static_cast<double>(event->position().x() - client.left()) /
                                       client.width());
         m_fPos = static_cast<float>(maximum()) * m_fRatio;

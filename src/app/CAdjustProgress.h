@@ -2,8 +2,8 @@
 
 #include <QProgressBar>
 
-// The progress bar that doubles as a seek control: a left-button release records where along
-// the bar it happened and asks the player window to seek there.
+// The progress bar that doubles as a seek control: a left-button release over the bar records
+// where along it the release happened and asks the player window to seek there.
 class CAdjustProgress : public QProgressBar
 {
     Q_OBJECT

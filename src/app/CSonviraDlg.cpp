@@ -143,9 +143,11 @@ void CSonviraDlg::CreateControls()
         button->setAutoDefault(false);
 
     m_backgroundMenu = new QMenu(this);
+    m_backgroundMenu->setObjectName(QStringLiteral("backgroundMenu"));
     QAction* about = m_backgroundMenu->addAction(QStringLiteral("关于澜岫音乐伴侣(&A)..."));
     about->setObjectName(QStringLiteral("aboutAction"));
     connect(about, &QAction::triggered, this, [this] { OnSysCommand(kAboutCommand); });
+    SetUpTrayMenus();
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { OnSysCommand(kAboutCommand); });
 
@@ -155,6 +157,7 @@ void CSonviraDlg::CreateControls()
                                       : m_options.lyricsDir,
                                   this);
     m_lyrics->AttachTo(*this, *m_backgroundMenu);
+    m_trayMenu->AddToggle(m_lyrics->ToggleAction());
     m_lyrics->FollowSkinOf(*m_titleLabel, *m_timeLabel);
     connect(this, &CSonviraDlg::stateChanged, m_lyrics, &CDesktopLyrics::Follow);
 }
@@ -168,8 +171,9 @@ void CSonviraDlg::ConnectControls()
     connect(m_nextButton, &QPushButton::clicked, this, &CSonviraDlg::OnNext);
     connect(m_muteButton, &QPushButton::clicked, this, &CSonviraDlg::OnMute);
     connect(m_volume, &QSlider::valueChanged, this, &CSonviraDlg::OnVolumeScroll);
-    connect(m_modeBar, &QScrollBar::actionTriggered, this, [this](int) {
-        QMetaObject::invokeMethod(this, &CSonviraDlg::OnModeBarScroll, Qt::QueuedConnection);
+    connect(m_modeBar, &QScrollBar::actionTriggered, this, [this](int action) {
+        QMetaObject::invokeMethod(
+            this, [this, action] { OnModeBarAction(action); }, Qt::QueuedConnection);
     });
     connect(m_progress, &CAdjustProgress::seekRequested, this, &CSonviraDlg::OnSeekRequest,
             Qt::QueuedConnection);
@@ -208,6 +212,9 @@ void CSonviraDlg::OnInitDialog()
     m_progress->setRange(0, 10000);
     m_progress->setValue(0);
     m_modeBar->setRange(0, 100);
+    // One band per step, whether by arrow, trough click or wheel (bounded by the page step).
+    m_modeBar->setSingleStep(25);
+    m_modeBar->setPageStep(25);
     m_modeBar->setValue(0);
 
     m_arrPaths.clear();

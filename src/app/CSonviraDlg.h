@@ -17,6 +17,7 @@ class CDesktopLyrics;
 class CPlaylistModel;
 class CScrollStatic;
 class CShyStatic;
+class CTrayMenu;
 class IFileManager;
 class IPrompts;
 class IUrlOpener;
@@ -84,6 +85,8 @@ public:
     void OnDblclkSongList();
     void OnPlaySelected();
     void OnModeBarScroll();
+    // The mode bar reported a user action (a QAbstractSlider::SliderAction).
+    void OnModeBarAction(int action);
     // Opens path on the device; on failure shows the "ERROR" box and returns false.
     bool OpenSong(const QString& path);
 
@@ -205,6 +208,12 @@ private:
     void ConnectControls();
 
     // --- shell (SonviraDlgShell.cpp)
+    // The tray menu, and its items on the background menu too.
+    void SetUpTrayMenus();
+    void ConnectTrayMenu(const CTrayMenu& menu);
+    void ShowFromTray();
+    // While hidden: shows the window again once no notification area could bring it back.
+    void OnTrayWatch();
     void OnTrayNotify(ITrayIcon::Mouse mouse);
     void OnTraySkin();
     void OnTrayConfig();
@@ -215,6 +224,8 @@ private:
     void SetStaysOnTop(bool onTop);
     std::unique_ptr<ITrayIcon> m_ownTray;
     ITrayIcon* m_tray = nullptr;
+    CTrayMenu* m_trayMenu = nullptr;
+    QTimer m_trayWatch;
 
     CSonviraOptions m_options;
     QMenu* m_backgroundMenu = nullptr;

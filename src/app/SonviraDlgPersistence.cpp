@@ -9,11 +9,6 @@
 #include <QDir>
 #include <QSlider>
 
-namespace
-{
-constexpr quint32 kShortestDelays = 100;
-}
-
 QString CSonviraDlg::SettingsPath() const
 {
     return QDir(m_options.programDir).filePath(QStringLiteral("lanxiu.ini"));
@@ -39,8 +34,8 @@ void CSonviraDlg::LoadSettings()
 
 void CSonviraDlg::SaveSettings()
 {
-    if (m_nDelays < kShortestDelays)
-        m_nDelays = kShortestDelays;
+    if (m_nDelays < CSettings::kShortestDelays)
+        m_nDelays = CSettings::kShortestDelays;
     CSettings settings;
     settings.nPlayMode = m_nPlayMode;
     settings.nVolume = m_volume->value();

@@ -95,7 +95,8 @@ void CSonviraDlg::OnAdd()
 
 void CSonviraDlg::OnAddFile()
 {
-    const QString path = Prompts().OpenFile(this, kMusicFilter);
+    const QString path =
+        Prompts().OpenFile(this, kMusicFilter, QStringLiteral("*.mp3"), QStringLiteral("mp3"));
     if (path.isEmpty())
         return;
     AddSingleFile(path);

@@ -2,7 +2,6 @@
 #include "app/CSonviraDlg.h"
 
 #include "app/CAdjustProgress.h"
-#include "lyrics/CDesktopLyrics.h"
 #include "platform/AppInfo.h"
 #include "settings/CAutoRun.h"
 #include "settings/CConfDialog.h"
@@ -33,6 +32,8 @@ const QString kNotTopmostText = QStringLiteral("取消置顶");
 constexpr QSize kFullSize(420, 421);
 // How far below the progress bar a compact window ends.
 constexpr int kCompactMargin = 50;
+// How often a hidden window checks that a notification area can still bring it back.
+constexpr int kTrayWatchMs = 1000;
 
 // In the skin dialog's order.
 const char* const kSkinFiles[] = {
@@ -40,6 +41,31 @@ const char* const kSkinFiles[] = {
     "wish.she",     "skinhs.she", "vista.she", "science.she",
 };
 } // namespace
+
+void CSonviraDlg::SetUpTrayMenus()
+{
+    // Kept for the window's life: a StatusNotifierItem panel is handed it once and shows it.
+    m_trayMenu = new CTrayMenu(this);
+    m_trayMenu->SetDefaultItemFirst();
+    ConnectTrayMenu(*m_trayMenu);
+    // The same items on the background menu, always: without a notification area (stock
+    // GNOME, many Wayland sessions) skins, configuration and exit are still in reach.
+    auto* items = new CTrayMenu(m_backgroundMenu);
+    ConnectTrayMenu(*items);
+    m_backgroundMenu->addSeparator();
+    m_backgroundMenu->addActions(items->actions());
+
+    m_trayWatch.setInterval(kTrayWatchMs);
+    connect(&m_trayWatch, &QTimer::timeout, this, &CSonviraDlg::OnTrayWatch);
+}
+
+void CSonviraDlg::ConnectTrayMenu(const CTrayMenu& menu)
+{
+    connect(menu.SkinAction(), &QAction::triggered, this, &CSonviraDlg::OnTraySkin);
+    connect(menu.ConfigAction(), &QAction::triggered, this, &CSonviraDlg::OnTrayConfig);
+    connect(menu.AboutAction(), &QAction::triggered, this, &CSonviraDlg::OnTrayAbout);
+    connect(menu.ExitAction(), &QAction::triggered, this, &CSonviraDlg::OnTrayExit);
+}
 
 void CSonviraDlg::SetTrayIcon()
 {
@@ -51,12 +77,14 @@ void CSonviraDlg::SetTrayIcon()
         }
     }
     m_tray->SetHandler([this](ITrayIcon::Mouse mouse) { OnTrayNotify(mouse); });
+    m_tray->SetContextMenu(m_trayMenu);
     m_tray->Notify(ITrayIcon::Request::Add, kProgramIcon,
                    TrayTip::Cut(QStringLiteral("欢迎使用澜岫播放器")));
 }
 
 void CSonviraDlg::RemoveTrayIcon()
 {
+    m_trayWatch.stop();
     if (m_tray == nullptr)
         return;
     m_tray->SetHandler({});
@@ -75,41 +103,44 @@ void CSonviraDlg::AnimateTray()
 void CSonviraDlg::OnTrayNotify(ITrayIcon::Mouse mouse)
 {
     switch (mouse) {
-    case ITrayIcon::Mouse::RightButtonUp: {
-        CTrayMenu menu;
-        menu.SetDefaultItemFirst();
-        menu.LyricsAction()->setChecked(m_lyrics->IsShown());
+    case ITrayIcon::Mouse::RightButtonUp:
+        m_trayMenu->SetDefaultItemFirst();
         // Brings a shown player forward; a hidden one stays hidden.
         if (isVisible())
             activateWindow();
-        QAction* chosen = m_tray->TrackPopupMenu(menu);
-        if (chosen == menu.SkinAction())
-            OnTraySkin();
-        else if (chosen == menu.ConfigAction())
-            OnTrayConfig();
-        else if (chosen == menu.LyricsAction())
-            m_lyrics->SetShown(!m_lyrics->IsShown());
-        else if (chosen == menu.AboutAction())
-            OnTrayAbout();
-        else if (chosen == menu.ExitAction())
-            OnTrayExit();
+        // The chosen item's action is triggered, which runs its command.
+        m_tray->TrackPopupMenu(*m_trayMenu);
         break;
-    }
     case ITrayIcon::Mouse::LeftButtonUp:
         if (m_bVisible == 0) {
-            showNormal();
-            raise();
-            activateWindow();
-            m_bVisible = 1;
-        } else {
+            ShowFromTray();
+        } else if (m_tray->IsAvailable()) {
             // A hidden window also leaves the taskbar and paints nothing until shown again.
+            // Only an icon in a notification area can bring it back, so without one it stays.
             hide();
             m_bVisible = 0;
+            m_trayWatch.start();
         }
         break;
     case ITrayIcon::Mouse::Other:
         break;
     }
+}
+
+void CSonviraDlg::ShowFromTray()
+{
+    m_trayWatch.stop();
+    showNormal();
+    raise();
+    activateWindow();
+    m_bVisible = 1;
+}
+
+void CSonviraDlg::OnTrayWatch()
+{
+    // The panel went away (restarted, or the session changed) while the window was hidden.
+    if (m_bVisible == 0 && (m_tray == nullptr || !m_tray->IsAvailable()))
+        ShowFromTray();
 }
 
 void CSonviraDlg::OnTraySkin()

@@ -5,6 +5,7 @@
 #include "controls/CScrollStatic.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistModel.h"
+#include "settings/CSettings.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,8 +22,6 @@ namespace
 const QString kTitlePrompt = QStringLiteral("单击此处打开文件...");
 const QString kPauseText = QStringLiteral("暂停");
 const QString kResumeText = QStringLiteral("恢复");
-// The platform never ran a timer faster than this; an interval of 0 must not spin.
-constexpr int kShortestTimerMs = 10;
 
 struct PlayModeInfo
 {
@@ -74,8 +73,10 @@ void CSonviraDlg::StartTrayTimer()
         m_timer2.stop();
         return;
     }
-    m_timer2.start(
-        std::max<int>(static_cast<int>(std::min<quint32>(m_nDelays, INT32_MAX)), kShortestTimerMs));
+    // Never faster than the least interval the settings file keeps: a first run's 0 must not
+    // swing the icon every few milliseconds.
+    m_timer2.start(static_cast<int>(
+        std::clamp<quint32>(m_nDelays, CSettings::kShortestDelays, INT32_MAX)));
 }
 
 void CSonviraDlg::UpdatePauseButton()
@@ -128,6 +129,28 @@ void CSonviraDlg::ShowPlayMode(int mode)
         return;
     m_modeLabel->setText(QString::fromUtf8(kPlayModes[mode].text));
     m_modeBar->setValue(kPlayModes[mode].barPosition);
+}
+
+void CSonviraDlg::OnModeBarAction(int action)
+{
+    // An arrow, a page (a click in the trough) or a wheel turn moves one mode from the one in
+    // force; the bands alone would keep 随机 at 100 forever, since one step back lands at 75.
+    const bool dragged = action == QAbstractSlider::SliderMove && m_modeBar->isSliderDown();
+    const bool step = action == QAbstractSlider::SliderSingleStepAdd ||
+                      action == QAbstractSlider::SliderSingleStepSub ||
+                      action == QAbstractSlider::SliderPageStepAdd ||
+                      action == QAbstractSlider::SliderPageStepSub ||
+                      (action == QAbstractSlider::SliderMove && !dragged);
+    const int shown = m_nPlayMode >= 0 && m_nPlayMode <= 3 ? kPlayModes[m_nPlayMode].barPosition : 0;
+    const int p = m_modeBar->value();
+    if (!step || p == shown) {
+        OnModeBarScroll();
+        return;
+    }
+    const int mode = std::clamp(m_nPlayMode + (p > shown ? 1 : -1), 0, 3);
+    m_nPlayMode = mode;
+    ShowPlayMode(mode);
+    emit stateChanged();
 }
 
 void CSonviraDlg::OnModeBarScroll()
@@ -269,7 +292,10 @@ void CSonviraDlg::OnSeekRequest()
     if (!m_mci.IsOpen())
         return;
     const quint32 length = m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
-    const auto target = static_cast<quint32>(static_cast<double>(length) * m_progress->m_fRatio);
+    // The bar only reports places on it; bounded all the same, since a negative or oversized
+    // double converted to quint32 is undefined.
+    const double ratio = std::clamp(static_cast<double>(m_progress->m_fRatio), 0.0, 1.0);
+    const auto target = static_cast<quint32>(static_cast<double>(length) * ratio);
     m_mci.Seek(target);
     m_mci.Resume();
     m_mci.Play();

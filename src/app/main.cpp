@@ -1,5 +1,6 @@
 #include "app/CCommandLine.h"
 #include "app/CDesktopIntegration.h"
+#include "app/CQtTranslations.h"
 #include "app/CSonviraDlg.h"
 #include "lyrics/CLrcFinder.h"
 #include "platform/CProgramLocation.h"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    CQtTranslations::Install(app, CQtTranslations::SearchDirs(QCoreApplication::applicationDirPath()));
     // The window may hide in the tray; only the player's own exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("sonvira"));

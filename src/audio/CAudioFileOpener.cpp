@@ -2,6 +2,7 @@
 
 #include "audio/CDecoderPlugin.h"
 #include "audio/CFileDescriptor.h"
+#include "audio/CMpegFrameFinder.h"
 #include "audio/CMpg123Decoder.h"
 #include "audio/CSndfileDecoder.h"
 
@@ -93,6 +94,11 @@ std::unique_ptr<IAudioDecoder> CAudioFileOpener::Open(const QString& path, QStri
         decoder = CMpg123Decoder::Open(file);
     else
         decoder = CSndfileDecoder::Open(file);
+    if (decoder)
+        return decoder;
+    // MPEG frames after some junk: neither libsndfile nor FFmpeg's probe finds them reliably.
+    if (const std::int64_t start = CMpegFrameFinder::FindFirstFrame(file.Get()); start > 0)
+        decoder = CMpg123Decoder::Open(file, start);
     if (decoder)
         return decoder;
 

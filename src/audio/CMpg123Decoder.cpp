@@ -2,15 +2,59 @@
 
 #include <mpg123.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace
 {
+constexpr long kPreframes = 12;
+
 struct HandleDeleter
 {
     void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
 };
 using HandlePtr = std::unique_ptr<mpg123_handle, HandleDeleter>;
+
+mpg123_ssize_t ReadSource(void* reader, void* buffer, size_t bytes)
+{
+    return static_cast<CFileReader*>(reader)->Read(buffer, bytes);
+}
+
+off_t SeekSource(void* reader, off_t offset, int whence)
+{
+    return static_cast<off_t>(static_cast<CFileReader*>(reader)->Seek(offset, whence));
+}
+
+// A handle reading `source`, set up alike for playing and for the length scan so both count
+// the same samples (gapless: the encoder's delay and padding left out).
+HandlePtr NewHandle(CFileReader* source)
+{
+    mpg123_init(); // a no-op since libmpg123 1.27, needed before that
+    int error = MPG123_OK;
+    HandlePtr handle(mpg123_new(nullptr, &error));
+    if (!handle)
+        return nullptr;
+    mpg123_param(handle.get(), MPG123_ADD_FLAGS,
+                 MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_FRANKENSTEIN, 0.0);
+    mpg123_param(handle.get(), MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE | MPG123_FUZZY, 0.0);
+    // After a seek, frames before the target refill the bit reservoir; at low bitrates it
+    // reaches back up to about ten frames, and with too few the first ones come out silent.
+    mpg123_param(handle.get(), MPG123_PREFRAMES, kPreframes, 0.0);
+
+    // Float output at the stream's own rate and channel count.
+    mpg123_format_none(handle.get());
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(handle.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+
+    if (mpg123_replace_reader_handle(handle.get(), ReadSource, SeekSource, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle.get(), source) != MPG123_OK)
+        return nullptr;
+    return handle;
+}
+
 } // namespace
 
 bool CMpg123Decoder::LooksLikeMpeg(const unsigned char* head, int size)
@@ -22,28 +66,13 @@ bool CMpg123Decoder::LooksLikeMpeg(const unsigned char* head, int size)
            (head[1] & 0x06) != 0;
 }
 
-std::unique_ptr<CMpg123Decoder> CMpg123Decoder::Open(CFileDescriptor& file)
+std::unique_ptr<CMpg123Decoder> CMpg123Decoder::Open(CFileDescriptor& file, std::int64_t start)
 {
-    if (::lseek(file.Get(), 0, SEEK_SET) != 0)
+    std::unique_ptr<CFileReader> source = CFileReader::From(file.Get(), start);
+    if (!source)
         return nullptr;
-    mpg123_init(); // a no-op since libmpg123 1.27, needed before that
-    int error = MPG123_OK;
-    HandlePtr handle(mpg123_new(nullptr, &error));
+    HandlePtr handle = NewHandle(source.get());
     if (!handle)
-        return nullptr;
-    mpg123_param(handle.get(), MPG123_ADD_FLAGS,
-                 MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_FRANKENSTEIN, 0.0);
-    mpg123_param(handle.get(), MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0.0);
-
-    // Float output at the stream's own rate and channel count.
-    mpg123_format_none(handle.get());
-    const long* rates = nullptr;
-    size_t rateCount = 0;
-    mpg123_rates(&rates, &rateCount);
-    for (size_t i = 0; i < rateCount; ++i)
-        mpg123_format(handle.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-
-    if (mpg123_open_fd(handle.get(), file.Get()) != MPG123_OK)
         return nullptr;
     long rate = 0;
     int channels = 0;
@@ -59,13 +88,14 @@ std::unique_ptr<CMpg123Decoder> CMpg123Decoder::Open(CFileDescriptor& file)
 
     const off_t length = mpg123_length(handle.get());
     return std::unique_ptr<CMpg123Decoder>(
-        new CMpg123Decoder(handle.release(), std::move(file),
+        new CMpg123Decoder(handle.release(), std::move(source), std::move(file),
                            AudioFormat{static_cast<int>(rate), channels}, length > 0 ? length : 0));
 }
 
-CMpg123Decoder::CMpg123Decoder(mpg123_handle_struct* handle, CFileDescriptor file,
-                               AudioFormat format, std::int64_t lengthFrames)
-    : m_handle(handle), m_file(std::move(file)), m_format(format), m_lengthFrames(lengthFrames)
+CMpg123Decoder::CMpg123Decoder(mpg123_handle_struct* handle, std::unique_ptr<CFileReader> source,
+                               CFileDescriptor file, AudioFormat format, std::int64_t lengthFrames)
+    : m_handle(handle), m_source(std::move(source)), m_file(std::move(file)), m_format(format),
+      m_lengthFrames(lengthFrames)
 {
 }
 
@@ -103,4 +133,25 @@ std::int64_t CMpg123Decoder::Seek(std::int64_t frame)
         return -1;
     m_finished = false;
     return at;
+}
+
+IAudioDecoder::LengthScan CMpg123Decoder::ExactLengthScan() const
+{
+    // A descriptor of its own: the scan may outlive this decoder.
+    auto fd = std::make_shared<CFileDescriptor>(::fcntl(m_file.Get(), F_DUPFD_CLOEXEC, 0));
+    if (!fd->IsValid())
+        return {};
+    const std::int64_t start = m_source->Start();
+    const std::int64_t size = m_source->Size();
+    return [fd, start, size](const std::atomic<bool>& cancel) -> std::int64_t {
+        CFileReader source(fd->Get(), start, size);
+        source.SetCancel(&cancel);
+        HandlePtr handle = NewHandle(&source);
+        if (!handle)
+            return -1;
+        const bool scanned = mpg123_scan(handle.get()) == MPG123_OK;
+        const off_t length = scanned ? mpg123_length(handle.get()) : -1;
+        mpg123_close(handle.get());
+        return length > 0 && !cancel ? length : -1;
+    };
 }

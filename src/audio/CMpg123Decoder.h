@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/CFileDescriptor.h"
+#include "audio/CFileReader.h"
 #include "audio/IAudioDecoder.h"
 
 #include <memory>
@@ -15,20 +16,29 @@ class CMpg123Decoder : public IAudioDecoder
 public:
     // True when the first bytes look like MPEG audio (an ID3v2 tag or an MPEG frame header).
     static bool LooksLikeMpeg(const unsigned char* head, int size);
-    // Takes the descriptor over when the file decodes; otherwise leaves it alone.
-    static std::unique_ptr<CMpg123Decoder> Open(CFileDescriptor& file);
+    // Takes the descriptor over when the file decodes; otherwise leaves it alone. `start` is the
+    // byte where the MPEG data begins; whatever comes before it is never read.
+    static std::unique_ptr<CMpg123Decoder> Open(CFileDescriptor& file, std::int64_t start = 0);
     ~CMpg123Decoder() override;
+    CMpg123Decoder(const CMpg123Decoder&) = delete;
+    CMpg123Decoder& operator=(const CMpg123Decoder&) = delete;
 
     AudioFormat Format() const override { return m_format; }
+    // From the Xing/Info/VBRI header if there is one, else guessed from the file size and the
+    // first frame's bitrate; ExactLengthScan counts the frames.
     std::int64_t LengthFrames() const override { return m_lengthFrames; }
     std::int64_t Read(float* out, std::int64_t frames) override;
     std::int64_t Seek(std::int64_t frame) override;
+    // A header can be missing, or promise more than a cut file holds: only counting every frame
+    // tells the length, so an MP3 always has a scan.
+    LengthScan ExactLengthScan() const override;
 
 private:
-    CMpg123Decoder(mpg123_handle_struct* handle, CFileDescriptor file, AudioFormat format,
-                   std::int64_t lengthFrames);
+    CMpg123Decoder(mpg123_handle_struct* handle, std::unique_ptr<CFileReader> source,
+                   CFileDescriptor file, AudioFormat format, std::int64_t lengthFrames);
 
     mpg123_handle_struct* m_handle;
+    std::unique_ptr<CFileReader> m_source;
     CFileDescriptor m_file;
     AudioFormat m_format;
     std::int64_t m_lengthFrames;

@@ -11,8 +11,10 @@ CPlayback::CPlayback(std::unique_ptr<IAudioDecoder> decoder,
                      SampleTap tap)
     : m_decoder(std::move(decoder)), m_output(output), m_converter(std::move(converter)),
       m_sourceFormat(m_decoder->Format()), m_outputFormat(m_converter->TargetFormat()),
-      m_gain(gain), m_lengthFrames(std::max<qint64>(0, m_decoder->LengthFrames()))
+      m_gain(gain), m_lengthFrames(std::max<qint64>(0, m_decoder->LengthFrames())),
+      m_lengthScan(m_decoder->ExactLengthScan())
 {
+    m_lengthKnown = !m_lengthScan;
     SetTap(std::move(tap));
     m_thread = std::thread(&CPlayback::Run, this);
 }
@@ -24,9 +26,26 @@ CPlayback::~CPlayback()
         m_quit = true;
         SetInterruptLocked();
     }
+    m_scanCancel = true;
     m_changed.notify_all();
     m_output.Wake();
     m_thread.join();
+    if (m_scanThread.joinable())
+        m_scanThread.join();
+}
+
+void CPlayback::StartLengthScan()
+{
+    if (!m_lengthScan)
+        return;
+    m_scanThread = std::thread([this, scan = std::move(m_lengthScan)] {
+        const qint64 frames = scan(m_scanCancel);
+        std::lock_guard lock(m_mutex);
+        if (frames > 0 && !m_lengthFromData)
+            m_lengthFrames = frames;
+        m_lengthKnown = true;
+    });
+    m_lengthScan = nullptr;
 }
 
 void CPlayback::SetTap(SampleTap tap)
@@ -79,7 +98,7 @@ void CPlayback::Seek(quint32 ms)
     {
         std::lock_guard lock(m_mutex);
         const qint64 frame = static_cast<qint64>(ms) * m_sourceFormat.sampleRate / 1000;
-        m_pendingSeek = std::min(frame, m_lengthFrames);
+        m_pendingSeek = m_lengthKnown ? std::min(frame, m_lengthFrames) : frame;
         // Leaving the end makes the file wait for Play at its new place.
         if (m_atEnd) {
             m_atEnd = false;
@@ -107,7 +126,7 @@ quint32 CPlayback::PositionMs() const
 {
     std::lock_guard lock(m_mutex);
     if (m_pendingSeek)
-        return FramesToMs(*m_pendingSeek);
+        return FramesToMs(std::min(*m_pendingSeek, m_lengthFrames));
     if (m_atEnd)
         return FramesToMs(m_lengthFrames);
     const qint64 played = m_output.PlayedFrames() * m_sourceFormat.sampleRate /
@@ -201,6 +220,8 @@ void CPlayback::Run()
                 // The data, not the header, says where a damaged or truncated file ends.
                 std::lock_guard lock(m_mutex);
                 m_lengthFrames = decodedFrame;
+                m_lengthFromData = true;
+                m_lengthKnown = true;
             }
             const qint64 converted = m_converter->Process(block.data(), frames, endOfData);
             if (!Deliver(m_converter->Output(), converted) && m_output.IsBroken()) {
@@ -209,6 +230,8 @@ void CPlayback::Run()
                 m_lengthFrames = std::min(m_lengthFrames, decodedFrame);
                 FinishLocked();
             }
+            // Only now, so the pass over the file does not delay the first sound.
+            StartLengthScan();
             continue;
         }
 

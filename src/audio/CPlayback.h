@@ -48,6 +48,8 @@ private:
     bool Deliver(float* samples, qint64 frames);
     void FinishLocked();
     quint32 FramesToMs(qint64 frames) const;
+    // Runs the decoder's length scan, if it has one, beside the playback.
+    void StartLengthScan();
 
     std::unique_ptr<IAudioDecoder> m_decoder;
     IAudioOutput& m_output;
@@ -70,5 +72,17 @@ private:
     // Set while a seek or the end waits, so a blocked write lets go.
     std::atomic<bool> m_interrupt{false};
 
+    // The file's end was reached: m_lengthFrames is what the data holds, whatever a scan says.
+    bool m_lengthFromData = false;
+    // False while m_lengthFrames is an estimate that a scan will correct; seeks then go beyond
+    // it, as the estimate may fall short.
+    bool m_lengthKnown = true;
+    // Set once the length scan is no longer wanted (the file closes).
+    std::atomic<bool> m_scanCancel{false};
+    // Taken by the playback thread when the first samples are out; empty afterwards.
+    IAudioDecoder::LengthScan m_lengthScan;
+
     std::thread m_thread;
+    // Started by the playback thread, joined by the destructor after m_thread.
+    std::thread m_scanThread;
 };

@@ -2,29 +2,69 @@
 
 #include <sndfile.h>
 
-#include <unistd.h>
+namespace
+{
+CFileReader& ReaderOf(void* reader)
+{
+    return *static_cast<CFileReader*>(reader);
+}
+
+sf_count_t Length(void* reader)
+{
+    return ReaderOf(reader).Size();
+}
+
+sf_count_t SeekTo(sf_count_t offset, int whence, void* reader)
+{
+    return ReaderOf(reader).Seek(offset, whence);
+}
+
+sf_count_t ReadInto(void* buffer, sf_count_t bytes, void* reader)
+{
+    const ssize_t got = ReaderOf(reader).Read(buffer, static_cast<size_t>(bytes));
+    return got > 0 ? got : 0;
+}
+
+sf_count_t Refuse(const void*, sf_count_t, void*)
+{
+    return 0;
+}
+
+sf_count_t Tell(void* reader)
+{
+    return ReaderOf(reader).Position();
+}
+} // namespace
 
 std::unique_ptr<CSndfileDecoder> CSndfileDecoder::Open(CFileDescriptor& file)
 {
-    if (::lseek(file.Get(), 0, SEEK_SET) != 0)
+    // Read through our own callbacks: given the descriptor itself, libsndfile closes it when it
+    // does not recognise the file, although told not to. Without a file name it also goes by
+    // the content alone, so MPEG data never reaches its chatty MP3 path from here.
+    std::unique_ptr<CFileReader> reader = CFileReader::From(file.Get(), 0);
+    if (!reader)
         return nullptr;
-    SF_INFO info{};
-    // Opened by descriptor, libsndfile has no file name to guess a format from: it goes by the
-    // content alone, and MPEG data never reaches its chatty MP3 path from here.
-    SNDFILE* handle = sf_open_fd(file.Get(), SFM_READ, &info, SF_FALSE);
+    SF_VIRTUAL_IO io{Length, SeekTo, ReadInto, Refuse, Tell}; // copied by libsndfile
+    SF_INFO format{};
+    SNDFILE* handle = sf_open_virtual(&io, SFM_READ, &format, reader.get());
     if (!handle)
         return nullptr;
-    if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0) {
+    // No frames: the header lies (a data size of 0, as left by a writer into a pipe), or there
+    // is nothing to play; either way another decoder may know better.
+    if (format.channels <= 0 || format.samplerate <= 0 || format.frames <= 0) {
         sf_close(handle);
         return nullptr;
     }
-    return std::unique_ptr<CSndfileDecoder>(new CSndfileDecoder(
-        handle, std::move(file), AudioFormat{info.samplerate, info.channels}, info.frames));
+    return std::unique_ptr<CSndfileDecoder>(
+        new CSndfileDecoder(handle, std::move(reader), std::move(file),
+                            AudioFormat{format.samplerate, format.channels}, format.frames));
 }
 
-CSndfileDecoder::CSndfileDecoder(sf_private_tag* handle, CFileDescriptor file, AudioFormat format,
+CSndfileDecoder::CSndfileDecoder(sf_private_tag* handle, std::unique_ptr<CFileReader> reader,
+                                 CFileDescriptor file, AudioFormat format,
                                  std::int64_t lengthFrames)
-    : m_handle(handle), m_file(std::move(file)), m_format(format), m_lengthFrames(lengthFrames)
+    : m_handle(handle), m_reader(std::move(reader)), m_file(std::move(file)), m_format(format),
+      m_lengthFrames(lengthFrames)
 {
 }
 

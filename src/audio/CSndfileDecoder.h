@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/CFileDescriptor.h"
+#include "audio/CFileReader.h"
 #include "audio/IAudioDecoder.h"
 
 #include <memory>
@@ -14,6 +15,8 @@ public:
     // Takes the descriptor over when libsndfile recognises the file; otherwise leaves it alone.
     static std::unique_ptr<CSndfileDecoder> Open(CFileDescriptor& file);
     ~CSndfileDecoder() override;
+    CSndfileDecoder(const CSndfileDecoder&) = delete;
+    CSndfileDecoder& operator=(const CSndfileDecoder&) = delete;
 
     AudioFormat Format() const override { return m_format; }
     std::int64_t LengthFrames() const override { return m_lengthFrames; }
@@ -21,10 +24,11 @@ public:
     std::int64_t Seek(std::int64_t frame) override;
 
 private:
-    CSndfileDecoder(sf_private_tag* handle, CFileDescriptor file, AudioFormat format,
-                    std::int64_t lengthFrames);
+    CSndfileDecoder(sf_private_tag* handle, std::unique_ptr<CFileReader> reader,
+                    CFileDescriptor file, AudioFormat format, std::int64_t lengthFrames);
 
     sf_private_tag* m_handle;
+    std::unique_ptr<CFileReader> m_reader;
     CFileDescriptor m_file;
     AudioFormat m_format;
     std::int64_t m_lengthFrames;

@@ -7,7 +7,7 @@
 // number guards against a stale plug-in left next to a newer program.
 namespace DecoderPluginApi
 {
-inline constexpr int kVersion = 1;
+inline constexpr int kVersion = 2;
 inline constexpr char kVersionSymbol[] = "sonvira_decoder_plugin_version";
 inline constexpr char kOpenSymbol[] = "sonvira_decoder_plugin_open";
 // File name of the plug-in, looked for next to the program.

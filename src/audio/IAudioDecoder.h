@@ -2,7 +2,9 @@
 
 #include "audio/AudioFormat.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 
 // One opened audio file yielding interleaved float samples. Used by the playback thread only, so
 // implementations need no locking. Shared with the decoder plug-in, so it stays free of Qt.
@@ -20,4 +22,12 @@ public:
     // Moves so that the next Read starts at `frame`; returns the frame it really starts at, or -1
     // when the file cannot go there.
     virtual std::int64_t Seek(std::int64_t frame) = 0;
+
+    // A pass over the whole file that finds its exact length in frames, for a file whose
+    // announced length is only an estimate (an MP3 without a trustworthy header). It owns what
+    // it reads, so it may run on another thread beside Read and Seek and outlive the decoder;
+    // it returns -1 when it cannot tell or once `cancel` turns true.
+    using LengthScan = std::function<std::int64_t(const std::atomic<bool>& cancel)>;
+    // Empty when LengthFrames() is already exact.
+    virtual LengthScan ExactLengthScan() const { return {}; }
 };

@@ -49,7 +49,8 @@ void CScrollMotion::PointerOver()
 
 void CScrollMotion::PointerLeft()
 {
-    m_crText = QColor(0, 0, 0);
+    // Not black: on a dark skin black text could not be read.
+    m_crText = m_crOwnText;
     m_bMeasured = false;
     if (m_bScrolling)
         m_bTimerRunning = true;

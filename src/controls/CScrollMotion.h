@@ -43,14 +43,20 @@ public:
     void SetPosY(int y);
     void CenterHorz() { m_bCenterX = true; }
     void CenterVert() { m_bCenterY = true; }
-    void SetTextColor(const QColor& color) { m_crText = color; }
+    // The colour outside a hover; invalid: the label's palette (the skin's text colour).
+    void SetTextColor(const QColor& color)
+    {
+        m_crText = color;
+        m_crOwnText = color;
+    }
     // The drawing font changed: the shown text is measured again at the next paint, and ticks
     // are ignored until then.
     void InvalidateExtent() { m_bMeasured = false; }
 
     // The pointer moved over the label: red text, paused. The caller repaints.
     void PointerOver();
-    // The pointer left: black text; a scrolling label moves on. The caller repaints.
+    // The pointer left: the text takes its own colour again; a scrolling label moves on. The
+    // caller repaints.
     void PointerLeft();
 
     // One tick of the step timer. Returns false when the tick is ignored (nothing measured
@@ -104,6 +110,7 @@ private:
     QString m_strText;
     QString m_strShown;
     QColor m_crText;
+    QColor m_crOwnText;
     int m_nLastX = 0;
     int m_nLastY = 0;
 };

@@ -44,9 +44,19 @@ bool CQtPrompts::AskYesNo(QWidget* owner, const QString& text, const QString& ca
     return box.exec() == QMessageBox::Yes;
 }
 
-QString CQtPrompts::OpenFile(QWidget* owner, const QString& filter)
+QString CQtPrompts::OpenFile(QWidget* owner, const QString& filter, const QString& initialName,
+                             const QString& defaultSuffix)
 {
-    return QFileDialog::getOpenFileName(owner, QString(), QString(), filter);
+    QFileDialog dialog(owner, QString(), QString(), filter);
+    dialog.setObjectName(QStringLiteral("openFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (!initialName.isEmpty())
+        dialog.selectFile(initialName);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString CQtPrompts::ChooseFolder(QWidget* owner, const QString& title)

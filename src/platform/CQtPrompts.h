@@ -10,6 +10,8 @@ public:
                  Icon icon = Icon::None) override;
     bool AskYesNo(QWidget* owner, const QString& text, const QString& caption,
                   Icon icon = Icon::None) override;
-    QString OpenFile(QWidget* owner, const QString& filter = QString()) override;
+    QString OpenFile(QWidget* owner, const QString& filter = QString(),
+                     const QString& initialName = QString(),
+                     const QString& defaultSuffix = QString()) override;
     QString ChooseFolder(QWidget* owner, const QString& title) override;
 };

@@ -27,8 +27,11 @@ public:
     virtual bool AskYesNo(QWidget* owner, const QString& text, const QString& caption,
                           Icon icon = Icon::None) = 0;
     // Full path of the chosen file, or an empty string when cancelled. An empty filter lists
-    // every file; otherwise a Qt name filter such as "音乐文件(*.mp3 *.wav *.wma)".
-    virtual QString OpenFile(QWidget* owner, const QString& filter = QString()) = 0;
+    // every file; otherwise a Qt name filter such as "音乐文件(*.mp3 *.wav *.wma)". The name
+    // box starts with initialName; defaultSuffix is added to a name typed without a suffix.
+    virtual QString OpenFile(QWidget* owner, const QString& filter = QString(),
+                             const QString& initialName = QString(),
+                             const QString& defaultSuffix = QString()) = 0;
     // Full path of the chosen folder, or an empty string when cancelled.
     virtual QString ChooseFolder(QWidget* owner, const QString& title) = 0;
 };

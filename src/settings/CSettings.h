@@ -6,6 +6,9 @@
 // The seven values kept in lanxiu.ini, typed like the player window's members they come from.
 struct CSettings
 {
+    // The least swing interval the file keeps, in milliseconds.
+    static constexpr quint32 kShortestDelays = 100;
+
     int nPlayMode = 0;           // m_nPlayMode
     int nVolume = 300;           // the volume slider's position, 0..1000
     QString strLastSong;         // m_strLastSong

@@ -3,6 +3,7 @@
 #include "platform/DialogLayout.h"
 #include "shell/CSkinList.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace
@@ -56,4 +57,16 @@ void CSkinDlg::OnInitDialog()
                             row.iconId);
         ++position;
     }
+}
+
+void CSkinDlg::keyPressEvent(QKeyEvent* event)
+{
+    // The dialog has no buttons, so Qt's Enter (press the default button) would do nothing;
+    // Enter closes it like Escape does.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -18,6 +18,9 @@ signals:
     // The index of the skin whose button was pressed (0..7, in the list's order).
     void skinChosen(int index);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void OnInitDialog();
 

@@ -1,12 +1,17 @@
 #include "shell/CSystemTrayIcon.h"
 
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 
 namespace
 {
+const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+
 bool IsHeadless()
 {
     const QString platform = QGuiApplication::platformName();
@@ -16,14 +21,30 @@ bool IsHeadless()
 
 CSystemTrayIcon::CSystemTrayIcon(QObject* parent) : QObject(parent) {}
 
+bool CSystemTrayIcon::IsStatusNotifierHost()
+{
+    // The test Qt makes when it chooses between a StatusNotifierItem and an XEmbed icon.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kWatcherService))
+        return false;
+    QDBusInterface watcher(kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
+                           kWatcherService, bus);
+    return watcher.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool();
+}
+
 void CSystemTrayIcon::Notify(Request request, int iconId, const QString& tip)
 {
     if (request == Request::Add && !m_icon && !IsHeadless()) {
         m_icon = std::make_unique<QSystemTrayIcon>();
-        // No context menu is handed to Qt: a right click comes back as Context and the player
-        // builds and shows its own menu, with its own default item. Queued: the player may
-        // open dialogs or remove the icon in answer, which must not happen inside the icon's
-        // own mouse handling.
+        // A StatusNotifierItem panel shows the menu it is handed (a menu the player popped up
+        // itself may appear nowhere, or in the wrong place, on Wayland above all). An XEmbed
+        // tray is given none: a right click comes back as Context and the player shows its own
+        // menu with its default item, as it always did.
+        m_bMenuHandedOver = IsStatusNotifierHost();
+        if (m_bMenuHandedOver && m_menu)
+            m_icon->setContextMenu(m_menu);
+        // Queued: the player may open dialogs or remove the icon in answer, which must not
+        // happen inside the icon's own mouse handling.
         connect(m_icon.get(), &QSystemTrayIcon::activated, this, &CSystemTrayIcon::OnActivated,
                 Qt::QueuedConnection);
     }
@@ -51,6 +72,23 @@ QAction* CSystemTrayIcon::TrackPopupMenu(QMenu& menu)
     return menu.exec(QCursor::pos());
 }
 
+void CSystemTrayIcon::SetContextMenu(QMenu* menu)
+{
+    m_menu = menu;
+    if (m_icon && m_bMenuHandedOver)
+        m_icon->setContextMenu(menu);
+}
+
+bool CSystemTrayIcon::IsAvailable() const
+{
+    if (!m_icon)
+        return false;
+    // Qt answers once for a StatusNotifierItem; the panel may have gone since.
+    if (m_bMenuHandedOver)
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(kWatcherService);
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void CSystemTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason)
 {
     // A copy: the handler may be replaced while it runs (the exit command removes the icon).
@@ -62,7 +100,9 @@ void CSystemTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason)
         handler(Mouse::LeftButtonUp);
         break;
     case QSystemTrayIcon::Context:
-        handler(Mouse::RightButtonUp);
+        // The panel shows the handed-over menu itself; a second one of the player's own would
+        // stack on it.
+        handler(m_bMenuHandedOver ? Mouse::Other : Mouse::RightButtonUp);
         break;
     default:
         handler(Mouse::Other);

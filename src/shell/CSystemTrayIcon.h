@@ -3,9 +3,12 @@
 #include "shell/ITrayIcon.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 #include <memory>
+
+class QMenu;
 
 // The notification-area icon of the desktop session (StatusNotifierItem or XEmbed tray).
 // Without a tray on the desktop every call is harmless and nothing is shown.
@@ -19,6 +22,12 @@ public:
     void Notify(Request request, int iconId, const QString& tip) override;
     void SetHandler(Handler handler) override;
     QAction* TrackPopupMenu(QMenu& menu) override;
+    void SetContextMenu(QMenu* menu) override;
+    bool IsAvailable() const override;
+
+    // Whether the session's panel shows StatusNotifierItems: it then shows the menu it is
+    // handed, and Qt talks to it instead of an XEmbed tray.
+    static bool IsStatusNotifierHost();
 
 private:
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
@@ -26,4 +35,7 @@ private:
     // Made with the first Add; never on a headless platform, which has no desktop to hold it.
     std::unique_ptr<QSystemTrayIcon> m_icon;
     Handler m_handler;
+    QPointer<QMenu> m_menu;
+    // The icon lives on a StatusNotifierItem panel, which shows m_menu itself.
+    bool m_bMenuHandedOver = false;
 };

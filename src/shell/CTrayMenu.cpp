@@ -15,11 +15,14 @@ CTrayMenu::CTrayMenu(QWidget* parent) : QMenu(parent)
     setObjectName(QStringLiteral("trayMenu"));
     m_skin = AddNamed(*this, QStringLiteral("皮肤"), QStringLiteral("traySkinAction"));
     m_config = AddNamed(*this, QStringLiteral("配置..."), QStringLiteral("trayConfigAction"));
-    m_lyrics = AddNamed(*this, QStringLiteral("桌面歌词"), QStringLiteral("trayLyricsAction"));
-    m_lyrics->setCheckable(true);
-    addSeparator();
+    m_separator = addSeparator();
     m_about = AddNamed(*this, QStringLiteral("关于"), QStringLiteral("trayAboutAction"));
     m_exit = AddNamed(*this, QStringLiteral("退出"), QStringLiteral("trayExitAction"));
+}
+
+void CTrayMenu::AddToggle(QAction* toggle)
+{
+    insertAction(m_separator, toggle);
 }
 
 void CTrayMenu::SetDefaultItemFirst()

@@ -34,7 +34,12 @@ public:
     virtual void Notify(Request request, int iconId, const QString& tip) = 0;
     // Where mouse messages over the icon go; an empty handler drops them.
     virtual void SetHandler(Handler handler) = 0;
-    // Shows the menu at the pointer and returns the chosen action, or nullptr when the menu
-    // was dismissed.
+    // Shows the menu at the pointer, triggers the chosen action and returns it, or nullptr when
+    // the menu was dismissed.
     virtual QAction* TrackPopupMenu(QMenu& menu) = 0;
+    // The menu for panels that show a program's menu themselves (StatusNotifierItem): there a
+    // right click never reaches the player, and the chosen item's action is triggered.
+    virtual void SetContextMenu(QMenu* menu) = 0;
+    // Whether a notification area holds the icon now; without one the icon cannot be clicked.
+    virtual bool IsAvailable() const = 0;
 };

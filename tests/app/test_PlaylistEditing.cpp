@@ -65,6 +65,8 @@ TEST_F(PlaylistEditing, AddFileChosenFromThePopupIsAppendedAndTheFullListShown)
     EXPECT_TRUE(prompts.lastFilter.startsWith(QStringLiteral("音乐文件(")));
     for (const char* pattern : {"*.mp3", "*.wav", "*.wma"})
         EXPECT_TRUE(prompts.lastFilter.contains(QLatin1String(pattern))) << pattern;
+    EXPECT_EQ(prompts.lastInitialName, QStringLiteral("*.mp3"));
+    EXPECT_EQ(prompts.lastDefaultSuffix, QStringLiteral("mp3"));
 }
 
 TEST_F(PlaylistEditing, AddingADuplicateSaysSoAndChangesNothing)

@@ -8,9 +8,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <array>
+#include <functional>
 
 namespace
 {
@@ -111,6 +118,83 @@ TEST_F(TransportTest, ModeBarSnapsToItsBands)
         EXPECT_EQ(dlg.m_nPlayMode, c.mode);
         EXPECT_EQ(dlg.m_modeBar->value(), c.snapped);
         EXPECT_EQ(dlg.m_modeLabel->text(), QString::fromUtf8(c.text));
+    }
+}
+
+namespace
+{
+// Where on the mode bar a click pages up or down, as the style lays the bar out now.
+QPoint TroughPoint(QScrollBar* bar, QStyle::SubControl page)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.state |= QStyle::State_Horizontal;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, page, bar).center();
+}
+
+void Wheel(QScrollBar* bar, int delta)
+{
+    const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+    QWheelEvent event(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &event);
+}
+} // namespace
+
+TEST_F(TransportTest, ModeBarMovesOneModePerStepEachWay)
+{
+    const QStringList up{QStringLiteral("顺序模式"), QStringLiteral("循环模式"),
+                         QStringLiteral("随机模式"), QStringLiteral("随机模式")};
+    const QStringList down{QStringLiteral("循环模式"), QStringLiteral("顺序模式"),
+                           QStringLiteral("手动模式"), QStringLiteral("手动模式")};
+    struct Input
+    {
+        const char* name;
+        std::function<void(QScrollBar*, bool forward)> step;
+    };
+    const Input inputs[] = {
+        {"arrow keys",
+         [](QScrollBar* bar, bool forward) {
+             QTest::keyClick(bar, forward ? Qt::Key_Right : Qt::Key_Left);
+         }},
+        {"page keys",
+         [](QScrollBar* bar, bool forward) {
+             QTest::keyClick(bar, forward ? Qt::Key_PageDown : Qt::Key_PageUp);
+         }},
+        {"wheel", [](QScrollBar* bar, bool forward) { Wheel(bar, forward ? -120 : 120); }},
+        {"trough clicks",
+         [](QScrollBar* bar, bool forward) {
+             const QPoint at = TroughPoint(
+                 bar, forward ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage);
+             // At either end the trough on that side is gone; the click lands on the thumb.
+             QTest::mouseClick(bar, Qt::LeftButton, {},
+                               bar->rect().contains(at) ? at : bar->rect().center());
+         }},
+    };
+    CSonviraDlg& dlg = Start();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const std::array<int, 4> positions{0, 25, 50, 100};
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.name);
+        dlg.ShowPlayMode(0);
+        dlg.m_nPlayMode = 0;
+        for (bool forward : {true, false}) {
+            for (const QString& expected : forward ? up : down) {
+                input.step(dlg.m_modeBar, forward);
+                QApplication::processEvents();
+                EXPECT_EQ(dlg.m_modeLabel->text(), expected);
+                EXPECT_EQ(dlg.m_modeBar->value(), positions.at(static_cast<size_t>(dlg.m_nPlayMode)));
+            }
+        }
     }
 }
 
@@ -298,6 +382,48 @@ TEST_F(TransportTest, ClickOnTheBarSeeksAndAPausedSongShowsPlaying)
     EXPECT_NEAR(static_cast<double>(dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION)), 2000.0, 300.0);
 }
 
+TEST_F(TransportTest, ADragReleasedOffTheBarDoesNotSeek)
+{
+    const QString a = TestMedia::Tone(QStringLiteral("wav"), 4.0);
+    CSonviraDlg& dlg = Start();
+    dlg.show();
+    SetPlaylist(dlg, {a});
+    PlayRow(dlg, 0);
+    CAdjustProgress* bar = dlg.m_progress;
+    const int w = bar->width();
+    const int y = bar->height() / 2;
+    const struct
+    {
+        int releaseX;
+        int releaseY;
+        bool seeks;
+    } cases[] = {
+        {-40, y, false},    // dragged off the left end
+        {w + 40, y, false}, // dragged off the right end
+        {w / 2, -20, false}, // above the bar
+        {w, y, false},      // just past the last pixel
+        {w - 1, y, true},   // the last pixel: still short of the end
+        {0, y, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.releaseX);
+        QSignalSpy seek(bar, &CAdjustProgress::seekRequested);
+        const float before = bar->m_fRatio;
+        QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(w / 2, y));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(c.releaseX, c.releaseY));
+        EXPECT_EQ(seek.size(), c.seeks ? 1 : 0);
+        if (c.seeks) {
+            EXPECT_GE(bar->m_fRatio, 0.0f);
+            EXPECT_LT(bar->m_fRatio, 1.0f);
+        } else {
+            EXPECT_EQ(bar->m_fRatio, before);
+            QApplication::processEvents();
+            EXPECT_LT(dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION), 3000u)
+                << "the song must not jump to its end";
+        }
+    }
+}
+
 TEST_F(TransportTest, ProgressClickKeepsThePositionWhileStopped)
 {
     CSonviraDlg& dlg = Start();
@@ -352,5 +478,5 @@ TEST_F(TransportTest, AZeroAnimationIntervalDoesNotSpin)
     SetPlaylist(dlg, {a});
     PlayRow(dlg, 0);
     EXPECT_TRUE(dlg.m_timer2.isActive());
-    EXPECT_GE(dlg.m_timer2.interval(), 10);
+    EXPECT_EQ(dlg.m_timer2.interval(), 100) << "never faster than the least interval kept";
 }

@@ -253,7 +253,7 @@ TEST(ScrollMotion, StopThenPromptShowsThePromptAtOnceAtHome)
     EXPECT_EQ(motion.Paint(client, measure).x, -17) << "a later start goes on from it";
 }
 
-TEST(ScrollMotion, PointerPausesInRedAndLeavingMovesOnInBlack)
+TEST(ScrollMotion, PointerPausesInRedAndLeavingMovesOnInItsOwnColour)
 {
     const QSize client(114, 18);
     const FixedMeasure measure({{QStringLiteral("song"), QSize(300, 16)}});
@@ -270,7 +270,7 @@ TEST(ScrollMotion, PointerPausesInRedAndLeavingMovesOnInBlack)
     EXPECT_EQ(motion.Paint(client, measure).x, 1);
 
     motion.PointerLeft();
-    EXPECT_EQ(motion.TextColor(), QColor(0, 0, 0)) << "black, whatever the colour was before";
+    EXPECT_EQ(motion.TextColor(), QColor(0, 0, 255)) << "the colour it had before the hover";
     EXPECT_TRUE(motion.TimerRunning());
     EXPECT_EQ(motion.Paint(client, measure).x, 1);
     EXPECT_EQ(TickAndPaint(motion, client, measure).x, -1);
@@ -286,7 +286,7 @@ TEST(ScrollMotion, PointerOverAnIdleLabelOnlyChangesTheColour)
     motion.PointerOver();
     EXPECT_EQ(motion.TextColor(), QColor(255, 0, 0));
     motion.PointerLeft();
-    EXPECT_EQ(motion.TextColor(), QColor(0, 0, 0));
+    EXPECT_FALSE(motion.TextColor().isValid()) << "no colour of its own: the palette's again";
     EXPECT_FALSE(motion.TimerRunning());
     EXPECT_FALSE(motion.IsScrolling());
 }

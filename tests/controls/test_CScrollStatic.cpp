@@ -87,7 +87,7 @@ TEST_F(ScrollStaticTest, StopScrollKeepsThePositionAndDrawsAtHome)
     EXPECT_FALSE(label->IsScrolling());
 }
 
-TEST_F(ScrollStaticTest, PointerPausesTheTextInRedAndLeavingResumesInBlack)
+TEST_F(ScrollStaticTest, PointerPausesTheTextInRedAndLeavingResumesInItsOwnColour)
 {
     label->SetText(QStringLiteral("一首很长很长很长很长的歌曲名字.mp3"));
     Show();
@@ -105,7 +105,7 @@ TEST_F(ScrollStaticTest, PointerPausesTheTextInRedAndLeavingResumesInBlack)
     EXPECT_TRUE(HasRedPixel(window.grab().toImage()));
 
     Leave();
-    EXPECT_EQ(label->TextColor(), QColor(0, 0, 0));
+    EXPECT_EQ(label->TextColor(), label->palette().color(QPalette::WindowText));
     QTRY_VERIFY(label->Motion().CurX() < pausedAt);
     EXPECT_FALSE(HasRedPixel(window.grab().toImage()));
 }
@@ -117,7 +117,7 @@ TEST_F(ScrollStaticTest, PointerOverAnIdleLabelDoesNotStartIt)
     Hover();
     EXPECT_EQ(label->TextColor(), QColor(255, 0, 0));
     Leave();
-    EXPECT_EQ(label->TextColor(), QColor(0, 0, 0));
+    EXPECT_EQ(label->TextColor(), label->palette().color(QPalette::WindowText));
     QTest::qWait(100);
     EXPECT_EQ(label->Motion().LastX(), 3);
     EXPECT_FALSE(label->Motion().TimerRunning());
@@ -172,4 +172,38 @@ TEST_F(ScrollStaticTest, CaptionIsDrawnFromTheFirstPaint)
     EXPECT_EQ(log.paints[0].y, 0);
     EXPECT_EQ(log.paints[0].text, QStringLiteral("临时主页"));
     EXPECT_LT(log.paints.back().x, 3);
+}
+
+TEST_F(ScrollStaticTest, LeavingGivesBackTheStyleSheetsColourOnADarkWindow)
+{
+    // A dark skin: light text on a near-black window. Black after a hover could not be read.
+    window.setStyleSheet(QStringLiteral("QDialog { background: #121212; }"
+                                        "CScrollStatic { color: #e4e4e4; }"));
+    label->SetText(QStringLiteral("单击此处打开文件..."));
+    Show();
+    const QColor own = label->TextColor();
+    ASSERT_EQ(own, QColor(0xe4, 0xe4, 0xe4));
+    Hover();
+    EXPECT_EQ(label->TextColor(), QColor(255, 0, 0)) << "the hover colour stays red";
+    Leave();
+    EXPECT_EQ(label->TextColor(), own);
+
+    label->repaint();
+    const QImage image = window.grab(label->geometry()).toImage();
+    int light = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            light += image.pixelColor(x, y).lightness() > 160 ? 1 : 0;
+    EXPECT_GT(light, 20) << "the text is drawn light again";
+}
+
+TEST_F(ScrollStaticTest, AnOwnColourComesBackAfterTheHover)
+{
+    label->SetText(QStringLiteral("单击此处打开文件..."));
+    label->SetTextColor(QColor(0, 0, 255));
+    Show();
+    Hover();
+    EXPECT_EQ(label->TextColor(), QColor(255, 0, 0));
+    Leave();
+    EXPECT_EQ(label->TextColor(), QColor(0, 0, 255));
 }

@@ -9,16 +9,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 mkdir -p "$artifacts"
 
-prefix=$(mktemp -d /tmp/sonvira-prefix.XXXXXX)
-config=$(mktemp -d /tmp/sonvira-config.XXXXXX)
+prefix=$E2E_ROOT/prefix
+config=$XDG_CONFIG_HOME
 cmake --install "$build_dir" --prefix "$prefix" >"$artifacts/install.log"
-cleanup() {
-  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
-  [ -n "${E2E_BUS_PID:-}" ] && kill "$E2E_BUS_PID" 2>/dev/null
-  [ -n "${E2E_PULSE_PID:-}" ] && kill "$E2E_PULSE_PID" 2>/dev/null
-  rm -rf "$prefix" "$config" "${XDG_RUNTIME_DIR:-}"
-}
-trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
@@ -44,28 +37,16 @@ e2e_start_bus
 song="$config/澜岫 tone.wma"
 ffmpeg -nostdin -loglevel error -y -f lavfi -i "sine=frequency=440:duration=20" -ac 2 -c:a wmav2 "$song"
 
-XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen "$prefix/bin/sonvira" "$song" \
-  >"$artifacts/install-run.log" 2>&1 &
+QT_QPA_PLATFORM=offscreen "$prefix/bin/sonvira" "$song" >"$artifacts/install-run.log" 2>&1 &
 app_pid=$!
-mpris() {
-  dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.sonvira /org/mpris/MediaPlayer2 "$@"
+e2e_track_pid "$app_pid"
+e2e_mpris_expect Playing || {
+  cat "$artifacts/install-run.log"
+  fail "the WMA song is not playing ($(e2e_mpris_property PlaybackStatus 2>/dev/null))"
 }
-status=
-for _ in $(seq 1 50); do
-  status=$(mpris org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player \
-    string:PlaybackStatus 2>/dev/null | sed -n 's/.*variant *string "\(.*\)"/\1/p' || true)
-  [ "$status" = Playing ] && break
-  sleep 0.1
-done
-[ "$status" = Playing ] || { cat "$artifacts/install-run.log"; fail "the WMA song is not playing ($status)"; }
 
-mpris org.mpris.MediaPlayer2.Quit >/dev/null
-for _ in $(seq 1 50); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "Quit did not end the program"
-app_pid=
+e2e_mpris org.mpris.MediaPlayer2.Quit >/dev/null
+e2e_wait_exit "$app_pid" || fail "Quit did not end the program"
 grep -q "LastSong=$song" "$config/sonvira/lanxiu.ini" || fail "settings not in the configuration folder"
 grep -q "tone.wma" "$config/sonvira/Default.xpl" || fail "playlist not in the configuration folder"
 [ -z "$(ls "$prefix/bin" | grep -v '^sonvira$')" ] || fail "files were left beside the installed program"

@@ -1,78 +1,256 @@
-# Shared helpers for the end-to-end scripts: a private X server and a portable copy of the player.
+# Shared helpers for every script that starts the player or a server for a test: the end-to-end
+# scripts, the Pulse tone test and scripts/screenshots.sh.
+#
+# Sourcing this file sets up the run (e2e_init):
+#   - a private folder E2E_ROOT with HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and
+#     XDG_RUNTIME_DIR inside it, so nothing of the caller's desktop or of another run is read or
+#     written;
+#   - QT_QPA_PLATFORM=xcb (the caller may have exported offscreen), no Wayland, no session bus and
+#     no sound server of the caller's (the player reaches only what the script starts here);
+#   - an EXIT trap running e2e_cleanup, and INT/TERM/HUP traps that exit through it.
+#
+# The clean-up helper:
+#   e2e_track_pid PID     ends PID at exit. The e2e_start_* helpers track what they start; track
+#                         the player and anything else the script starts in the background.
+#   e2e_track_dir DIR     removes DIR at exit, after every tracked process has ended. E2E_ROOT and
+#                         folders from e2e_install_copy are removed anyway.
+#   e2e_stop PID...       ends processes now, as the clean-up does: SIGTERM, up to 5 s to end,
+#                         then SIGKILL; returns once they are gone.
+#   e2e_cleanup           what the EXIT trap runs: e2e_stop on every tracked process, newest
+#                         first, then removes the tracked folders. A folder that cannot be removed
+#                         is reported on stderr; the exit status stays what the script's own checks
+#                         made it. A script that sets its own EXIT trap must call e2e_cleanup from it.
+#
+# Servers: e2e_start_x (DISPLAY), e2e_start_bus (DBUS_SESSION_BUS_ADDRESS), e2e_start_pulse
+# (PULSE_SERVER, one null sink "e2e"). Waiting: e2e_wait_for, e2e_wait_window, e2e_mpris_expect.
+
+# Polls a command every 0.1 s until it succeeds; false after $1 seconds. Generous bounds cost
+# nothing when the machine is idle and keep a busy machine from failing a test.
+e2e_wait_for() {
+  local _e2e_deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
+  shift
+  until "$@"; do
+    [ "${EPOCHREALTIME/./}" -lt "$_e2e_deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# True while the process runs; a zombie has ended (its parent may not reap it soon).
+e2e_running() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [ "${stat:0:1}" != Z ]
+}
+
+e2e_none_running() {
+  local pid
+  for pid in "$@"; do
+    e2e_running "$pid" && return 1
+  done
+  return 0
+}
+
+# Waits until a process ends, for at most $2 seconds (default 30); false if it still runs.
+e2e_wait_exit() {
+  e2e_wait_for "${2:-30}" e2e_none_running "$1"
+}
+
+e2e_stop() {
+  local pid
+  for pid in "$@"; do
+    e2e_running "$pid" && kill -TERM "$pid" 2>/dev/null
+  done
+  if ! e2e_wait_for 5 e2e_none_running "$@"; then
+    for pid in "$@"; do
+      if e2e_running "$pid"; then
+        echo "e2e clean-up: pid $pid ($(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)) ignored SIGTERM for 5 s; killing it" >&2
+        kill -KILL "$pid" 2>/dev/null
+      fi
+    done
+    e2e_wait_for 5 e2e_none_running "$@" || echo "e2e clean-up: still running after SIGKILL: $*" >&2
+  fi
+  # Reap the ones that are our children; for the others this is a harmless error.
+  for pid in "$@"; do
+    e2e_running "$pid" || wait "$pid" 2>/dev/null
+  done
+  return 0
+}
+
+e2e_track_pid() {
+  E2E_PIDS+=("$@")
+}
+
+e2e_track_dir() {
+  E2E_DIRS+=("$@")
+}
+
+e2e_cleanup() {
+  local status=$? i dir
+  set +e
+  # A signal now (a test runner's timeout, Ctrl-C) must not cut the clean-up short; it is
+  # bounded anyway.
+  trap '' HUP INT TERM
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+    e2e_stop "${E2E_PIDS[i]}"
+  done
+  E2E_PIDS=()
+  # A server killed outright leaves its display lock and socket behind.
+  if [ -n "${E2E_XVFB_DISPLAY:-}" ]; then
+    local lock=/tmp/.X${E2E_XVFB_DISPLAY}-lock
+    if [ "$({ tr -d ' ' <"$lock"; } 2>/dev/null)" = "$E2E_XVFB_PID" ]; then
+      rm -f "$lock" "/tmp/.X11-unix/X${E2E_XVFB_DISPLAY}"
+    fi
+  fi
+  for dir in "${E2E_DIRS[@]}"; do
+    [ -e "$dir" ] || continue
+    rm -rf -- "$dir" 2>/dev/null || echo "e2e clean-up: could not remove $dir: $(ls -A "$dir" 2>&1 | head -n 5 | tr '\n' ' ')" >&2
+  done
+  E2E_DIRS=()
+  return "$status"
+}
+
+e2e_init() {
+  [ -n "${E2E_ROOT:-}" ] && [ "${E2E_ROOT_OWNER:-}" = "$$" ] && return 0
+  E2E_PIDS=()
+  E2E_DIRS=()
+  E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/sonvira-e2e.XXXXXX")
+  E2E_ROOT_OWNER=$$
+  e2e_track_dir "$E2E_ROOT"
+  trap e2e_cleanup EXIT
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+
+  export HOME=$E2E_ROOT/home XDG_CONFIG_HOME=$E2E_ROOT/config XDG_DATA_HOME=$E2E_ROOT/data
+  export XDG_CACHE_HOME=$E2E_ROOT/cache XDG_RUNTIME_DIR=$E2E_ROOT/run
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME/pulse" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  # A client that finds no server must not start one of its own that nobody ends.
+  echo 'autospawn = no' >"$XDG_CONFIG_HOME/pulse/client.conf"
+  export QT_QPA_PLATFORM=xcb
+  unset WAYLAND_DISPLAY DISPLAY PULSE_SERVER QT_QPA_PLATFORMTHEME SESSION_MANAGER
+  # Without a bus of the script's own the player runs alone; never let libdbus autolaunch one.
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_ROOT/no-bus"
+}
+
+# True once file $2 holds a whole line or process $1 has ended.
+e2e_line_or_exit() {
+  { [ -s "$2" ] && [ -z "$(tail -c 1 "$2")" ]; } || ! e2e_running "$1"
+}
+
+# Waits until process $1 has written a whole line to file $2; false if it ended first or $3
+# seconds passed.
+e2e_wait_line() {
+  e2e_wait_for "$3" e2e_line_or_exit "$1" "$2" && e2e_running "$1"
+}
 
 # Copies the player (executable, plug-ins, skins) into a fresh folder, as a user unpacks it.
-# Prints the folder.
+# Prints the folder, which the clean-up removes.
 e2e_install_copy() {
   local build_dir=$1 dest
-  dest=$(mktemp -d /tmp/sonvira-e2e.XXXXXX)
+  dest=$(mktemp -d "$E2E_ROOT/app.XXXXXX")
   cp "$build_dir/sonvira" "$dest/"
   cp "$build_dir"/*.so "$dest/" 2>/dev/null || true
   [ -d "$build_dir/Skin" ] && cp -r "$build_dir/Skin" "$dest/"
   echo "$dest"
 }
 
-# Starts Xvfb on a free display and exports DISPLAY; E2E_XVFB_PID holds its pid.
+# Starts Xvfb on a display it picks itself and exports DISPLAY; E2E_XVFB_PID holds its pid.
+# -displayfd lets the server claim a free display number atomically, so runs at the same time
+# never meet on one display.
 e2e_start_x() {
-  local n
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-      # -noreset: by default the server resets when its last client leaves (here the
-      # readiness probe), and a client that connects during the reset is dropped.
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-      E2E_XVFB_PID=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 1 50); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        sleep 0.1
-      done
-    fi
-  done
-  echo "could not start Xvfb" >&2
-  return 1
+  local out=$E2E_ROOT/xvfb.display
+  : >"$out"
+  # -noreset: by default the server resets when its last client leaves, and a client that
+  # connects during the reset is dropped.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$out" \
+    >"$E2E_ROOT/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
+  e2e_track_pid "$E2E_XVFB_PID"
+  if ! e2e_wait_line "$E2E_XVFB_PID" "$out" 30; then
+    echo "could not start Xvfb" >&2
+    cat "$E2E_ROOT/xvfb.log" >&2
+    return 1
+  fi
+  E2E_XVFB_DISPLAY=$(head -n 1 "$out")
+  export DISPLAY=":$E2E_XVFB_DISPLAY"
 }
 
 # Waits for a top-level window whose name matches $1; prints its id.
 e2e_wait_window() {
-  local name=$1 id
-  for _ in $(seq 1 100); do
-    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+  e2e_wait_for 30 e2e_find_window "$1"
+}
+
+e2e_find_window() {
+  local id
+  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+  [ -n "$id" ] && echo "$id"
 }
 
 # Starts a private session bus, so the player never meets a desktop's own (a running player
 # there would take over its files); exports DBUS_SESSION_BUS_ADDRESS, E2E_BUS_PID holds its pid.
 e2e_start_bus() {
-  local pid_file
-  pid_file=$(mktemp)
-  DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$pid_file")
+  local out=$E2E_ROOT/bus.address
+  mkdir -p "$E2E_ROOT/bus"
+  : >"$out"
+  dbus-daemon --session --nofork --nopidfile --address="unix:dir=$E2E_ROOT/bus" \
+    --print-address=3 3>"$out" >"$E2E_ROOT/bus.log" 2>&1 &
+  E2E_BUS_PID=$!
+  e2e_track_pid "$E2E_BUS_PID"
+  if ! e2e_wait_line "$E2E_BUS_PID" "$out" 30; then
+    echo "could not start dbus-daemon" >&2
+    cat "$E2E_ROOT/bus.log" >&2
+    return 1
+  fi
   export DBUS_SESSION_BUS_ADDRESS
-  E2E_BUS_PID=$(cat "$pid_file")
-  rm -f "$pid_file"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$out")
 }
 
-# Starts a private PulseAudio server whose only sink is a null sink named "e2e"; exports
-# XDG_RUNTIME_DIR so that the player and parec find it. E2E_PULSE_PID holds its pid.
+e2e_pulse_answers() {
+  pactl info >/dev/null 2>&1 || ! e2e_running "$E2E_PULSE_PID"
+}
+
+# Starts a private PulseAudio server whose only sink is a null sink named "e2e" and exports
+# PULSE_SERVER so that the player, pactl and parec reach it. E2E_PULSE_PID holds its pid.
 e2e_start_pulse() {
-  export XDG_RUNTIME_DIR
-  XDG_RUNTIME_DIR=$(mktemp -d /tmp/sonvira-pulse.XXXXXX)
-  chmod 700 "$XDG_RUNTIME_DIR"
-  HOME="$XDG_RUNTIME_DIR" pulseaudio --daemonize=no -n \
-    --load="module-null-sink sink_name=e2e" --load="module-native-protocol-unix" \
-    --exit-idle-time=-1 --disallow-exit --log-target=stderr >"$XDG_RUNTIME_DIR/pulse.log" 2>&1 &
+  local socket=$XDG_RUNTIME_DIR/pulse.socket log=$E2E_ROOT/pulse.log
+  pulseaudio --daemonize=no -n --system=false --use-pid-file=no --exit-idle-time=-1 \
+    --disallow-exit --log-target=stderr --log-level=error \
+    --load="module-null-sink sink_name=e2e" \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$socket" >"$log" 2>&1 &
   E2E_PULSE_PID=$!
-  for _ in $(seq 1 50); do
-    pactl info >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  echo "could not start PulseAudio" >&2
-  cat "$XDG_RUNTIME_DIR/pulse.log" >&2
-  return 1
+  e2e_track_pid "$E2E_PULSE_PID"
+  export PULSE_SERVER=unix:$socket
+  if ! e2e_wait_for 30 e2e_pulse_answers || ! pactl info >/dev/null 2>&1; then
+    echo "could not start PulseAudio" >&2
+    cat "$log" >&2
+    return 1
+  fi
+}
+
+# Calls an MPRIS method of the player on the script's bus: e2e_mpris METHOD [ARGS...].
+e2e_mpris() {
+  local method=$1
+  shift
+  dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.sonvira /org/mpris/MediaPlayer2 \
+    "$method" "$@"
+}
+
+# Prints a string property of the player's MPRIS Player interface.
+e2e_mpris_property() {
+  e2e_mpris org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player "string:$1" |
+    sed -n 's/.*variant *string "\(.*\)"/\1/p'
+}
+
+# True when the player's MPRIS property $1 is $2.
+e2e_mpris_is() {
+  [ "$(e2e_mpris_property "$1" 2>/dev/null)" = "$2" ]
+}
+
+# Waits until the player's PlaybackStatus is $1.
+e2e_mpris_expect() {
+  e2e_wait_for 30 e2e_mpris_is PlaybackStatus "$1"
 }
 
 # Writes a playlist file holding the given paths (each shorter than 255 bytes).
@@ -87,6 +265,11 @@ e2e_write_playlist() {
   done
 }
 
+# True once file $1 holds at least $2 bytes.
+e2e_file_has() {
+  [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -ge "$2" ]
+}
+
 # Prints sox's statistics of the left channel's last second of a raw s16le stereo 44.1 kHz
 # recording (its frequency estimate only holds for one channel).
 e2e_sound_stats() {
@@ -98,3 +281,5 @@ e2e_press_key() {
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
   xdotool key "$2"
 }
+
+e2e_init

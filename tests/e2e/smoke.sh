@@ -11,25 +11,18 @@ mkdir -p "$artifacts"
 app_dir=$(e2e_install_copy "$build_dir")
 e2e_start_x
 e2e_start_bus
-trap 'kill "$E2E_BUS_PID" "$E2E_XVFB_PID" 2>/dev/null || true; rm -rf "$app_dir"' EXIT
 
 "$app_dir/sonvira" >"$artifacts/smoke.log" 2>&1 &
 app_pid=$!
+e2e_track_pid "$app_pid"
 
 wid=$(e2e_wait_window "澜岫音乐伴侣") || { echo "no player window appeared"; cat "$artifacts/smoke.log"; exit 1; }
+# The screenshot is for people to look at; give the first paint a moment.
 sleep 1
 import -window root "$artifacts/smoke.png"
 
 e2e_press_key "$wid" Escape
-for _ in $(seq 1 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-  echo "the player did not close on Escape"
-  kill "$app_pid"
-  exit 1
-fi
+e2e_wait_exit "$app_pid" || { echo "the player did not close on Escape"; exit 1; }
 status=0
 wait "$app_pid" || status=$?
 [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$artifacts/smoke.log"; exit 1; }

@@ -6,17 +6,22 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 // A dbus-daemon of the test's own, so nothing reaches the user's session bus. Each Connect
-// opens another client of it, as another program would be.
+// opens another client of it, as another program would be. Its socket lives in a temporary
+// folder of its own: the daemon ends without removing it.
 class PrivateBus
 {
 public:
     PrivateBus()
     {
+        if (!m_socketDir.isValid())
+            return;
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+                        QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"),
+                        QStringLiteral("--address=unix:dir=") + m_socketDir.path()});
         if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
             m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     }
@@ -51,6 +56,7 @@ public:
     }
 
 private:
+    QTemporaryDir m_socketDir;
     QProcess m_daemon;
     QString m_address;
     QStringList m_names;

@@ -1,10 +1,10 @@
 #include "platform/CDBusFileManager.h"
 
+#include "PrivateBus.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -31,41 +31,6 @@ signals:
     void called();
 };
 
-// A private session bus for one test, so nothing of the desktop is touched.
-class PrivateBus
-{
-public:
-    PrivateBus()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            return;
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address")});
-        if (!m_daemon.waitForStarted(5000) || !m_daemon.waitForReadyRead(5000))
-            return;
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        for (const QString& name : m_names)
-            QDBusConnection::disconnectFromBus(name);
-        m_daemon.kill();
-        m_daemon.waitForFinished(5000);
-    }
-    bool Ok() const { return !m_address.isEmpty(); }
-    QDBusConnection Connect(const QString& name)
-    {
-        m_names << name;
-        return QDBusConnection::connectToBus(m_address, name);
-    }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-    QStringList m_names;
-};
-
 struct Opened
 {
     QList<QUrl> urls;
@@ -81,16 +46,16 @@ struct Opened
 TEST(DBusFileManager, AsksTheFileManagerWithTheFileUrl)
 {
     PrivateBus bus;
-    if (!bus.Ok())
+    if (bus.Address().isEmpty())
         GTEST_SKIP() << "no dbus-daemon";
-    QDBusConnection server = bus.Connect(QStringLiteral("server"));
+    QDBusConnection server = bus.Connect();
     FakeFileManager1 fake;
     ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fake,
                                       QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.FileManager1")));
 
     Opened opened;
-    CDBusFileManager manager(bus.Connect(QStringLiteral("client")), opened.Recorder());
+    CDBusFileManager manager(bus.Connect(), opened.Recorder());
     // Spaces, quotes, a leading dash, a '#', Chinese: all must arrive as one file URL.
     const QStringList paths{QStringLiteral("/tmp/my music/a b.mp3"),
                             QStringLiteral("/tmp/-rf/\"q\" 'x'.mp3"),
@@ -113,10 +78,10 @@ TEST(DBusFileManager, AsksTheFileManagerWithTheFileUrl)
 TEST(DBusFileManager, WithoutAFileManagerOpensTheContainingFolder)
 {
     PrivateBus bus;
-    if (!bus.Ok())
+    if (bus.Address().isEmpty())
         GTEST_SKIP() << "no dbus-daemon";
     Opened opened;
-    CDBusFileManager manager(bus.Connect(QStringLiteral("client")), opened.Recorder());
+    CDBusFileManager manager(bus.Connect(), opened.Recorder());
     manager.ShowItem(QStringLiteral("/tmp/my music/a b.mp3"));
     for (int i = 0; i < 100 && opened.urls.isEmpty(); ++i)
         QTest::qWait(50);

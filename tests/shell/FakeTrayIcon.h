@@ -42,11 +42,16 @@ public:
             seen.defaultBold = def->font().bold();
         }
         menus.push_back(seen);
+        // Chosen as QMenu::exec chooses: the action is triggered before it is returned.
         for (QAction* action : menu.actions())
-            if (!action->isSeparator() && action->text() == choose)
+            if (!action->isSeparator() && action->text() == choose) {
+                action->trigger();
                 return action;
+            }
         return nullptr;
     }
+    void SetContextMenu(QMenu* menu) override { contextMenu = menu; }
+    bool IsAvailable() const override { return available; }
 
     // What the user does with the icon; the handler is copied as the real tray does.
     void Click(Mouse mouse)
@@ -61,4 +66,6 @@ public:
     Handler handler;
     // The menu item to choose; empty dismisses the menu.
     QString choose;
+    QMenu* contextMenu = nullptr;
+    bool available = true;
 };

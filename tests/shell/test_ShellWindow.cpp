@@ -1,5 +1,7 @@
 #include "FakeTrayIcon.h"
 
+#include "app/PlaylistWindowFixture.h"
+
 #include "app/CAdjustProgress.h"
 #include "app/CSonviraDlg.h"
 #include "dialogs/CAboutDlg.h"
@@ -13,6 +15,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -466,4 +470,141 @@ TEST_F(ShellWindowTest, AboutItemOpensTheAboutBoxLeavingAHiddenWindowHidden)
     EXPECT_TRUE(opened);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.m_bVisible, 0);
+}
+
+// --- the tray's items without a tray
+
+namespace
+{
+QStringList Texts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+        texts << (action->isSeparator() ? QString() : action->text());
+    return texts;
+}
+
+QAction* ItemOf(const QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+void RightClickBackground(CSonviraDlg& w)
+{
+    // The top right corner, beside the two hover labels: no control lies there.
+    const QPoint at(w.width() - 3, 3);
+    ASSERT_EQ(w.childAt(at), nullptr);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, w.mapToGlobal(at));
+    QApplication::sendEvent(&w, &event);
+}
+} // namespace
+
+TEST_F(ShellWindowTest, BackgroundMenuHoldsTheTrayItemsAndRunsThem)
+{
+    CSonviraDlg& w = Start();
+    PopupProbe probe;
+    RightClickBackground(w);
+    ASSERT_TRUE(probe.seen) << "no menu on the window's background";
+    EXPECT_EQ(probe.items,
+              QStringList({QStringLiteral("关于澜岫音乐伴侣(&A)..."), QString(),
+                           QStringLiteral("皮肤"), QStringLiteral("配置..."), QString(),
+                           QStringLiteral("关于"), QStringLiteral("退出")}));
+
+    auto* menu = w.findChild<QMenu*>(QStringLiteral("backgroundMenu"));
+    ASSERT_NE(menu, nullptr);
+    w.m_bAnimated = 0;
+    WhenModal<CConfDialog>([](CConfDialog& dialog) {
+        dialog.AnimatedCheck()->setChecked(true);
+        dialog.DelaysEdit()->setText(QStringLiteral("300"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("applyButton")),
+                          Qt::LeftButton);
+    });
+    ItemOf(*menu, QStringLiteral("配置..."))->trigger();
+    EXPECT_EQ(w.m_bAnimated, 1) << "the configuration is reachable without a tray";
+    EXPECT_EQ(w.m_nDelays, 300u);
+
+    bool skins = false;
+    WhenModal<CSkinDlg>([&skins](CSkinDlg&) { skins = true; });
+    ItemOf(*menu, QStringLiteral("皮肤"))->trigger();
+    EXPECT_TRUE(skins);
+
+    bool about = false;
+    WhenModal<CAboutDlg>([&about](CAboutDlg&) { about = true; });
+    ItemOf(*menu, QStringLiteral("关于"))->trigger();
+    EXPECT_TRUE(about);
+    EXPECT_TRUE(tray.menus.empty()) << "the tray's own popup was not involved";
+}
+
+TEST_F(ShellWindowTest, ExitFromTheBackgroundMenuEndsThroughTheNormalShutdown)
+{
+    CSonviraDlg& w = Start();
+    QSignalSpy finished(&w, &QDialog::finished);
+    PopupProbe probe(QStringLiteral("退出"));
+    RightClickBackground(w);
+    ASSERT_TRUE(probe.seen);
+    EXPECT_TRUE(finished.wait(1000));
+    EXPECT_TRUE(QFile::exists(ProgramFile(QStringLiteral("lanxiu.ini"))));
+}
+
+TEST_F(ShellWindowTest, WithoutATrayALeftClickNeverHidesTheWindow)
+{
+    CSonviraDlg& w = Start();
+    tray.available = false;
+    tray.Click(ITrayIcon::Mouse::LeftButtonUp);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.m_bVisible, 1);
+}
+
+TEST_F(ShellWindowTest, AHiddenWindowComesBackWhenTheTrayGoes)
+{
+    CSonviraDlg& w = Start();
+    tray.Click(ITrayIcon::Mouse::LeftButtonUp);
+    ASSERT_FALSE(w.isVisible());
+    QTest::qWait(1200);
+    EXPECT_FALSE(w.isVisible()) << "stays hidden while the tray can bring it back";
+    tray.available = false;
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.isVisible(); }, 3000));
+    EXPECT_EQ(w.m_bVisible, 1);
+}
+
+// --- a menu for panels that show it themselves (StatusNotifierItem)
+
+TEST_F(ShellWindowTest, TheTrayIsHandedTheMenuWithItsBoldDefaultAndItsItemsWork)
+{
+    CSonviraDlg& w = Start();
+    ASSERT_NE(tray.contextMenu, nullptr);
+    const QMenu& menu = *tray.contextMenu;
+    EXPECT_EQ(Texts(menu), QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."),
+                                        QString(), QStringLiteral("关于"),
+                                        QStringLiteral("退出")}));
+    ASSERT_NE(menu.defaultAction(), nullptr);
+    EXPECT_EQ(menu.defaultAction()->text(), QStringLiteral("皮肤"));
+    EXPECT_TRUE(menu.defaultAction()->font().bold());
+
+    // The panel triggers the chosen item; the hidden window stays hidden behind the About box.
+    tray.Click(ITrayIcon::Mouse::LeftButtonUp);
+    bool opened = false;
+    WhenModal<CAboutDlg>([&opened](CAboutDlg&) { opened = true; });
+    ItemOf(menu, QStringLiteral("关于"))->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(ShellWindowTest, AFirstRunsSwingIsNeverFasterThanTheLeastSavedInterval)
+{
+    CSonviraDlg& w = Start();
+    ASSERT_EQ(w.m_nDelays, 0u) << "a first run: no settings file";
+    w.m_bAnimated = 0;
+    w.m_arrPaths = {TestMedia::Tone(QStringLiteral("wav"), 3.0)};
+    w.FillList(w.m_arrPaths);
+    w.m_listSongs->setCurrentIndex(w.m_listSongs->model()->index(0, 0));
+    w.OnDblclkSongList();
+    ASSERT_EQ(w.m_bPlaying, 1);
+    ConfigureFromTheTray([](CConfDialog& dialog) { dialog.AnimatedCheck()->setChecked(true); });
+    ASSERT_EQ(w.m_bAnimated, 1);
+    EXPECT_TRUE(w.m_timer2.isActive());
+    EXPECT_GE(w.m_timer2.interval(), 100);
 }

@@ -241,3 +241,32 @@ TEST_F(SkinListTest, SecondClickOfADoubleClickChoosesNothing)
     SendMouse(Viewport(), QEvent::MouseButtonRelease, at);
     EXPECT_EQ(chosen.size(), 1);
 }
+
+TEST(SkinDialogKeys, EnterClosesTheDialogAsEscapeDoes)
+{
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier},
+        {Qt::Key_Escape, Qt::NoModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        CSkinDlg dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        CSkinList* list = dialog.SkinList();
+        list->setCurrentRow(2);
+        list->setFocus();
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        QSignalSpy chosen(&dialog, &CSkinDlg::skinChosen);
+        // Sent to the list, which has the focus, as a keyboard would.
+        QTest::keyClick(list, c.key, c.modifiers);
+        EXPECT_EQ(finished.size(), 1);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(chosen.size(), 0) << "closing chooses no skin";
+    }
+}

@@ -25,9 +25,12 @@ public:
         questions.push_back({text, caption, icon});
         return yesNoAnswer;
     }
-    QString OpenFile(QWidget*, const QString& filter) override
+    QString OpenFile(QWidget*, const QString& filter, const QString& initialName,
+                     const QString& defaultSuffix) override
     {
         lastFilter = filter;
+        lastInitialName = initialName;
+        lastDefaultSuffix = defaultSuffix;
         return Next(filesToOpen);
     }
     QString ChooseFolder(QWidget*, const QString&) override { return Next(foldersToChoose); }
@@ -38,6 +41,8 @@ public:
     std::deque<QString> filesToOpen;
     std::deque<QString> foldersToChoose;
     QString lastFilter;
+    QString lastInitialName;
+    QString lastDefaultSuffix;
 
 private:
     static QString Next(std::deque<QString>& queue)

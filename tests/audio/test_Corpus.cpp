@@ -1,0 +1,339 @@
+// The odd files real collections hold (made by make_corpus.sh), each opened, measured, played to
+// its end and seeked in through the real engine with the null output. Prints a table of what it
+// found.
+
+#include "AudioTestSupport.h"
+
+#include "audio/CAudioFileOpener.h"
+#include "audio/CDecoderPlugin.h"
+#include "audio/CMci.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <unistd.h>
+#include <vector>
+
+using AudioTest::WaitUntil;
+
+namespace
+{
+// Every song holds the same signal: a tone with a silent gap around this second.
+constexpr double kGapCentre = 1.8;
+constexpr double kGapSeconds = 0.1;
+// Below this a sample counts as silent (the tone peaks at 0.5; 8-bit steps are 0.008).
+constexpr float kSilent = 0.05f;
+
+enum class Expect {
+    Plays,
+    Fails,
+    // Plays once a file name that is not UTF-8 reaches the file system unchanged; until then it
+    // is reported missing.
+    PlaysOnceNamesAreBytes,
+};
+
+struct CorpusFile
+{
+    const char* name; // file name in the corpus; the GBK one is spelled as escaped bytes
+    Expect expect;
+    const char* reason; // part of the Chinese reason for a file that fails
+    double seconds;     // what the file holds, give or take a codec's delay and padding
+};
+
+const CorpusFile kCorpus[] = {
+    {"mp3_vbr_noheader.mp3", Expect::Plays, "", 3.0},
+    {"mp3_vbr_xing.mp3", Expect::Plays, "", 3.0},
+    {"mp3_cut.mp3", Expect::Plays, "", 0.0},
+    {"mp3_cover_500k.mp3", Expect::Plays, "", 3.0},
+    {"mp3_id3v22.mp3", Expect::Plays, "", 3.0},
+    {"mp3_id3v23_ext_unsync.mp3", Expect::Plays, "", 3.0},
+    {"mp3_id3v24_ext_unsync.mp3", Expect::Plays, "", 3.0},
+    {"mp3_apev2_id3v1.mp3", Expect::Plays, "", 3.0},
+    {"mp3_leading_junk.mp3", Expect::Plays, "", 3.0},
+    {"mp3_mpeg2_22k.mp3", Expect::Plays, "", 3.0},
+    {"mp3_mpeg25_11k.mp3", Expect::Plays, "", 3.0},
+    {"mp3_mono_8k.mp3", Expect::Plays, "", 3.0},
+    {"wav_u8.wav", Expect::Plays, "", 3.0},
+    {"wav_sox_u8.wav", Expect::Plays, "", 3.0},
+    {"wav_alaw.wav", Expect::Plays, "", 3.0},
+    {"wav_float64.wav", Expect::Plays, "", 3.0},
+    {"wav_rf64.wav", Expect::Plays, "", 3.0},
+    {"wav_data_size0.wav", Expect::Plays, "", 3.0},
+    {"wma_v2.wma", Expect::Plays, "", 3.0},
+    {"flac_24bit.flac", Expect::Plays, "", 3.0},
+    {"ogg_vorbis.ogg", Expect::Plays, "", 3.0},
+    {"opus.opus", Expect::Plays, "", 3.0},
+    {"m4a_aac.m4a", Expect::Plays, "", 3.0},
+    {"empty.mp3", Expect::Fails, "是空文件", 0.0},
+    {"notes_text.mp3", Expect::Fails, "无法识别文件", 0.0},
+    {"\xc7\xe0\xbb\xa8\xb4\xc9.mp3", Expect::PlaysOnceNamesAreBytes, "不存在", 3.0},
+};
+
+// One line of the table printed at the end.
+struct Row
+{
+    std::string file;
+    std::string outcome;
+    double lengthAtOpen = -1;
+    double length = -1;
+    double decoded = -1;
+    double seekError = -1;
+};
+
+std::mutex g_rowsMutex;
+std::vector<Row>& Rows()
+{
+    static std::vector<Row> rows;
+    return rows;
+}
+
+// Middle of the longest run of silent frames between `from` and `to` seconds, in seconds from
+// the first frame given; -1 when there is none of at least half the gap's length. The bounds
+// keep out the codecs' silent delay at the start and padding at the end.
+double GapCentre(const std::vector<float>& samples, int channels, int rate, double from, double to)
+{
+    const qint64 frames =
+        std::min(static_cast<qint64>(samples.size()) / channels, static_cast<qint64>(to * rate));
+    qint64 bestStart = 0;
+    qint64 bestLength = 0;
+    qint64 runStart = -1;
+    for (qint64 f = static_cast<qint64>(from * rate); f <= frames; ++f) {
+        bool silent = f < frames;
+        for (int c = 0; silent && c < channels; ++c)
+            silent = std::fabs(samples[static_cast<size_t>(f * channels + c)]) < kSilent;
+        if (silent && runStart < 0)
+            runStart = f;
+        if (!silent && runStart >= 0) {
+            if (f - runStart > bestLength) {
+                bestStart = runStart;
+                bestLength = f - runStart;
+            }
+            runStart = -1;
+        }
+    }
+    if (bestLength < static_cast<qint64>(kGapSeconds / 2 * rate))
+        return -1;
+    return (static_cast<double>(bestStart) + static_cast<double>(bestLength) / 2) / rate;
+}
+
+// Everything the file's own decoder yields, read straight through: what playing it gives.
+struct Decoded
+{
+    std::vector<float> samples;
+    AudioFormat format;
+    double Seconds() const
+    {
+        return static_cast<double>(samples.size()) / format.channels / format.sampleRate;
+    }
+};
+
+Decoded DecodeAll(const QString& path)
+{
+    CDecoderPlugin plugin;
+    CAudioFileOpener opener(plugin);
+    Decoded decoded;
+    std::unique_ptr<IAudioDecoder> decoder = opener.Open(path, nullptr);
+    if (!decoder)
+        return decoded;
+    decoded.format = decoder->Format();
+    std::vector<float> block(4096 * static_cast<size_t>(decoded.format.channels));
+    while (const std::int64_t got = decoder->Read(block.data(), 4096))
+        decoded.samples.insert(decoded.samples.end(), block.begin(),
+                               block.begin() + got * decoded.format.channels);
+    return decoded;
+}
+
+// Collects what the output receives, from the playback thread.
+class Recorder
+{
+public:
+    SampleTap Tap()
+    {
+        return [this](const float* samples, qint64 frames, const AudioFormat& format) {
+            std::lock_guard lock(m_mutex);
+            m_format = format;
+            m_samples.insert(m_samples.end(), samples, samples + frames * format.channels);
+        };
+    }
+    std::vector<float> Samples() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_samples;
+    }
+    AudioFormat Format() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_format;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<float> m_samples;
+    AudioFormat m_format;
+};
+
+class CorpusTest : public ::testing::TestWithParam<CorpusFile>
+{
+public:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<QTemporaryDir>();
+        QProcess script;
+        script.setProcessChannelMode(QProcess::ForwardedChannels);
+        script.start(
+            QStringLiteral("bash"),
+            {QStringLiteral(SONVIRA_SOURCE_DIR "/tests/audio/make_corpus.sh"), s_dir->path()});
+        s_made = script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit &&
+                 script.exitCode() == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        std::printf("\n%-28s %-10s %9s %9s %9s %9s\n", "file", "outcome", "at open", "length",
+                    "decoded", "seek err");
+        for (const Row& row : Rows()) {
+            auto seconds = [](double value) {
+                return value < 0 ? std::string("-") : QString::number(value, 'f', 3).toStdString();
+            };
+            auto ms = [](double value) {
+                return value < 0 ? std::string("-")
+                                 : QString::number(value * 1000, 'f', 1).toStdString() + " ms";
+            };
+            std::printf("%-28s %-10s %9s %9s %9s %9s\n", row.file.c_str(), row.outcome.c_str(),
+                        seconds(row.lengthAtOpen).c_str(), seconds(row.length).c_str(),
+                        seconds(row.decoded).c_str(), ms(row.seekError).c_str());
+        }
+        std::fflush(stdout);
+        // By their bytes: QDir cannot name the file whose name is not UTF-8 to remove it.
+        for (const CorpusFile& file : kCorpus)
+            ::unlink((QFile::encodeName(s_dir->path()) + '/' + QByteArray(file.name)).constData());
+        s_dir.reset();
+    }
+
+protected:
+    static QString PathOf(const CorpusFile& file)
+    {
+        // The name's own bytes, whatever their encoding.
+        return QFile::decodeName(QFile::encodeName(s_dir->path()) + '/' + QByteArray(file.name));
+    }
+    static void AddRow(Row row)
+    {
+        std::lock_guard lock(g_rowsMutex);
+        Rows().push_back(std::move(row));
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    static inline bool s_made = false;
+};
+
+std::string Printable(const char* name)
+{
+    const QByteArray bytes(name);
+    const QString text = QString::fromUtf8(bytes);
+    return text.contains(QChar::ReplacementCharacter) ? "(GBK) " + bytes.toHex(' ').toStdString()
+                                                      : text.toStdString();
+}
+
+TEST_P(CorpusTest, OpensMeasuresPlaysAndSeeks)
+{
+    ASSERT_TRUE(s_made) << "make_corpus.sh failed";
+    const CorpusFile& file = GetParam();
+    const QString path = PathOf(file);
+    Row row;
+    row.file = Printable(file.name);
+
+    CMci mci(AudioOutputKind::Null);
+    Recorder recorder;
+    mci.SetSampleTap(recorder.Tap());
+    QString reason;
+    const bool opened = mci.Open(path, &reason);
+
+    if (file.expect == Expect::Fails ||
+        (file.expect == Expect::PlaysOnceNamesAreBytes && !opened)) {
+        row.outcome = file.expect == Expect::Fails ? "refused" : "awaits";
+        AddRow(row);
+        EXPECT_FALSE(opened);
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(file.reason))) << reason.toStdString();
+        // The sentence names the file the user picked.
+        EXPECT_TRUE(reason.contains(QFileInfo(path).fileName())) << reason.toStdString();
+        return;
+    }
+    ASSERT_TRUE(opened) << reason.toStdString();
+    row.outcome = "plays";
+
+    const Decoded decoded = DecodeAll(path);
+    ASSERT_TRUE(decoded.format.IsValid());
+    row.decoded = decoded.Seconds();
+    if (file.seconds > 0) {
+        EXPECT_NEAR(row.decoded, file.seconds, 0.2) << "the decoder lost or invented sound";
+    }
+    const double decodedGap =
+        GapCentre(decoded.samples, decoded.format.channels, decoded.format.sampleRate, 1.0, 2.5);
+    const double lengthRule = std::max(0.01 * row.decoded, 0.05);
+    row.lengthAtOpen = mci.GetStatus(CMci::MCI_STATUS_LENGTH) / 1000.0;
+
+    // Seek to the middle before playing, so every sample the output gets comes after the seek.
+    const quint32 middleMs = static_cast<quint32>(row.decoded * 500);
+    mci.Seek(middleMs);
+    mci.Play();
+
+    // The length settles on what will play soon after the sound starts, and the position never
+    // passes it on the way to the end.
+    bool lengthSettled = false;
+    bool positionWithinLength = true;
+    const bool ended = WaitUntil(
+        [&] {
+            const quint32 length = mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+            const quint32 position = mci.GetStatus(CMci::MCI_STATUS_POSITION);
+            positionWithinLength = positionWithinLength && position <= length;
+            if (!lengthSettled && std::fabs(length / 1000.0 - row.decoded) <= lengthRule) {
+                lengthSettled = true;
+                row.length = length / 1000.0;
+            }
+            return mci.IsAtEnd();
+        },
+        static_cast<int>(row.decoded * 1000) + 10000);
+    if (!lengthSettled)
+        row.length = mci.GetStatus(CMci::MCI_STATUS_LENGTH) / 1000.0;
+
+    const AudioFormat heard = recorder.Format();
+    if (decodedGap > 0 && heard.IsValid() && file.seconds > 0) {
+        const double heardGap =
+            GapCentre(recorder.Samples(), heard.channels, heard.sampleRate, 0.0, 1.0);
+        if (heardGap > 0)
+            row.seekError = std::fabs(middleMs / 1000.0 + heardGap - decodedGap);
+    }
+    AddRow(row);
+
+    EXPECT_TRUE(ended) << "did not play to its end";
+    EXPECT_TRUE(lengthSettled) << "length " << row.length << " s, decoded " << row.decoded << " s";
+    EXPECT_TRUE(positionWithinLength);
+    EXPECT_EQ(mci.GetStatus(CMci::MCI_STATUS_POSITION), mci.GetStatus(CMci::MCI_STATUS_LENGTH));
+    if (file.seconds > 0) {
+        ASSERT_GT(decodedGap, 0) << "the silent gap is not in the decoded sound";
+        ASSERT_GE(row.seekError, 0) << "the silent gap was not heard after the seek";
+        EXPECT_LE(row.seekError, 0.05);
+        EXPECT_NEAR(decodedGap, kGapCentre, 0.2);
+    }
+}
+
+std::string RowName(const ::testing::TestParamInfo<CorpusFile>& info)
+{
+    std::string name;
+    for (const char c : std::string(info.param.name))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    if (static_cast<unsigned char>(info.param.name[0]) >= 0x80)
+        name = "gbk_name_mp3";
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTest, ::testing::ValuesIn(kCorpus), RowName);
+} // namespace

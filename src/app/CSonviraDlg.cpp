@@ -8,6 +8,7 @@
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistModel.h"
 #include "shell/CShyStatic.h"
+#include "shell/CTrayMenu.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>

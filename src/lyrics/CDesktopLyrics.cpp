@@ -18,11 +18,12 @@
 namespace
 {
 const QString kProgramName = QStringLiteral("澜岫音乐伴侣");
-// The fill moves on when its edge has gone this many pixels ...
-constexpr qint64 kFillStepPixels = 2;
-// ... but no more often than this: a smooth sweep at a small fraction of the cost of painting
-// at the screen's rate.
-constexpr qint64 kShortestFillStepMs = 40;
+// The fill moves word by word (character by character without word times): a frame at each
+// word's start, one more within a long word now and then, and never more often than the
+// shortest step, however fast the words come. Painting at the screen's rate would cost several
+// times as much, for a sweep the eye hardly tells from this.
+constexpr qint64 kShortestFillStepMs = 100;
+constexpr qint64 kLongestFillStepMs = 250;
 constexpr int kSizeStep = 2;
 
 QAction* MakeAction(QObject* owner, const QString& text, const QString& name, bool checkable)
@@ -279,14 +280,10 @@ void CDesktopLyrics::StepFill()
     if (!m_bPlaying || line.text.isEmpty())
         return;
     qint64 wait = -1;
-    if (fill.IsMoving(now)) {
-        const qint64 pixels = std::max(1, m_window->SpanWidth(row, fill.from, fill.to));
-        const qint64 perStep = (fill.endMs - fill.startMs) * kFillStepPixels / pixels;
-        // Never past the span's end, so the edge reaches its word's end on time.
-        wait = std::min(std::max(perStep, kShortestFillStepMs), fill.endMs - now);
-    } else if (fill.resumeMs > now) {
+    if (fill.IsMoving(now))
+        wait = std::clamp(fill.endMs - now, kShortestFillStepMs, kLongestFillStepMs);
+    else if (fill.resumeMs > now)
         wait = fill.resumeMs - now;
-    }
     if (wait >= 0)
         m_fillTimer.start(static_cast<int>(std::clamp<qint64>(wait, 1, INT32_MAX)));
 }

@@ -80,6 +80,8 @@ private:
     CLyrics m_lyrics;
     CLyricsTracker m_tracker;
     QTimer m_fillTimer;
+    // A top-level window of its own, not a child of the player's: it stays up while the player
+    // hides in the tray.
     std::unique_ptr<CDesktopLyricsWindow> m_window;
     CLyricsSettings m_settings;
     bool m_bPlaying = false;

@@ -209,13 +209,6 @@ void CDesktopLyricsWindow::SetFill(int row, qsizetype from, qsizetype to, double
     m_nFillX = x;
 }
 
-int CDesktopLyricsWindow::SpanWidth(int row, qsizetype from, qsizetype to) const
-{
-    if (row < 0 || row >= kRows)
-        return 0;
-    return FillXOf(row, to, to, 1.0) - FillXOf(row, from, from, 1.0);
-}
-
 void CDesktopLyricsWindow::SetColours(const QColor& text, const QColor& fill)
 {
     if (text == m_crText && fill == m_crFill)

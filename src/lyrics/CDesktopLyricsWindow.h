@@ -27,8 +27,6 @@ public:
     int FillRow() const { return m_nFillRow; }
     // The fill's edge in the row, in pixels from the row's start.
     int FillX() const { return m_nFillX; }
-    // Width in pixels of the characters [from, to) of a row as drawn.
-    int SpanWidth(int row, qsizetype from, qsizetype to) const;
 
     // The colour of the words, and of the words already sung.
     void SetColours(const QColor& text, const QColor& fill);

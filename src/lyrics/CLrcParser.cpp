@@ -132,10 +132,12 @@ LyricLine ReadWords(qint64 lineMs, QStringView rest)
     }
     while (!text.isEmpty() && text.back().isSpace())
         text.chop(1);
-    // A tag after the last word tells when it ends.
-    if (line.words.back().start >= text.size()) {
-        line.endMs = line.words.back().timeMs;
-        line.words.removeLast();
+    // A tag after the last word tells when it ends; any after that one say nothing more.
+    const auto past = std::find_if(line.words.begin(), line.words.end(),
+                                   [&text](const LyricWord& word) { return word.start >= text.size(); });
+    if (past != line.words.end()) {
+        line.endMs = past->timeMs;
+        line.words.erase(past, line.words.end());
     }
     // The words before the first tag start with the line.
     if (!line.words.isEmpty() && line.words.front().start > 0)

@@ -25,7 +25,17 @@ CLyricsFill CLyricsFill::At(const LyricLine& line, qint64 lineEndMs, qint64 ms)
     const qsizetype size = line.text.size();
     const qint64 lastEnd = line.endMs >= 0 ? line.endMs : lineEndMs;
     if (line.words.isEmpty()) {
-        CLyricsFill fill = Span(0, size, line.timeMs, lastEnd, ms);
+        // Without word times each character gets an even share of the line's time.
+        const qint64 length = std::max<qint64>(lastEnd - line.timeMs, 0);
+        const qint64 count = std::max<qsizetype>(size, 1);
+        qint64 k = 0;
+        if (ms >= lastEnd)
+            k = count - 1;
+        else if (ms > line.timeMs && length > 0)
+            k = (ms - line.timeMs) * count / length;
+        CLyricsFill fill =
+            Span(std::min<qsizetype>(k, size), std::min<qsizetype>(k + 1, size),
+                 line.timeMs + length * k / count, line.timeMs + length * (k + 1) / count, ms);
         if (ms < line.timeMs)
             fill.resumeMs = line.timeMs;
         return fill;

@@ -4,7 +4,7 @@
 
 // How much of the current line has been sung at a moment: the characters before `from` are
 // sung, those in [from, to) are being sung and `fraction` of them is done. With word times the
-// span is one word; without, it is the whole line.
+// span is one word; without, one character, each getting an even share of the line's time.
 struct CLyricsFill
 {
     qsizetype from = 0;
@@ -17,7 +17,7 @@ struct CLyricsFill
     qint64 resumeMs = -1;
 
     // lineEndMs: when the line gives way to the next (the next line's time, or the song's
-    // end); a line without word times fills evenly up to it.
+    // end); a line without word times is sung evenly up to it.
     static CLyricsFill At(const LyricLine& line, qint64 lineEndMs, qint64 ms);
 
     bool IsMoving(qint64 ms) const { return ms >= startMs && ms < endMs; }

@@ -34,6 +34,9 @@ protected:
         lrc.write(kLrc);
     }
 
+    // The window goes before the tray icon it talks to.
+    void TearDown() override { dlg.reset(); }
+
     CSonviraDlg& StartWithTray()
     {
         CSonviraOptions options;

@@ -10,22 +10,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 mkdir -p "$artifacts"
 
-app_dir=""
-app_pid=""
-comp_pid=""
 e2e_start_x
 e2e_start_bus
 e2e_start_pulse
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$comp_pid" ] && kill "$comp_pid" 2>/dev/null
-  kill "$E2E_BUS_PID" "$E2E_PULSE_PID" "$E2E_XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$app_dir" "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
-xcompmgr >/dev/null 2>&1 &
-comp_pid=$!
+# Translucent windows look as on a desktop only with a compositor.
+xcompmgr >"$E2E_ROOT/xcompmgr.log" 2>&1 &
+e2e_track_pid $!
 
 # The colour a skin gives to one selector's text.
 skin_colour() {
@@ -47,10 +37,10 @@ count_colour() {
 }
 
 run_skin() {
-  local skin=$1 name=$2 text fill wid lyrics_wid crop n_text n_fill stack
+  local skin=$1 name=$2 text fill wid lyrics_wid crop n_text n_fill stack app_dir app_pid status
   app_dir=$(e2e_install_copy "$build_dir")
   # The player starts on science.she; this copy's is the skin under test.
-  cp "$app_dir/Skin/$skin" "$app_dir/Skin/science.she"
+  [ "$skin" = science.she ] || cp "$app_dir/Skin/$skin" "$app_dir/Skin/science.she"
   text=$(skin_colour "$app_dir/Skin/$skin" CScrollStatic)
   fill=$(skin_colour "$app_dir/Skin/$skin" 'QLabel#timeLabel')
   [ -n "$text" ] && [ -n "$fill" ] || { echo "no colours in $skin"; exit 1; }
@@ -73,10 +63,13 @@ LRC
 
   "$app_dir/sonvira" >"$artifacts/lyrics-$name.log" 2>&1 &
   app_pid=$!
+  e2e_track_pid "$app_pid"
   wid=$(e2e_wait_window "澜岫音乐伴侣") || { echo "no player window"; cat "$artifacts/lyrics-$name.log"; exit 1; }
   lyrics_wid=$(e2e_wait_window "桌面歌词") || { echo "no desktop lyrics"; cat "$artifacts/lyrics-$name.log"; exit 1; }
-  # Into the second line, a little more than half of its words sung.
-  sleep 4.2
+  e2e_mpris_expect Playing || { echo "the song did not start"; cat "$artifacts/lyrics-$name.log"; exit 1; }
+  # Into the second line, about half of its words sung. Any moment while a line is sung shows
+  # both colours, so a late screenshot on a busy machine still tells.
+  sleep 3.5
   import -window root "$artifacts/lyrics-$name.png"
 
   eval "$(xdotool getwindowgeometry --shell "$lyrics_wid")"
@@ -88,26 +81,16 @@ LRC
   [ "$n_text" -gt 200 ] || { echo "the words are not in the skin's text colour"; exit 1; }
   [ "$n_fill" -gt 200 ] || { echo "no sung part in the skin's accent colour"; exit 1; }
   # The root's children are listed top first: the lyrics above the player.
-  stack=$(xwininfo -root -children | awk '/"澜岫音乐伴侣"|"桌面歌词"/ { print $NF }' | head -n 1)
+  stack=$(xwininfo -root -children | grep -o '"澜岫音乐伴侣"\|"桌面歌词"' | head -n 1)
   [ "$stack" = '"桌面歌词"' ] || { echo "the desktop lyrics are not above the player"; exit 1; }
 
   e2e_press_key "$wid" Escape
-  for _ in $(seq 1 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    echo "the player did not close on Escape"
-    exit 1
-  fi
-  local status=0
+  e2e_wait_exit "$app_pid" || { echo "the player did not close on Escape"; exit 1; }
+  status=0
   wait "$app_pid" || status=$?
-  app_pid=""
   [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$artifacts/lyrics-$name.log"; exit 1; }
   head -n 1 "$app_dir/lanxiu.ini" | grep -qx '\[configuration\]' || { echo "the player's section is no longer first"; exit 1; }
   grep -q '^Show=1$' "$app_dir/lanxiu.ini" || { echo "the lyrics' state was not saved"; cat "$app_dir/lanxiu.ini"; exit 1; }
-  rm -rf "$app_dir"
-  app_dir=""
 }
 
 run_skin science.she light

@@ -1,5 +1,5 @@
-// How far the current line is sung at a moment: evenly over a line without word times, word by
-// word with them.
+// How far the current line is sung at a moment: word by word with word times, character by
+// character, evenly, without.
 #include "lyrics/CLrcParser.h"
 #include "lyrics/CLyricsFill.h"
 
@@ -47,16 +47,18 @@ TEST_P(LyricsFillTable, FillsAsSung)
 
 // "天青色" sung at 1.0 s, 1.5 s and 2.5 s, done at 3.0 s.
 const char* const kWords = "[00:01.00]<00:01.00>天<00:01.50>青<00:02.50>色<00:03.00>";
-// "abcd" without word times.
+// "abcd" without word times: a second per character from 1 s on.
 const char* const kPlain = "[00:01.00]abcd";
 
 const FillCase kFills[] = {
-    {"plain line, not yet", kPlain, 5000, 500, {0, 4, 0.0, 1000, 5000, 1000}},
-    {"plain line at its start", kPlain, 5000, 1000, {0, 4, 0.0, 1000, 5000, -1}},
-    {"plain line a quarter in", kPlain, 5000, 2000, {0, 4, 0.25, 1000, 5000, -1}},
-    {"plain line at the next line", kPlain, 5000, 5000, {0, 4, 1.0, 1000, 5000, -1}},
-    {"plain line past it", kPlain, 5000, 9000, {0, 4, 1.0, 1000, 5000, -1}},
-    {"plain line with no time to fill", kPlain, 1000, 1000, {0, 4, 1.0, 1000, 1000, -1}},
+    {"plain line, not yet", kPlain, 5000, 500, {0, 1, 0.0, 1000, 2000, 1000}},
+    {"plain line at its start", kPlain, 5000, 1000, {0, 1, 0.0, 1000, 2000, -1}},
+    {"plain line, second character half sung", kPlain, 5000, 2500, {1, 2, 0.5, 2000, 3000, -1}},
+    {"plain line, last character begins", kPlain, 5000, 4000, {3, 4, 0.0, 4000, 5000, -1}},
+    {"plain line at the next line", kPlain, 5000, 5000, {3, 4, 1.0, 4000, 5000, -1}},
+    {"plain line past it", kPlain, 5000, 9000, {3, 4, 1.0, 4000, 5000, -1}},
+    {"plain line with no time to sing", kPlain, 1000, 1000, {3, 4, 1.0, 1000, 1000, -1}},
+    {"empty line", "[00:01.00]", 5000, 2000, {0, 0, 0.25, 1000, 5000, -1}},
     {"first word half sung", kWords, 9000, 1250, {0, 1, 0.5, 1000, 1500, -1}},
     {"second word begins", kWords, 9000, 1500, {1, 2, 0.0, 1500, 2500, -1}},
     {"second word a tenth in", kWords, 9000, 1600, {1, 2, 0.1, 1500, 2500, -1}},

@@ -3,6 +3,7 @@
 
 #include "app/CAdjustProgress.h"
 #include "platform/AppInfo.h"
+#include "platform/FileName.h"
 #include "settings/CAutoRun.h"
 #include "settings/CConfDialog.h"
 #include "shell/CShyStatic.h"
@@ -67,7 +68,7 @@ void CSonviraDlg::AnimateTray()
     if (m_bAnimated == 0 || m_bPlaying == 0 || m_tray == nullptr)
         return;
     m_tray->Notify(ITrayIcon::Request::Modify, m_bIconToggle == 1 ? kSwungIcon : kProgramIcon,
-                   TrayTip::Cut(m_mci.GetPath()));
+                   TrayTip::Cut(FileName::Display(m_mci.GetPath())));
     m_bIconToggle = m_bIconToggle == 1 ? 0 : 1;
 }
 

@@ -1,5 +1,7 @@
 #include "audio/CDecoderPlugin.h"
 
+#include "platform/FileName.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -58,5 +60,5 @@ std::unique_ptr<IAudioDecoder> CDecoderPlugin::Open(const QString& path)
 {
     if (!Load())
         return nullptr;
-    return std::unique_ptr<IAudioDecoder>(m_open(QFile::encodeName(path).constData()));
+    return std::unique_ptr<IAudioDecoder>(m_open(FileName::Encode(path).constData()));
 }

@@ -1,6 +1,7 @@
 #include "platform/CQtPrompts.h"
 
 #include "platform/AppInfo.h"
+#include "platform/FileName.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -39,17 +40,18 @@ void CQtPrompts::Message(QWidget* owner, const QString& text, const QString& cap
 
 bool CQtPrompts::AskYesNo(QWidget* owner, const QString& text, const QString& caption, Icon icon)
 {
-    QMessageBox box(ToQt(icon), CaptionOrAppName(caption), text,
-                    QMessageBox::Yes | QMessageBox::No, owner);
+    QMessageBox box(ToQt(icon), CaptionOrAppName(caption), text, QMessageBox::Yes | QMessageBox::No,
+                    owner);
     return box.exec() == QMessageBox::Yes;
 }
 
 QString CQtPrompts::OpenFile(QWidget* owner, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(owner, QString(), QString(), filter);
+    // As a URL, so a desktop's own dialog can hand over a name that is not UTF-8.
+    return FileName::FromUrl(QFileDialog::getOpenFileUrl(owner, QString(), QUrl(), filter));
 }
 
 QString CQtPrompts::ChooseFolder(QWidget* owner, const QString& title)
 {
-    return QFileDialog::getExistingDirectory(owner, title);
+    return FileName::FromUrl(QFileDialog::getExistingDirectoryUrl(owner, title));
 }

@@ -48,8 +48,12 @@ int SequenceLength(const uchar* p, qsizetype left)
 
 bool HasEscape(const QString& name)
 {
-    for (QChar c : name) {
-        if (IsEscape(c.unicode()))
+    // The low half of a pair can fall in the escapes' range too (U+100C80 and others).
+    const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (QChar::isHighSurrogate(p[i]) && i + 1 < name.size() && QChar::isLowSurrogate(p[i + 1]))
+            ++i;
+        else if (IsEscape(p[i]))
             return true;
     }
     return false;

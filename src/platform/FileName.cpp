@@ -69,6 +69,9 @@ QString FileName::Decode(QByteArrayView bytes)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     const qsizetype size = bytes.size();
+    // Most names are ASCII, which Qt checks and converts many bytes at a time.
+    if (QtPrivate::isAscii(QLatin1StringView(bytes)))
+        return QString::fromLatin1(bytes);
     // No byte yields more than one UTF-16 unit, so the text never outgrows the bytes.
     QString text(size, Qt::Uninitialized);
     char16_t* const start = reinterpret_cast<char16_t*>(text.data());
@@ -112,6 +115,8 @@ QByteArray FileName::Encode(const QString& name)
 {
     const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());
     const qsizetype size = name.size();
+    if (QtPrivate::isAscii(QStringView(name)))
+        return name.toLatin1();
     QByteArray bytes(3 * size, Qt::Uninitialized);
     char* const start = bytes.data();
     char* out = start;

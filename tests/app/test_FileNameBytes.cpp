@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,12 +47,12 @@ bool WriteBytesNamed(const QByteArray& path, const QByteArray& content)
     return ::close(fd) == 0 && written;
 }
 
-class FileNameBytes : public ::testing::Test
+class FileNameBytes : public PlaylistWindowTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_program.isValid());
+        tray = &fakeTray;
         ASSERT_TRUE(m_music.isValid());
         root = FileName::Encode(m_music.path());
         const QByteArray mp3 = ReadAll(TestMedia::Tone(QStringLiteral("mp3"), 1.0));
@@ -67,16 +68,13 @@ protected:
             ASSERT_TRUE(WriteBytesNamed(root + "/" + other, "tune"));
     }
 
-    CSonviraDlg& Start()
+    void TearDown() override
     {
-        CSonviraOptions options;
-        options.prompts = &prompts;
-        options.fileManager = &files;
-        options.tray = &tray;
-        options.output = AudioOutputKind::Null;
-        options.programDir = m_program.path();
-        dlg = std::make_unique<CSonviraDlg>(options);
-        return *dlg;
+        // The window still talks to the tray when it closes; the tray goes with this fixture.
+        dlg.reset();
+        // Qt cannot name these files, so it could not remove them.
+        std::error_code error;
+        std::filesystem::remove_all(root.toStdString(), error);
     }
 
     void ScanMusic()
@@ -98,20 +96,9 @@ protected:
         return dlg->m_listSongs->model()->index(row, column).data().toString();
     }
 
-    QString ProgramFile(const char* name) const
-    {
-        return m_program.path() + QLatin1Char('/') + name;
-    }
-
     QByteArray root;
-    FakePrompts prompts;
-    FakeFileManager files;
-    FakeTrayIcon tray;
-    std::unique_ptr<CSonviraDlg> dlg;
+    FakeTrayIcon fakeTray;
     QTemporaryDir m_music;
-
-private:
-    QTemporaryDir m_program;
 };
 
 TEST_F(FileNameBytes, ScanFindsEveryMusicNameWhateverItsBytesAndCase)
@@ -179,8 +166,8 @@ TEST_F(FileNameBytes, SongsPlayAndTheirNamesAreReadableWhilePlaying)
     EXPECT_EQ(dlg->m_titleLabel->Text(), m_music.path() + QStringLiteral("/stray\uFFFD.wav"));
     dlg->m_bAnimated = 1;
     dlg->AnimateTray();
-    ASSERT_FALSE(tray.calls.empty());
-    EXPECT_EQ(tray.calls.back().tip, m_music.path() + QStringLiteral("/stray\uFFFD.wav"));
+    ASSERT_FALSE(fakeTray.calls.empty());
+    EXPECT_EQ(fakeTray.calls.back().tip, m_music.path() + QStringLiteral("/stray\uFFFD.wav"));
 }
 
 TEST_F(FileNameBytes, MissingGbkSongIsReportedReadably)
@@ -203,11 +190,11 @@ TEST_F(FileNameBytes, PlaylistAndLastSongKeepTheBytesAcrossRestarts)
     dlg->PlayCurrent();
     dlg.reset();
 
-    const QByteArray saved = ReadAll(ProgramFile("Default.xpl"));
+    const QByteArray saved = ReadAll(ProgramFile(QStringLiteral("Default.xpl")));
     EXPECT_TRUE(saved.contains(root + "/" + kGbkFolder + "/" + kGbkSong));
     EXPECT_TRUE(saved.contains(root + "/stray\xFF.wav"));
     EXPECT_FALSE(saved.contains("\xEF\xBF\xBD"));
-    EXPECT_TRUE(ReadAll(ProgramFile("lanxiu.ini"))
+    EXPECT_TRUE(ReadAll(ProgramFile(QStringLiteral("lanxiu.ini")))
                     .contains("LastSong=" + root + "/" + kGbkFolder + "/" + kGbkSong + "\n"));
 
     // Loaded and saved again: the same bytes.
@@ -215,7 +202,7 @@ TEST_F(FileNameBytes, PlaylistAndLastSongKeepTheBytesAcrossRestarts)
     EXPECT_EQ(dlg->m_arrPaths, scanned);
     EXPECT_EQ(dlg->m_strLastSong, song);
     dlg.reset();
-    EXPECT_EQ(ReadAll(ProgramFile("Default.xpl")), saved);
+    EXPECT_EQ(ReadAll(ProgramFile(QStringLiteral("Default.xpl"))), saved);
 }
 
 TEST_F(FileNameBytes, DeleteRemovesTheFileItsBytesName)

@@ -144,6 +144,8 @@ TEST(FileName, FileSystemQuestionsUseTheNamesOwnBytes)
     EXPECT_TRUE(FileName::Remove(heldFile));
     EXPECT_FALSE(FileName::Exists(heldFile));
     EXPECT_FALSE(FileName::Remove(heldFile));
+    // Qt could not remove the folder with the temporary one.
+    ::rmdir(folder.constData());
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -192,6 +195,14 @@ TEST(FolderWalker, NamesThatAreNotUtf8AreFoundByTheirOwnBytes)
     // whose name is itself a music name.
     const QByteArray gbkSong = "\xC7\xE0\xBB\xA8\xB4\xC9.mp3";
     const QByteArray gbkFolder = "\xD6\xDC\xBD\xDC\xC2\xD7";
+    // Qt cannot name these entries, so the temporary folder could not remove them itself.
+    const std::unique_ptr<const QByteArray, void (*)(const QByteArray*)> cleanUp(
+        &root, [](const QByteArray* r) {
+            for (const char* name : {"/\xD6\xDC\xBD\xDC\xC2\xD7", "/dir\xfe.mp3", "/bad\xff.mp3"}) {
+                std::error_code error;
+                std::filesystem::remove_all((*r + name).toStdString(), error);
+            }
+        });
     ASSERT_EQ(::mkdir((root + "/" + gbkFolder).constData(), 0755), 0);
     ASSERT_EQ(::mkdir((root + "/dir\xfe.mp3").constData(), 0755), 0);
     const QList<QByteArray> files{gbkFolder + "/" + gbkSong, "bad\xff.mp3", "dir\xfe.mp3/in.MP3"};

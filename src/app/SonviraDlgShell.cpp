@@ -5,6 +5,7 @@
 #include "lyrics/CDesktopLyrics.h"
 #include "app/CPlatformChoice.h"
 #include "platform/AppInfo.h"
+#include "platform/FileName.h"
 #include "settings/CAutoRun.h"
 #include "settings/CConfDialog.h"
 #include "shell/CShyStatic.h"
@@ -100,7 +101,7 @@ void CSonviraDlg::AnimateTray()
     if (m_bAnimated == 0 || m_bPlaying == 0 || m_tray == nullptr)
         return;
     m_tray->Notify(ITrayIcon::Request::Modify, m_bIconToggle == 1 ? kSwungIcon : kProgramIcon,
-                   TrayTip::Cut(m_mci.GetPath()));
+                   TrayTip::Cut(FileName::Display(m_mci.GetPath())));
     m_bIconToggle = m_bIconToggle == 1 ? 0 : 1;
 }
 

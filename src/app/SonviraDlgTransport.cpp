@@ -3,6 +3,7 @@
 #include "app/CAdjustProgress.h"
 #include "app/CSonviraDlg.h"
 #include "controls/CScrollStatic.h"
+#include "platform/FileName.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistModel.h"
 #include "settings/CSettings.h"
@@ -44,6 +45,8 @@ bool CSonviraDlg::OpenSong(const QString& path)
     // The song could not start: the player goes idle (timers too, so no tick arrives while the
     // box is up) and stays usable.
     OnStop();
+    // The engine names the file as the program holds it; the box shows it as the list does.
+    reason.replace(path, FileName::Display(path));
     Prompts().Message(this, reason, QStringLiteral("ERROR"), IPrompts::Icon::Error);
     return false;
 }
@@ -57,7 +60,7 @@ void CSonviraDlg::PlayCurrent()
     m_titleLabel->StartScroll(2, 100);
     m_titleLabel->SetDirection(0);
     m_titleLabel->SetPosY(0);
-    m_titleLabel->SetText(m_mci.GetPath());
+    m_titleLabel->SetText(FileName::Display(m_mci.GetPath()));
     m_bPlaying = 1;
     m_pauseButton->setText(kPauseText);
     m_strLastSong = m_mci.GetPath();

@@ -7,10 +7,12 @@
 #include "platform/CProgramLocation.h"
 #include "platform/CQtPrompts.h"
 #include "platform/CSingleInstance.h"
+#include "platform/FileName.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QProcessEnvironment>
+
+#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -25,8 +27,14 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("sonvira"));
 
-    const QStringList paths =
-        CCommandLine(QCoreApplication::arguments(), QDir::currentPath()).Paths();
+    // Qt's own argument list and working folder lose the bytes of names that are not UTF-8.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(FileName::Decode(argv[i]));
+    std::error_code error;
+    const QString working =
+        FileName::Decode(QByteArray::fromStdString(std::filesystem::current_path(error).native()));
+    const QStringList paths = CCommandLine(arguments, working).Paths();
     const QDBusConnection bus = QDBusConnection::sessionBus();
     CSingleInstance instance(bus);
     if (instance.Claim() == CSingleInstance::Role::Second)

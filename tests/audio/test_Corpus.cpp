@@ -7,6 +7,7 @@
 #include "audio/CAudioFileOpener.h"
 #include "audio/CDecoderPlugin.h"
 #include "audio/CMci.h"
+#include "platform/FileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,9 +37,6 @@ constexpr float kSilent = 0.05f;
 enum class Expect {
     Plays,
     Fails,
-    // Plays once a file name that is not UTF-8 reaches the file system unchanged; until then it
-    // is reported missing.
-    PlaysOnceNamesAreBytes,
 };
 
 struct CorpusFile
@@ -75,7 +73,7 @@ const CorpusFile kCorpus[] = {
     {"m4a_aac.m4a", Expect::Plays, "", 3.0},
     {"empty.mp3", Expect::Fails, "是空文件", 0.0},
     {"notes_text.mp3", Expect::Fails, "无法识别文件", 0.0},
-    {"\xc7\xe0\xbb\xa8\xb4\xc9.mp3", Expect::PlaysOnceNamesAreBytes, "不存在", 3.0},
+    {"\xc7\xe0\xbb\xa8\xb4\xc9.mp3", Expect::Plays, "", 3.0},
 };
 
 // One line of the table printed at the end.
@@ -222,7 +220,7 @@ protected:
     static QString PathOf(const CorpusFile& file)
     {
         // The name's own bytes, whatever their encoding.
-        return QFile::decodeName(QFile::encodeName(s_dir->path()) + '/' + QByteArray(file.name));
+        return FileName::Decode(FileName::Encode(s_dir->path()) + '/' + QByteArray(file.name));
     }
     static void AddRow(Row row)
     {
@@ -256,9 +254,8 @@ TEST_P(CorpusTest, OpensMeasuresPlaysAndSeeks)
     QString reason;
     const bool opened = mci.Open(path, &reason);
 
-    if (file.expect == Expect::Fails ||
-        (file.expect == Expect::PlaysOnceNamesAreBytes && !opened)) {
-        row.outcome = file.expect == Expect::Fails ? "refused" : "awaits";
+    if (file.expect == Expect::Fails) {
+        row.outcome = "refused";
         AddRow(row);
         EXPECT_FALSE(opened);
         EXPECT_TRUE(reason.contains(QString::fromUtf8(file.reason))) << reason.toStdString();

@@ -83,7 +83,7 @@ e2e_stop() {
   fi
   # Reap the ones that are our children; for the others this is a harmless error.
   for pid in "$@"; do
-    e2e_running "$pid" || wait "$pid" 2>/dev/null
+    e2e_running "$pid" || wait "$pid" 2>/dev/null || true
   done
   return 0
 }

@@ -102,6 +102,7 @@ e2e_cleanup() {
   # A signal now (a test runner's timeout, Ctrl-C) must not cut the clean-up short; it is
   # bounded anyway.
   trap '' HUP INT TERM
+  trap - ERR
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
     e2e_stop "${E2E_PIDS[i]}"
   done
@@ -129,6 +130,9 @@ e2e_init() {
   E2E_ROOT_OWNER=$$
   e2e_track_dir "$E2E_ROOT"
   trap e2e_cleanup EXIT
+  # A command that fails under set -e says which it was, even one that prints nothing.
+  set -E
+  trap 'echo "${BASH_SOURCE[0]}:$LINENO: \"$BASH_COMMAND\" failed with status $?" >&2' ERR
   trap 'exit 129' HUP
   trap 'exit 130' INT
   trap 'exit 143' TERM

@@ -1,6 +1,6 @@
 #include "platform/CDBusFileManager.h"
 
-#include "PrivateBus.h"
+#include "platform/PrivateBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -70,20 +70,21 @@ e2e_wait_exit() {
 e2e_stop() {
   local pid
   for pid in "$@"; do
-    e2e_running "$pid" && kill -TERM "$pid" 2>/dev/null
+    # It may end by itself meanwhile: a failed kill must not end a script running under set -e.
+    e2e_running "$pid" && { kill -TERM "$pid" 2>/dev/null || true; }
   done
   if ! e2e_wait_for 5 e2e_none_running "$@"; then
     for pid in "$@"; do
       if e2e_running "$pid"; then
         echo "e2e clean-up: pid $pid ($(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)) ignored SIGTERM for 5 s; killing it" >&2
-        kill -KILL "$pid" 2>/dev/null
+        kill -KILL "$pid" 2>/dev/null || true
       fi
     done
     e2e_wait_for 5 e2e_none_running "$@" || echo "e2e clean-up: still running after SIGKILL: $*" >&2
   fi
   # Reap the ones that are our children; for the others this is a harmless error.
   for pid in "$@"; do
-    e2e_running "$pid" || wait "$pid" 2>/dev/null
+    e2e_running "$pid" || wait "$pid" 2>/dev/null || true
   done
   return 0
 }

@@ -9,11 +9,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
+#include "support/ChildProcess.h"
 #include "support/TestMedia.h"
 
 #include <algorithm>
@@ -88,9 +88,7 @@ inline QString MakeMedia(const QString& name, const QString& source, const QStri
                      QStringLiteral("-f"),       QStringLiteral("lavfi"),
                      QStringLiteral("-i"),       source};
     args << options << path;
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), args);
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+    if (!ChildProcess::Run(QStringLiteral("ffmpeg"), args))
         return QString();
     return path;
 }

@@ -70,13 +70,14 @@ e2e_wait_exit() {
 e2e_stop() {
   local pid
   for pid in "$@"; do
-    e2e_running "$pid" && kill -TERM "$pid" 2>/dev/null
+    # It may end by itself meanwhile: a failed kill must not end a script running under set -e.
+    e2e_running "$pid" && { kill -TERM "$pid" 2>/dev/null || true; }
   done
   if ! e2e_wait_for 5 e2e_none_running "$@"; then
     for pid in "$@"; do
       if e2e_running "$pid"; then
         echo "e2e clean-up: pid $pid ($(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)) ignored SIGTERM for 5 s; killing it" >&2
-        kill -KILL "$pid" 2>/dev/null
+        kill -KILL "$pid" 2>/dev/null || true
       fi
     done
     e2e_wait_for 5 e2e_none_running "$@" || echo "e2e clean-up: still running after SIGKILL: $*" >&2
@@ -102,6 +103,7 @@ e2e_cleanup() {
   # A signal now (a test runner's timeout, Ctrl-C) must not cut the clean-up short; it is
   # bounded anyway.
   trap '' HUP INT TERM
+  trap - ERR
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
     e2e_stop "${E2E_PIDS[i]}"
   done
@@ -129,6 +131,9 @@ e2e_init() {
   E2E_ROOT_OWNER=$$
   e2e_track_dir "$E2E_ROOT"
   trap e2e_cleanup EXIT
+  # A command that fails under set -e says which it was, even one that prints nothing.
+  set -E
+  trap 'echo "${BASH_SOURCE[0]}:$LINENO: \"$BASH_COMMAND\" failed with status $?" >&2' ERR
   trap 'exit 129' HUP
   trap 'exit 130' INT
   trap 'exit 143' TERM

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "support/ChildProcess.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusPendingCall>
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <memory>
 
 // A dbus-daemon of the test's own, so nothing reaches the user's session bus. Each Connect
 // opens another client of it, as another program would be. Its socket lives in a temporary
@@ -18,19 +21,19 @@ public:
     {
         if (!m_socketDir.isValid())
             return;
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+        m_daemon = std::make_unique<ChildProcess>(
+            QStringLiteral("dbus-daemon"),
+            QStringList{QStringLiteral("--session"), QStringLiteral("--nofork"),
                         QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"),
-                        QStringLiteral("--address=unix:dir=") + m_socketDir.path()});
-        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
-            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+                        QStringLiteral("--address=unix:dir=") + m_socketDir.path()},
+            true);
+        m_address = m_daemon->ReadLine(10000).trimmed();
     }
     ~PrivateBus()
     {
         for (const QString& name : m_names)
             QDBusConnection::disconnectFromBus(name);
-        m_daemon.kill();
-        m_daemon.waitForFinished(5000);
+        m_daemon.reset();
     }
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;
@@ -57,7 +60,7 @@ public:
 
 private:
     QTemporaryDir m_socketDir;
-    QProcess m_daemon;
+    std::unique_ptr<ChildProcess> m_daemon;
     QString m_address;
     QStringList m_names;
 };

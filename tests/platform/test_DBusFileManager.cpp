@@ -1,7 +1,7 @@
 #include "platform/CDBusFileManager.h"
 #include "platform/FileName.h"
 
-#include "PrivateBus.h"
+#include "platform/PrivateBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

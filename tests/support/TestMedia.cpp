@@ -1,8 +1,9 @@
 #include "TestMedia.h"
 
+#include "ChildProcess.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace TestMedia
@@ -41,9 +42,7 @@ QString Tone(const QString& suffix, double seconds, int frequency, int sampleRat
              << QStringLiteral("192k");
     args << path;
 
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), args);
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+    if (!ChildProcess::Run(QStringLiteral("ffmpeg"), args))
         return QString();
     return path;
 }

@@ -8,10 +8,10 @@
 #include "audio/CDecoderPlugin.h"
 #include "audio/CMci.h"
 #include "platform/FileName.h"
+#include "support/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -185,13 +185,9 @@ public:
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<QTemporaryDir>();
-        QProcess script;
-        script.setProcessChannelMode(QProcess::ForwardedChannels);
-        script.start(
+        s_made = ChildProcess::Run(
             QStringLiteral("bash"),
             {QStringLiteral(SONVIRA_SOURCE_DIR "/tests/audio/make_corpus.sh"), s_dir->path()});
-        s_made = script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit &&
-                 script.exitCode() == 0;
     }
     static void TearDownTestSuite()
     {

@@ -3,11 +3,9 @@
 # icons in place; the installed program keeps settings and playlist in $XDG_CONFIG_HOME/sonvira
 # and nothing beside itself, and decodes WMA through the plug-in it finds under lib.
 set -euo pipefail
-build_dir=$1
-artifacts=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-mkdir -p "$artifacts"
+e2e_args "$@"
 
 prefix=$E2E_ROOT/prefix
 config=$XDG_CONFIG_HOME

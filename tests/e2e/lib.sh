@@ -28,12 +28,21 @@
 # A script:
 #   set -euo pipefail
 #   source "$(dirname "$0")/lib.sh"
+#   e2e_args "$@"              # build_dir and artifacts, from CTest
 #   app_dir=$(e2e_install_copy "$build_dir")
 #   e2e_start_x
 #   e2e_start_bus
 #   "$app_dir/sonvira" >"$artifacts/NAME.log" 2>&1 &
 #   e2e_track_pid $!
 #   ... its checks, each ending the script with a non-zero status when it fails ...
+
+# The arguments CTest gives every end-to-end script: the folder holding the built player and
+# the folder for its screenshots and logs.
+e2e_args() {
+  build_dir=$1
+  artifacts=$2
+  mkdir -p "$artifacts"
+}
 
 # Polls a command every 0.1 s until it succeeds; false after $1 seconds. Generous bounds cost
 # nothing when the machine is idle and keep a busy machine from failing a test.

@@ -4,11 +4,9 @@
 # words in the skin's text colour with the sung part in its accent colour; the screenshots are
 # kept, and the exit saves the lyrics' state in a section of their own.
 set -euo pipefail
-build_dir=$1
-artifacts=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-mkdir -p "$artifacts"
+e2e_args "$@"
 
 e2e_start_x
 e2e_start_bus

@@ -3,11 +3,9 @@
 # skip songs as its buttons do, a second start hands its file to the running player and ends,
 # and Quit ends the player through its normal shutdown, which saves the playlist.
 set -euo pipefail
-build_dir=$1
-artifacts=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-mkdir -p "$artifacts"
+e2e_args "$@"
 
 app_dir=$(e2e_install_copy "$build_dir")
 e2e_start_x

@@ -7,11 +7,9 @@
 #   - the window's background menu holds the tray menu's items (no-tray-menu.png); its 配置...
 #     opens the configuration (no-tray-config.png) and its 退出 ends the player cleanly.
 set -euo pipefail
-build_dir=$1
-artifacts=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-mkdir -p "$artifacts"
+e2e_args "$@"
 
 app_dir=$(e2e_install_copy "$build_dir")
 export HOME=$app_dir XDG_CONFIG_HOME=$app_dir/.config LANG=C.UTF-8 LC_ALL=C.UTF-8

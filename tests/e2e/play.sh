@@ -2,11 +2,9 @@
 # A user double-clicks a song in the playlist of the real player under Xvfb; the tone must come
 # out of the PulseAudio sink, and the playing window is kept as a screenshot.
 set -euo pipefail
-build_dir=$1
-artifacts=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-mkdir -p "$artifacts"
+e2e_args "$@"
 
 app_dir=$(e2e_install_copy "$build_dir")
 e2e_start_x

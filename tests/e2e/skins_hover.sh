@@ -4,11 +4,9 @@
 # (skin-<name>.png, skin-<name>-about.png) must then show both texts in the skin's own text
 # colour, not in black, and no longer in the hover red.
 set -euo pipefail
-build_dir=$1
-artifacts=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-mkdir -p "$artifacts"
+e2e_args "$@"
 
 e2e_start_x
 e2e_start_bus

@@ -2,11 +2,9 @@
 # Starts the real player under Xvfb, waits for its window, takes a screenshot, closes it with
 # Escape and checks that it exited cleanly after saving its playlist and settings.
 set -euo pipefail
-build_dir=$1
-artifacts=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-mkdir -p "$artifacts"
+e2e_args "$@"
 
 app_dir=$(e2e_install_copy "$build_dir")
 e2e_start_x

@@ -4,12 +4,10 @@
 # panel shows it, the player pops up nothing of its own), and the panel's clicks on its items
 # open the About box and end the player.
 set -euo pipefail
-build_dir=$1
-artifacts=$2
-watcher_bin=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-mkdir -p "$artifacts"
+e2e_args "$@"
+watcher_bin=$3
 
 app_dir=$(e2e_install_copy "$build_dir")
 export HOME=$app_dir XDG_CONFIG_HOME=$app_dir/.config QT_QPA_PLATFORM=xcb

@@ -6,11 +6,9 @@
 #   2. Wayland with XWayland: the player prefers the X11 platform, so its window is an X window
 #      there (found by xdotool), and it ends cleanly when asked (wayland-xwayland.png).
 set -euo pipefail
-build_dir=$1
-artifacts=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-mkdir -p "$artifacts"
+e2e_args "$@"
 for tool in weston weston-screenshooter xdotool compare; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/setup installs it)"; exit 1; }
 done

@@ -307,6 +307,18 @@ e2e_press_key() {
   xdotool key "$2"
 }
 
+# Waits for the player to end by itself and checks that it exited with status 0. Otherwise
+# says so ($2 when it did not end, its log $3 when it failed) and returns 1.
+e2e_expect_clean_exit() {
+  local pid=$1 status=0
+  e2e_wait_exit "$pid" || { echo "$2"; return 1; }
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] && return 0
+  echo "exit status $status"
+  cat "$3"
+  return 1
+}
+
 # Waits up to 5 s for the visible windows named like $1 to go.
 e2e_wait_gone() {
   for _ in $(seq 1 50); do

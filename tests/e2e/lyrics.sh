@@ -83,10 +83,7 @@ LRC
   [ "$stack" = '"桌面歌词"' ] || { echo "the desktop lyrics are not above the player"; exit 1; }
 
   e2e_press_key "$wid" Escape
-  e2e_wait_exit "$app_pid" || { echo "the player did not close on Escape"; exit 1; }
-  status=0
-  wait "$app_pid" || status=$?
-  [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$artifacts/lyrics-$name.log"; exit 1; }
+  e2e_expect_clean_exit "$app_pid" "the player did not close on Escape" "$artifacts/lyrics-$name.log" || exit 1
   head -n 1 "$app_dir/lanxiu.ini" | grep -qx '\[configuration\]' || { echo "the player's section is no longer first"; exit 1; }
   grep -q '^Show=1$' "$app_dir/lanxiu.ini" || { echo "the lyrics' state was not saved"; cat "$app_dir/lanxiu.ini"; exit 1; }
 }

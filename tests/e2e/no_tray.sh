@@ -65,9 +65,6 @@ e2e_wait_gone '^配置$'
 
 background_menu
 xdotool key Up Return # 退出, the last item
-e2e_wait_exit "$app_pid" || { echo "退出 on the background menu did not end the player"; exit 1; }
-status=0
-wait "$app_pid" || status=$?
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$log"; exit 1; }
+e2e_expect_clean_exit "$app_pid" "退出 on the background menu did not end the player" "$log" || exit 1
 [ -f "$app_dir/Default.xpl" ] || { echo "the playlist was not saved at exit"; exit 1; }
 echo "no_tray: ERROR box, file dialog 打开, background menu with 配置... and 退出; screenshots in $artifacts"

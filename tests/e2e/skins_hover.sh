@@ -72,14 +72,7 @@ for skin in longhorn pixos skinh itunes wish skinhs vista science; do
   e2e_press_key "$about" Escape
   e2e_wait_gone '^关于 澜岫音乐伴侣$'
   e2e_press_key "$wid" Escape
-  e2e_wait_exit "$app_pid" || { echo "$skin: the player did not close on Escape"; exit 1; }
-  status=0
-  wait "$app_pid" || status=$?
-  [ "$status" -eq 0 ] || {
-    echo "$skin: exit status $status"
-    cat "$artifacts/skin-$skin.log"
-    failed=1
-  }
+  e2e_expect_clean_exit "$app_pid" "$skin: the player did not close on Escape" "$artifacts/skin-$skin.log" || exit 1
   rm -rf "$app_dir"
   app_dir=
 done

@@ -20,10 +20,7 @@ sleep 1
 import -window root "$artifacts/smoke.png"
 
 e2e_press_key "$wid" Escape
-e2e_wait_exit "$app_pid" || { echo "the player did not close on Escape"; exit 1; }
-status=0
-wait "$app_pid" || status=$?
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$artifacts/smoke.log"; exit 1; }
+e2e_expect_clean_exit "$app_pid" "the player did not close on Escape" "$artifacts/smoke.log" || exit 1
 [ -f "$app_dir/lanxiu.ini" ] || { echo "settings were not saved at exit"; exit 1; }
 [ -f "$app_dir/Default.xpl" ] || { echo "playlist was not saved at exit"; exit 1; }
 echo "smoke: window shown, screenshot $artifacts/smoke.png, clean exit"

@@ -72,9 +72,6 @@ e2e_press_key "$about" Escape
 e2e_wait_gone '^关于 澜岫音乐伴侣$'
 
 click 退出
-e2e_wait_exit "$app_pid" || { echo "退出 from the panel did not end the player"; exit 1; }
-status=0
-wait "$app_pid" || status=$?
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$log"; exit 1; }
+e2e_expect_clean_exit "$app_pid" "退出 from the panel did not end the player" "$log" || exit 1
 [ -f "$app_dir/lanxiu.ini" ] || { echo "settings were not saved at exit"; exit 1; }
 echo "sni_tray: icon registered at $service$item_path, menu $menu_path reads: $labels; 关于 and 退出 work"

@@ -106,12 +106,5 @@ screenshot "$artifacts/wayland-xwayland.png"
 # Keys sent with XTEST do not reach XWayland's clients; the desktop's media controls do.
 dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.sonvira \
   /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2.Quit
-e2e_wait_exit "$app_pid" || { echo "the player did not end when asked under XWayland"; exit 1; }
-status=0
-wait "$app_pid" || status=$?
-[ "$status" -eq 0 ] || {
-  echo "exit status $status"
-  cat "$artifacts/wayland-xwayland.log"
-  exit 1
-}
+e2e_expect_clean_exit "$app_pid" "the player did not end when asked under XWayland" "$artifacts/wayland-xwayland.log" || exit 1
 echo "wayland: window seen on plain Wayland ($changed pixels) and as an X window through XWayland ($display)"

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(lyrics.LineAt(line.timeMs) >= (lyrics.bSynced ? i : -1));
 
         // The fill at a few moments stays inside the line and never runs back.
-        const qint64 end = i + 1 < lyrics.arrLines.size() ? lyrics.arrLines.at(i + 1).timeMs
-                                                          : line.timeMs + 5000;
+        const qint64 end =
+            i + 1 < lyrics.arrLines.size() ? lyrics.arrLines.at(i + 1).timeMs : line.timeMs + 5000;
         double reached = -1;
         for (qint64 ms : {line.timeMs - 1, line.timeMs, (line.timeMs + end) / 2, end, end + 1}) {
             const CLyricsFill fill = CLyricsFill::At(line, end, ms);

@@ -179,7 +179,7 @@ public:
     QPushButton* m_prevButton = nullptr;   // 1037
     QPushButton* m_nextButton = nullptr;   // 1038
 
-    CDesktopLyrics* m_lyrics = nullptr;    // the song's lyrics, desktop lyrics
+    CDesktopLyrics* m_lyrics = nullptr; // the song's lyrics, desktop lyrics
 
     QTimer m_timer1; // playback tick, 100 ms
     QTimer m_timer2; // tray animation, m_nDelays ms

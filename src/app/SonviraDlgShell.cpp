@@ -2,8 +2,8 @@
 #include "app/CSonviraDlg.h"
 
 #include "app/CAdjustProgress.h"
-#include "lyrics/CDesktopLyrics.h"
 #include "app/CPlatformChoice.h"
+#include "lyrics/CDesktopLyrics.h"
 #include "platform/AppInfo.h"
 #include "platform/FileName.h"
 #include "settings/CAutoRun.h"

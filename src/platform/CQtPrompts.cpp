@@ -40,8 +40,8 @@ void CQtPrompts::Message(QWidget* owner, const QString& text, const QString& cap
 
 bool CQtPrompts::AskYesNo(QWidget* owner, const QString& text, const QString& caption, Icon icon)
 {
-    QMessageBox box(ToQt(icon), CaptionOrAppName(caption), text,
-                    QMessageBox::Yes | QMessageBox::No, owner);
+    QMessageBox box(ToQt(icon), CaptionOrAppName(caption), text, QMessageBox::Yes | QMessageBox::No,
+                    owner);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -9,8 +9,7 @@ class QWidget;
 class IPrompts
 {
 public:
-    enum class Icon
-    {
+    enum class Icon {
         None,
         Information,
         Warning,

@@ -107,8 +107,8 @@ TEST_F(TransportTest, ModeBarSnapsToItsBands)
         int snapped;
         const char* text;
     } cases[] = {
-        {0, 0, 0, "手动模式"},   {24, 0, 0, "手动模式"},  {25, 1, 25, "顺序模式"},
-        {49, 1, 25, "顺序模式"}, {50, 2, 50, "循环模式"}, {74, 2, 50, "循环模式"},
+        {0, 0, 0, "手动模式"},    {24, 0, 0, "手动模式"},    {25, 1, 25, "顺序模式"},
+        {49, 1, 25, "顺序模式"},  {50, 2, 50, "循环模式"},   {74, 2, 50, "循环模式"},
         {75, 3, 100, "随机模式"}, {100, 3, 100, "随机模式"},
     };
     for (const auto& c : cases) {
@@ -230,8 +230,10 @@ TEST_F(TransportTest, OpeningFromTheTitlePlaysAndScrolls)
     // The tray swing is off in fresh settings, so its tick does not run.
     EXPECT_FALSE(dlg.m_timer2.isActive());
     EXPECT_TRUE(prompts.lastFilter.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 300; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_timeLabel->text() != QStringLiteral("00:00/00:00"); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 300; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dlg.m_timeLabel->text() != QStringLiteral("00:00/00:00"); }, 2000));
     EXPECT_TRUE(dlg.m_timeLabel->text().endsWith(QStringLiteral("/00:03")));
 }
 
@@ -340,8 +342,10 @@ TEST_F(TransportTest, LoopModeReplaysTheSong)
     dlg.m_nPlayMode = 2;
     SetPlaylist(dlg, {a});
     PlayRow(dlg, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 700; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) < 400; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 700; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) < 400; }, 3000));
     EXPECT_TRUE(dlg.m_mci.IsOpen());
     EXPECT_EQ(dlg.m_mci.GetPath(), a);
     EXPECT_EQ(dlg.m_bPlaying, 1);
@@ -375,7 +379,8 @@ TEST_F(TransportTest, ClickOnTheBarSeeksAndAPausedSongShowsPlaying)
     ASSERT_EQ(dlg.m_pauseButton->text(), QStringLiteral("恢复"));
 
     const QRect bar = dlg.m_progress->rect();
-    QTest::mouseClick(dlg.m_progress, Qt::LeftButton, {}, QPoint(bar.width() / 2, bar.height() / 2));
+    QTest::mouseClick(dlg.m_progress, Qt::LeftButton, {},
+                      QPoint(bar.width() / 2, bar.height() / 2));
     EXPECT_NEAR(dlg.m_progress->m_fRatio, 0.5, 0.01);
     // The seek request is queued: it runs once the click has been handled.
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_bPlaying == 1; }, 1000));
@@ -433,7 +438,8 @@ TEST_F(TransportTest, ProgressClickKeepsThePositionWhileStopped)
     const QRect bar = dlg.m_progress->rect();
     QTest::mouseClick(dlg.m_progress, Qt::LeftButton, {}, QPoint(0, bar.height() / 2));
     EXPECT_EQ(dlg.m_progress->value(), 0);
-    QTest::mouseClick(dlg.m_progress, Qt::LeftButton, {}, QPoint(bar.width() / 4, bar.height() / 2));
+    QTest::mouseClick(dlg.m_progress, Qt::LeftButton, {},
+                      QPoint(bar.width() / 4, bar.height() / 2));
     QTest::qWait(50);
     EXPECT_EQ(dlg.m_progress->value(), static_cast<int>(10000.0f * dlg.m_progress->m_fRatio));
     EXPECT_EQ(dlg.m_bPlaying, 0);

@@ -374,10 +374,9 @@ TEST_F(ShellWindowTest, RightClickShowsTheMenuWithSkinsAsItsBoldDefault)
     tray.Click(ITrayIcon::Mouse::LeftButtonUp); // hidden
     tray.Click(ITrayIcon::Mouse::RightButtonUp);
     ASSERT_EQ(tray.menus.size(), 1u);
-    EXPECT_EQ(tray.menus[0].texts,
-              QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."),
-                           QStringLiteral("桌面歌词"), QString(), QStringLiteral("关于"),
-                           QStringLiteral("退出")}));
+    EXPECT_EQ(tray.menus[0].texts, QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."),
+                                                QStringLiteral("桌面歌词"), QString(),
+                                                QStringLiteral("关于"), QStringLiteral("退出")}));
     EXPECT_EQ(tray.menus[0].defaultText, QStringLiteral("皮肤"));
     EXPECT_TRUE(tray.menus[0].defaultBold);
     EXPECT_FALSE(w.isVisible());
@@ -583,10 +582,9 @@ TEST_F(ShellWindowTest, TheTrayIsHandedTheMenuWithItsBoldDefaultAndItsItemsWork)
     CSonviraDlg& w = Start();
     ASSERT_NE(tray.contextMenu, nullptr);
     const QMenu& menu = *tray.contextMenu;
-    EXPECT_EQ(Texts(menu),
-              QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."),
-                           QStringLiteral("桌面歌词"), QString(), QStringLiteral("关于"),
-                           QStringLiteral("退出")}));
+    EXPECT_EQ(Texts(menu), QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."),
+                                        QStringLiteral("桌面歌词"), QString(),
+                                        QStringLiteral("关于"), QStringLiteral("退出")}));
     ASSERT_NE(menu.defaultAction(), nullptr);
     EXPECT_EQ(menu.defaultAction()->text(), QStringLiteral("皮肤"));
     EXPECT_TRUE(menu.defaultAction()->font().bold());

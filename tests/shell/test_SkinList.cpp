@@ -1,8 +1,8 @@
+#include "platform/DialogLayout.h"
 #include "shell/CSkinDlg.h"
 #include "shell/CSkinItem.h"
 #include "shell/CSkinItemDelegate.h"
 #include "shell/CSkinList.h"
-#include "platform/DialogLayout.h"
 
 #include <QApplication>
 #include <QIcon>

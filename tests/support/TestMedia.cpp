@@ -26,14 +26,19 @@ QString Tone(const QString& suffix, double seconds, int frequency, int sampleRat
     if (QFileInfo::exists(path))
         return path;
 
-    QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                     QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+    QStringList args{QStringLiteral("-nostdin"),
+                     QStringLiteral("-loglevel"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-y"),
+                     QStringLiteral("-f"),
+                     QStringLiteral("lavfi"),
                      QStringLiteral("-i"),
                      QStringLiteral("sine=frequency=%1:sample_rate=%2:duration=%3")
                          .arg(frequency)
                          .arg(sampleRate)
                          .arg(seconds),
-                     QStringLiteral("-ac"), QString::number(channels)};
+                     QStringLiteral("-ac"),
+                     QString::number(channels)};
     if (suffix == QLatin1String("wma"))
         args << QStringLiteral("-c:a") << QStringLiteral("wmav2") << QStringLiteral("-b:a")
              << QStringLiteral("128k");

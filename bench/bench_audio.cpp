@@ -30,7 +30,7 @@ QString MediaDir()
     return dir.path();
 }
 
-// `kind` is a file suffix, or "vbr10mb.mp3": a VBR MP3 of about 10 MB (5 minutes of noise)
+// `kind` is a file suffix, or "vbr10mb.mp3": a VBR MP3 of about 10 MB (8 minutes of noise)
 // without a Xing header, whose exact length needs a pass over the whole file.
 QString Media(const QString& kind)
 {
@@ -46,7 +46,7 @@ QString Media(const QString& kind)
                      QStringLiteral("-f"),
                      QStringLiteral("lavfi"),
                      QStringLiteral("-i"),
-                     big ? QStringLiteral("anoisesrc=color=pink:amplitude=0.5:duration=300")
+                     big ? QStringLiteral("anoisesrc=color=pink:amplitude=0.5:duration=495")
                          : QStringLiteral("sine=frequency=440:duration=240"),
                      QStringLiteral("-ac"),
                      QStringLiteral("2")};

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(second.status == Status::Ok);
     FUZZ_CHECK(second.paths.size() == first.paths.size());
     for (qsizetype i = 0; i < first.paths.size(); ++i)
-        FUZZ_CHECK(second.paths[i] == FileName::Decode(QFile::encodeName(first.paths[i])));
+        FUZZ_CHECK(second.paths[i] == FileName::Decode(FileName::Encode(first.paths[i])));
     // From then on a save writes the same bytes.
     FUZZ_CHECK(CPlaylistFile::Encode(second.paths) == saved);
 

@@ -1,6 +1,7 @@
 // lanxiu.ini as the player reads it at start-up and rewrites it at exit: any bytes at all.
 #include "FuzzCheck.h"
 
+#include "platform/FileName.h"
 #include "settings/CSettingsFile.h"
 
 #define SI_CONVERT_ICU
@@ -124,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString& song = first.strLastSong;
     const bool keepable = !song.contains(u'\n') && !song.contains(u'\r') && !song.contains(u'\0') &&
                           !(song.size() > 0 && (IsBlank(song.front()) || IsBlank(song.back()))) &&
-                          QFile::encodeName(song).size() <= 259;
+                          FileName::Encode(song).size() <= 259;
     if (keepable)
         FUZZ_CHECK(second.strLastSong == song);
 

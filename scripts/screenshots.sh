@@ -33,7 +33,7 @@ work=$E2E_ROOT
 trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
   --transparent false --tint 0x404040 >/dev/null 2>&1 &
 e2e_track_pid $!
-tray_docked() { xdotool search --onlyvisible --classname '^trayer$' >/dev/null 2>&1; }
+tray_docked() { xdotool search --onlyvisible --class '^trayer$' >/dev/null 2>&1; }
 e2e_wait_for 30 tray_docked || { echo "the tray did not start" >&2; exit 1; }
 
 # A few song files, so the playlist has rows to show.

@@ -1,7 +1,8 @@
 #include "app/CCommandLine.h"
 
+#include "platform/FileName.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QUrl>
 
 CCommandLine::CCommandLine(const QStringList& arguments, const QString& workingDir)
@@ -10,16 +11,12 @@ CCommandLine::CCommandLine(const QStringList& arguments, const QString& workingD
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         QString path = argument;
-        if (argument.startsWith(QLatin1String("file:"))) {
-            const QUrl url(argument);
-            if (!url.isLocalFile())
-                continue;
-            path = url.toLocalFile();
-        }
+        if (argument.startsWith(QLatin1String("file:")))
+            path = FileName::FromUrl(QUrl(argument));
         if (path.isEmpty())
             continue;
         path = QDir::cleanPath(working.absoluteFilePath(path));
-        if (QFileInfo::exists(path))
+        if (FileName::Exists(path))
             m_paths.append(path);
     }
 }

@@ -9,7 +9,7 @@
 class CCommandLine
 {
 public:
-    // arguments as QCoreApplication::arguments gives them: the program first.
+    // arguments as the program holds file names (FileName), the program first.
     CCommandLine(const QStringList& arguments, const QString& workingDir);
 
     // Absolute, cleaned paths.

@@ -1,19 +1,12 @@
 #include "app/CPathOpener.h"
 
 #include "app/CSonviraDlg.h"
-
-#include <QFileInfo>
+#include "platform/FileName.h"
+#include "playlist/MusicTypes.h"
 
 CPathOpener::CPathOpener(CSonviraDlg& dlg, QObject* parent) : QObject(parent), m_dlg(dlg)
 {
     connect(&m_dlg, &CSonviraDlg::scanFinished, this, &CPathOpener::OnScanFinished);
-}
-
-bool CPathOpener::IsMusicFile(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("mp3") || suffix == QLatin1String("wav") ||
-           suffix == QLatin1String("wma");
 }
 
 void CPathOpener::Open(const QStringList& paths)
@@ -22,7 +15,7 @@ void CPathOpener::Open(const QStringList& paths)
     QString first;
     bool added = false;
     for (const QString& path : paths) {
-        if (QFileInfo(path).isDir()) {
+        if (FileName::IsFolder(path)) {
             folders.append(path);
             continue;
         }
@@ -48,9 +41,9 @@ void CPathOpener::Drop(const QStringList& paths)
 {
     QStringList folders;
     for (const QString& path : paths) {
-        if (QFileInfo(path).isDir())
+        if (FileName::IsFolder(path))
             folders.append(path);
-        else if (IsMusicFile(path))
+        else if (MusicTypes::IsMusicFile(path))
             m_dlg.AddSingleFile(path);
     }
     QueueFolders(folders);

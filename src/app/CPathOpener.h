@@ -22,9 +22,6 @@ public:
     // that is already there; other files are passed over.
     void Drop(const QStringList& paths);
 
-    // The names the add-file command offers.
-    static bool IsMusicFile(const QString& path);
-
 private:
     void QueueFolders(const QStringList& folders);
     void StartNextScan();

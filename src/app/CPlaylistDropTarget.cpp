@@ -1,6 +1,7 @@
 #include "app/CPlaylistDropTarget.h"
 
 #include "app/CPathOpener.h"
+#include "platform/FileName.h"
 
 #include <QAbstractItemView>
 #include <QDropEvent>
@@ -22,8 +23,9 @@ QStringList CPlaylistDropTarget::LocalPaths(const QMimeData* mime)
     if (mime == nullptr || !mime->hasUrls())
         return paths;
     for (const QUrl& url : mime->urls()) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            paths.append(url.toLocalFile());
+        const QString path = FileName::FromUrl(url);
+        if (!path.isEmpty())
+            paths.append(path);
     }
     return paths;
 }

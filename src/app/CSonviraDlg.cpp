@@ -148,18 +148,16 @@ void CSonviraDlg::CreateControls()
     QAction* about = m_backgroundMenu->addAction(QStringLiteral("关于澜岫音乐伴侣(&A)..."));
     about->setObjectName(QStringLiteral("aboutAction"));
     connect(about, &QAction::triggered, this, [this] { OnSysCommand(kAboutCommand); });
-    SetUpTrayMenus();
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [this] { OnSysCommand(kAboutCommand); });
-
     m_lyrics = new CDesktopLyrics(m_mci,
                                   m_options.lyricsDir.isEmpty()
                                       ? CLrcFinder::OwnLyricsDir(false, m_options.programDir)
                                       : m_options.lyricsDir,
                                   this);
-    m_lyrics->AttachTo(*this, *m_backgroundMenu);
-    m_trayMenu->AddToggle(m_lyrics->ToggleAction());
     m_lyrics->FollowSkinOf(*m_titleLabel, *m_timeLabel);
+    SetUpTrayMenus();
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] { OnSysCommand(kAboutCommand); });
+
     connect(this, &CSonviraDlg::stateChanged, m_lyrics, &CDesktopLyrics::Follow);
 }
 
@@ -216,6 +214,11 @@ void CSonviraDlg::OnInitDialog()
     // One band per step, whether by arrow, trough click or wheel (bounded by the page step).
     m_modeBar->setSingleStep(25);
     m_modeBar->setPageStep(25);
+    // A scroll bar reverses its controls by default (made for scrolling a view), which sends
+    // the right arrow to the left; here right is the next mode, and so is the wheel turned up,
+    // as on the volume slider beside it. It takes the focus, or the arrows would never reach it.
+    m_modeBar->setInvertedControls(false);
+    m_modeBar->setFocusPolicy(Qt::StrongFocus);
     m_modeBar->setValue(0);
 
     m_arrPaths.clear();

@@ -2,14 +2,14 @@
 #include "app/CSonviraDlg.h"
 
 #include "platform/CDBusFileManager.h"
+#include "platform/FileName.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPathFilter.h"
 #include "playlist/CPlaylistMenu.h"
 #include "playlist/CPlaylistModel.h"
+#include "playlist/MusicTypes.h"
 
 #include <QCursor>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,8 +22,6 @@ const QString kAppTitle = QStringLiteral("澜岫音乐伴侣");
 const QString kSearchingTitle = QStringLiteral("澜岫音乐伴侣---搜索中...");
 const QString kAddText = QStringLiteral("添加");
 const QString kStopText = QStringLiteral("停！");
-// Qt separates the patterns of one file type with spaces.
-const QString kMusicFilter = QStringLiteral("音乐文件(*.mp3 *.wav *.wma)");
 
 QString AddedTitle(int rows)
 {
@@ -95,8 +93,8 @@ void CSonviraDlg::OnAdd()
 
 void CSonviraDlg::OnAddFile()
 {
-    const QString path =
-        Prompts().OpenFile(this, kMusicFilter, QStringLiteral("*.mp3"), QStringLiteral("mp3"));
+    const QString path = Prompts().OpenFile(this, MusicTypes::DialogFilter(),
+                                            QStringLiteral("*.mp3"), QStringLiteral("mp3"));
     if (path.isEmpty())
         return;
     AddSingleFile(path);
@@ -224,7 +222,7 @@ void CSonviraDlg::OnDeleteFile()
     if (Prompts().AskYesNo(this, QStringLiteral("确认删除文件..."), QStringLiteral("Really??"),
                            IPrompts::Icon::Question)) {
         // A file that cannot go (no rights, already gone) is not reported.
-        QFile::remove(path);
+        FileName::Remove(path);
     }
 }
 
@@ -271,7 +269,7 @@ void CSonviraDlg::RemoveMissingEntries()
     QHash<QString, int> toRemove;
     for (int row = 0; row < m_listModel->rowCount(); ++row) {
         const QString path = m_listModel->PathAt(row);
-        if (!QFileInfo::exists(path))
+        if (!FileName::Exists(path))
             ++toRemove[path];
     }
     if (toRemove.isEmpty())

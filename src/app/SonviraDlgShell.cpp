@@ -2,7 +2,10 @@
 #include "app/CSonviraDlg.h"
 
 #include "app/CAdjustProgress.h"
+#include "lyrics/CDesktopLyrics.h"
+#include "app/CPlatformChoice.h"
 #include "platform/AppInfo.h"
+#include "platform/FileName.h"
 #include "settings/CAutoRun.h"
 #include "settings/CConfDialog.h"
 #include "shell/CShyStatic.h"
@@ -48,10 +51,12 @@ void CSonviraDlg::SetUpTrayMenus()
     m_trayMenu = new CTrayMenu(this);
     m_trayMenu->SetDefaultItemFirst();
     ConnectTrayMenu(*m_trayMenu);
+    m_trayMenu->insertAction(m_trayMenu->Separator(), m_lyrics->ToggleAction());
     // The same items on the background menu, always: without a notification area (stock
     // GNOME, many Wayland sessions) skins, configuration and exit are still in reach.
     auto* items = new CTrayMenu(m_backgroundMenu);
     ConnectTrayMenu(*items);
+    m_lyrics->AttachTo(*this, *items, items->Separator());
     m_backgroundMenu->addSeparator();
     m_backgroundMenu->addActions(items->actions());
 
@@ -96,7 +101,7 @@ void CSonviraDlg::AnimateTray()
     if (m_bAnimated == 0 || m_bPlaying == 0 || m_tray == nullptr)
         return;
     m_tray->Notify(ITrayIcon::Request::Modify, m_bIconToggle == 1 ? kSwungIcon : kProgramIcon,
-                   TrayTip::Cut(m_mci.GetPath()));
+                   TrayTip::Cut(FileName::Display(m_mci.GetPath())));
     m_bIconToggle = m_bIconToggle == 1 ? 0 : 1;
 }
 
@@ -194,6 +199,10 @@ void CSonviraDlg::OnModeButton()
 
 void CSonviraDlg::SetStaysOnTop(bool onTop)
 {
+    // On plain Wayland the flag does nothing, and re-creating the window would only let the
+    // compositor place it anew; the label still says which state was asked for.
+    if (!CPlatformChoice::CanStayOnTop())
+        return;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
     // Changing a window flag re-creates the native window hidden; put it back where it was.

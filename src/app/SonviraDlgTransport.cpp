@@ -3,6 +3,7 @@
 #include "app/CAdjustProgress.h"
 #include "app/CSonviraDlg.h"
 #include "controls/CScrollStatic.h"
+#include "platform/FileName.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistModel.h"
 #include "settings/CSettings.h"
@@ -44,6 +45,8 @@ bool CSonviraDlg::OpenSong(const QString& path)
     // The song could not start: the player goes idle (timers too, so no tick arrives while the
     // box is up) and stays usable.
     OnStop();
+    // The engine names the file as the program holds it; the box shows it as the list does.
+    reason.replace(path, FileName::Display(path));
     Prompts().Message(this, reason, QStringLiteral("ERROR"), IPrompts::Icon::Error);
     return false;
 }
@@ -57,7 +60,7 @@ void CSonviraDlg::PlayCurrent()
     m_titleLabel->StartScroll(2, 100);
     m_titleLabel->SetDirection(0);
     m_titleLabel->SetPosY(0);
-    m_titleLabel->SetText(m_mci.GetPath());
+    m_titleLabel->SetText(FileName::Display(m_mci.GetPath()));
     m_bPlaying = 1;
     m_pauseButton->setText(kPauseText);
     m_strLastSong = m_mci.GetPath();
@@ -75,8 +78,8 @@ void CSonviraDlg::StartTrayTimer()
     }
     // Never faster than the least interval the settings file keeps: a first run's 0 must not
     // swing the icon every few milliseconds.
-    m_timer2.start(static_cast<int>(
-        std::clamp<quint32>(m_nDelays, CSettings::kShortestDelays, INT32_MAX)));
+    m_timer2.start(
+        static_cast<int>(std::clamp<quint32>(m_nDelays, CSettings::kShortestDelays, INT32_MAX)));
 }
 
 void CSonviraDlg::UpdatePauseButton()
@@ -141,7 +144,8 @@ void CSonviraDlg::OnModeBarAction(int action)
                       action == QAbstractSlider::SliderPageStepAdd ||
                       action == QAbstractSlider::SliderPageStepSub ||
                       (action == QAbstractSlider::SliderMove && !dragged);
-    const int shown = m_nPlayMode >= 0 && m_nPlayMode <= 3 ? kPlayModes[m_nPlayMode].barPosition : 0;
+    const int shown =
+        m_nPlayMode >= 0 && m_nPlayMode <= 3 ? kPlayModes[m_nPlayMode].barPosition : 0;
     const int p = m_modeBar->value();
     if (!step || p == shown) {
         OnModeBarScroll();

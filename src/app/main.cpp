@@ -1,25 +1,40 @@
 #include "app/CCommandLine.h"
 #include "app/CDesktopIntegration.h"
+#include "app/CPlatformChoice.h"
 #include "app/CQtTranslations.h"
 #include "app/CSonviraDlg.h"
 #include "lyrics/CLrcFinder.h"
 #include "platform/CProgramLocation.h"
 #include "platform/CQtPrompts.h"
 #include "platform/CSingleInstance.h"
+#include "platform/FileName.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QProcessEnvironment>
+
+#include <filesystem>
 
 int main(int argc, char** argv)
 {
+    if (const QByteArray platform =
+            CPlatformChoice::Preferred(QProcessEnvironment::systemEnvironment());
+        !platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
-    CQtTranslations::Install(app, CQtTranslations::SearchDirs(QCoreApplication::applicationDirPath()));
+    CQtTranslations::Install(app,
+                             CQtTranslations::SearchDirs(QCoreApplication::applicationDirPath()));
     // The window may hide in the tray; only the player's own exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("sonvira"));
 
-    const QStringList paths =
-        CCommandLine(QCoreApplication::arguments(), QDir::currentPath()).Paths();
+    // Qt's own argument list and working folder lose the bytes of names that are not UTF-8.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(FileName::Decode(argv[i]));
+    std::error_code error;
+    const QString working =
+        FileName::Decode(QByteArray::fromStdString(std::filesystem::current_path(error).native()));
+    const QStringList paths = CCommandLine(arguments, working).Paths();
     const QDBusConnection bus = QDBusConnection::sessionBus();
     CSingleInstance instance(bus);
     if (instance.Claim() == CSingleInstance::Role::Second)

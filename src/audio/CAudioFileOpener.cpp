@@ -5,8 +5,7 @@
 #include "audio/CMpegFrameFinder.h"
 #include "audio/CMpg123Decoder.h"
 #include "audio/CSndfileDecoder.h"
-
-#include <QFile>
+#include "platform/FileName.h"
 
 #include <cerrno>
 #include <cstring>
@@ -44,7 +43,7 @@ std::unique_ptr<IAudioDecoder> CAudioFileOpener::Open(const QString& path, QStri
         SetReason(reason, QStringLiteral("没有指定要打开的文件。"));
         return nullptr;
     }
-    const QByteArray nativePath = QFile::encodeName(path);
+    const QByteArray nativePath = FileName::Encode(path);
     struct stat info
     {
     };
@@ -108,7 +107,7 @@ std::unique_ptr<IAudioDecoder> CAudioFileOpener::Open(const QString& path, QStri
                               .arg(path, QString::fromLatin1(DecoderPluginApi::kFileName)));
         return nullptr;
     }
-    decoder = m_plugin.Open(path);
+    decoder = m_plugin.Open(nativePath);
     if (!decoder)
         SetReason(reason, UnplayableReason(path));
     return decoder;

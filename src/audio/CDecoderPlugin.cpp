@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace
@@ -54,9 +53,9 @@ bool CDecoderPlugin::Load()
     return false;
 }
 
-std::unique_ptr<IAudioDecoder> CDecoderPlugin::Open(const QString& path)
+std::unique_ptr<IAudioDecoder> CDecoderPlugin::Open(const QByteArray& nativePath)
 {
     if (!Load())
         return nullptr;
-    return std::unique_ptr<IAudioDecoder>(m_open(QFile::encodeName(path).constData()));
+    return std::unique_ptr<IAudioDecoder>(m_open(nativePath.constData()));
 }

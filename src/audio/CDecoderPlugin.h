@@ -2,6 +2,7 @@
 
 #include "audio/DecoderPluginApi.h"
 
+#include <QByteArray>
 #include <QLibrary>
 #include <QStringList>
 
@@ -19,8 +20,9 @@ public:
 
     // False when no usable plug-in was found.
     bool Load();
-    // A decoder for path, or null when the plug-in cannot decode it (or is missing).
-    std::unique_ptr<IAudioDecoder> Open(const QString& path);
+    // A decoder for the file named by these bytes, or null when the plug-in cannot decode it
+    // (or is missing).
+    std::unique_ptr<IAudioDecoder> Open(const QByteArray& nativePath);
 
 private:
     QStringList m_dirs;

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <memory>
 #include <sys/types.h>
+#include <vector>
 
 // Reads a part of an open file (from `start` to its end) with a position of its own, by pread,
 // so several readers can share one descriptor without moving each other, and the decoder
 // libraries that read through it never own, move or close the descriptor. Shaped for the
-// read/seek callbacks of libmpg123 and libsndfile.
+// read/seek callbacks of libmpg123 and libsndfile. Small reads (libmpg123 asks for one frame
+// header at a time) are served from a buffer, which makes a pass over a whole MP3 several times
+// cheaper.
 class CFileReader
 {
 public:
@@ -38,4 +41,7 @@ private:
     std::int64_t m_size;
     std::int64_t m_position = 0;
     const std::atomic<bool>* m_cancel = nullptr;
+    // Bytes of the part from m_bufferedAt on.
+    std::vector<unsigned char> m_buffer;
+    std::int64_t m_bufferedAt = 0;
 };

@@ -1,6 +1,7 @@
 #include "dialogs/CInfoDlg.h"
 
 #include "platform/DialogLayout.h"
+#include "platform/FileName.h"
 #include "platform/IPrompts.h"
 
 #include <QGroupBox>
@@ -80,7 +81,7 @@ void CInfoDlg::CreateControls()
 void CInfoDlg::OnInitDialog(const QString& file)
 {
     m_strFile = file;
-    m_pathLabel->setText(m_strFile);
+    m_pathLabel->setText(FileName::Display(m_strFile));
     ReadTag(m_strFile);
 }
 
@@ -130,5 +131,6 @@ void CInfoDlg::keyPressEvent(QKeyEvent* event)
 
 void CInfoDlg::ReportFileError(CFileError::Cause cause, const QString& path)
 {
-    m_prompts.Message(this, CFileError::Message(cause, path), QString(), IPrompts::Icon::Error);
+    m_prompts.Message(this, CFileError::Message(cause, FileName::Display(path)), QString(),
+                      IPrompts::Icon::Error);
 }

@@ -1,6 +1,6 @@
 #include "dialogs/CTagFile.h"
 
-#include <QFile>
+#include "platform/FileName.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,8 +17,8 @@ class OpenFile
 public:
     OpenFile(const QString& path, int flags)
         // Non-blocking, so that a named pipe given as a song cannot hang the dialog.
-        : m_fd(::open(QFile::encodeName(path).constData(),
-                      flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY))
+        : m_fd(
+              ::open(FileName::Encode(path).constData(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY))
     {
     }
     ~OpenFile()

@@ -72,10 +72,9 @@ CDesktopLyrics::CDesktopLyrics(const CMci& mci, QString ownLyricsDir, QObject* p
 
 CDesktopLyrics::~CDesktopLyrics() = default;
 
-void CDesktopLyrics::AttachTo(QWidget& window, QMenu& menu)
+void CDesktopLyrics::AttachTo(QWidget& window, QMenu& menu, QAction* before)
 {
-    menu.addAction(m_toggle);
-    menu.addAction(m_lock);
+    menu.insertActions(before, {m_toggle, m_lock});
     window.addAction(m_toggle);
 }
 

@@ -29,8 +29,9 @@ public:
     CDesktopLyrics(const CMci& mci, QString ownLyricsDir, QObject* parent = nullptr);
     ~CDesktopLyrics() override;
 
-    // Puts the switch and the lock into the menu, and Ctrl+L on the window.
-    void AttachTo(QWidget& window, QMenu& menu);
+    // Puts the switch and the lock into the menu (before `before`, or at its end), and Ctrl+L on
+    // the window.
+    void AttachTo(QWidget& window, QMenu& menu, QAction* before = nullptr);
     // The words take the text colour of `text` and are sung in that of `accent`, now and after
     // every change of skin.
     void FollowSkinOf(QWidget& text, QWidget& accent);

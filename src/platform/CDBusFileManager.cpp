@@ -1,9 +1,10 @@
 #include "platform/CDBusFileManager.h"
 
+#include "platform/FileName.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QStringList>
 
 namespace
@@ -35,7 +36,7 @@ void CDBusFileManager::ShowItem(const QString& path)
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kObjectPath, kInterface,
                                                        QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+    call << QStringList{FileName::ToUrl(path).toString(QUrl::FullyEncoded)} << QString();
     // Asynchronous: a file manager being started must not freeze the player.
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
@@ -48,5 +49,7 @@ void CDBusFileManager::ShowItem(const QString& path)
 
 void CDBusFileManager::OpenFolderOf(const QString& path)
 {
-    m_openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    // Cut by hand: QFileInfo would take the name through Qt's lossy encoding.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    m_openUrl(FileName::ToUrl(slash > 0 ? path.left(slash) : QStringLiteral("/")));
 }

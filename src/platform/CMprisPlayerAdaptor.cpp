@@ -1,10 +1,10 @@
 #include "platform/CMprisPlayerAdaptor.h"
 
 #include "platform/CMprisPlayMode.h"
+#include "platform/FileName.h"
 #include "platform/IMediaPlayer.h"
 
 #include <QCryptographicHash>
-#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -84,8 +84,9 @@ QVariantMap CMprisPlayerAdaptor::GetMetadata() const
         return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(NoTrack())}};
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(TrackIdOf(path))},
-        {QStringLiteral("xesam:url"), QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded())},
-        {QStringLiteral("xesam:title"), QFileInfo(path).fileName()},
+        {QStringLiteral("xesam:url"), QString::fromLatin1(FileName::ToUrl(path).toEncoded())},
+        {QStringLiteral("xesam:title"),
+         FileName::Display(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1))},
     };
     const QString lyrics = m_player.LyricsText();
     if (!lyrics.isEmpty())
@@ -176,8 +177,8 @@ void CMprisPlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong 
 
 void CMprisPlayerAdaptor::OpenUri(const QString& Uri)
 {
-    const QUrl url(Uri);
-    if (!url.isLocalFile())
+    const QString path = FileName::FromUrl(QUrl(Uri));
+    if (path.isEmpty())
         return;
-    Later([this, path = url.toLocalFile()] { m_player.OpenPaths({path}); });
+    Later([this, path] { m_player.OpenPaths({path}); });
 }

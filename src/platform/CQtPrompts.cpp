@@ -1,6 +1,7 @@
 #include "platform/CQtPrompts.h"
 
 #include "platform/AppInfo.h"
+#include "platform/FileName.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -56,10 +57,11 @@ QString CQtPrompts::OpenFile(QWidget* owner, const QString& filter, const QStrin
         dialog.selectFile(initialName);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().value(0);
+    // As a URL, so a desktop's own dialog can hand over a name that is not UTF-8.
+    return FileName::FromUrl(dialog.selectedUrls().value(0));
 }
 
 QString CQtPrompts::ChooseFolder(QWidget* owner, const QString& title)
 {
-    return QFileDialog::getExistingDirectory(owner, title);
+    return FileName::FromUrl(QFileDialog::getExistingDirectoryUrl(owner, title));
 }

@@ -1,5 +1,7 @@
 #include "platform/CSingleInstance.h"
 
+#include "platform/FileName.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
@@ -42,7 +44,11 @@ bool CSingleInstance::HandOver(const QStringList& paths) const
 {
     QDBusMessage call = QDBusMessage::createMethodCall(m_serviceName, kObjectPath, kInterface,
                                                        QStringLiteral("Open"));
-    call << paths;
+    // A D-Bus string is UTF-8, which not every file name is: names travel as file URLs.
+    QStringList urls;
+    for (const QString& path : paths)
+        urls.append(FileName::ToUrl(path).toString(QUrl::FullyEncoded));
+    call << urls;
     // Events go on meanwhile, should the running player be in this very process.
     return m_bus.call(call, QDBus::BlockWithGui).type() == QDBusMessage::ReplyMessage;
 }
@@ -54,8 +60,14 @@ void CSingleInstance::SetReceiver(Receiver receiver)
         QMetaObject::invokeMethod(this, &CSingleInstance::Deliver, Qt::QueuedConnection);
 }
 
-void CSingleInstance::Open(const QStringList& paths)
+void CSingleInstance::Open(const QStringList& urls)
 {
+    QStringList paths;
+    for (const QString& url : urls) {
+        const QString path = FileName::FromUrl(QUrl(url));
+        if (!path.isEmpty())
+            paths.append(path);
+    }
     // The caller waits for the answer; the player may show a box while it opens the files.
     m_pending.append(paths);
     QMetaObject::invokeMethod(this, &CSingleInstance::Deliver, Qt::QueuedConnection);

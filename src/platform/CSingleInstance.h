@@ -39,8 +39,8 @@ public:
     void SetReceiver(Receiver receiver);
 
 public Q_SLOTS:
-    // Called over the bus by a later start.
-    Q_SCRIPTABLE void Open(const QStringList& paths);
+    // Called over the bus by a later start, with the paths as file URLs.
+    Q_SCRIPTABLE void Open(const QStringList& urls);
 
 private:
     void Deliver();

@@ -1,8 +1,7 @@
 #include "playlist/CFolderWalker.h"
 
 #include "platform/FileName.h"
-
-#include <QFile>
+#include "playlist/MusicTypes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,12 +19,6 @@ struct CFolderWalker::Entry
 
 namespace
 {
-// ASCII names decode to themselves, so they need no check that they survive the trip.
-bool IsAscii(const QByteArray& bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
-}
-
 struct Frame
 {
     QString folder;
@@ -40,12 +33,7 @@ CFolderWalker::CFolderWalker(CPathIndex skip, const std::atomic<bool>& stop)
 
 bool CFolderWalker::IsMusicName(const QString& name)
 {
-    // The endings are ASCII, so the last three UTF-16 units are the last three bytes.
-    for (const char* ending : {"mp3", "wma", "wav"}) {
-        if (name.endsWith(QLatin1String(ending), Qt::CaseSensitive))
-            return true;
-    }
-    return false;
+    return MusicTypes::IsMusicName(name);
 }
 
 QString CFolderWalker::Join(const QString& folder, const QString& name)
@@ -81,8 +69,6 @@ std::vector<CFolderWalker::Entry> CFolderWalker::List(const QByteArray& folder) 
         // Other files are never reported, so they need neither a check nor a place in the order.
         if (!isFolder && !IsMusicName(name))
             continue;
-        if (!IsAscii(bytes) && QFile::encodeName(name) != bytes)
-            continue;
         entries.push_back({std::move(name), isFolder});
     }
     m_order.Sort(entries, [](const Entry& e) -> const QString& { return e.name; });
@@ -104,7 +90,7 @@ void CFolderWalker::Walk(const QString& folder, const Sink& sink)
         stack.push_back({std::move(frame), std::move(entries), 0});
     };
 
-    enter({folder, QFile::encodeName(folder)});
+    enter({folder, FileName::Encode(folder)});
     while (!stack.empty()) {
         Open& top = stack.back();
         if (m_stop.load(std::memory_order_relaxed) || top.next == top.entries.size()) {
@@ -122,7 +108,7 @@ void CFolderWalker::Walk(const QString& folder, const Sink& sink)
             QByteArray native = top.frame.native;
             if (!native.endsWith('/'))
                 native += '/';
-            native += QFile::encodeName(entry.name);
+            native += FileName::Encode(entry.name);
             enter({path, std::move(native)}); // invalidates top
         }
     }

@@ -20,13 +20,12 @@ struct ScanEvent
     QString path;
 };
 
-// Walks a folder tree depth first and reports every entry whose name ends in "mp3", "wma" or
-// "wav" (exactly these letters, no dot needed, folders too). Each folder's entries are taken in
-// natural name order; a subfolder is walked completely where it comes in that order.
-// Directory links are not followed, so a link loop cannot trap the walk. Names that do not
-// survive the trip through QString unchanged are left out: a path built from them would name
-// no file. Unreadable or vanished folders contribute nothing. No recursion: depth is bounded
-// by memory, not by the stack.
+// Walks a folder tree depth first and reports every entry whose name is a music name
+// (MusicTypes; folders too). Each folder's entries are taken in natural name order; a subfolder
+// is walked completely where it comes in that order. Directory links are not followed, so a
+// link loop cannot trap the walk. Every name is found whatever its bytes: the paths reported
+// turn back into them (FileName). Unreadable or vanished folders contribute nothing. No
+// recursion: depth is bounded by memory, not by the stack.
 class CFolderWalker
 {
 public:

@@ -1,5 +1,7 @@
 #include "playlist/CPathFilter.h"
 
+#include "platform/FileName.h"
+
 #include <QStringMatcher>
 
 QStringList CPathFilter::Apply(const QStringList& paths, const QString& text)
@@ -10,7 +12,7 @@ QStringList CPathFilter::Apply(const QStringList& paths, const QString& text)
     const QStringMatcher matcher(text, Qt::CaseSensitive);
     QStringList found;
     for (const QString& path : paths) {
-        if (matcher.indexIn(path) >= 0)
+        if (matcher.indexIn(FileName::Display(path)) >= 0)
             found.append(path);
     }
     return found;

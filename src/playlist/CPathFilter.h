@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The filter box's rule: the entries whose full path contains the text, case-sensitive,
-// folders included, in playlist order. An empty text keeps every entry.
+// The filter box's rule: the entries whose full path, as the list shows it, contains the text,
+// case-sensitive, folders included, in playlist order. An empty text keeps every entry.
 class CPathFilter
 {
 public:

@@ -182,7 +182,7 @@ QByteArray CPlaylistFile::Encode(const QStringList& paths)
     QByteArray out;
     AppendLittleEndian32(out, quint32(paths.size()));
     for (const QString& path : paths)
-        AppendRecord(out, QFile::encodeName(path));
+        AppendRecord(out, FileName::Encode(path));
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "playlist/CPlaylistModel.h"
 
+#include "platform/FileName.h"
+
 CPlaylistModel::CPlaylistModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void CPlaylistModel::SetPaths(const QStringList& paths)
@@ -72,9 +74,9 @@ QVariant CPlaylistModel::data(const QModelIndex& index, int role) const
     case ColumnNumber:
         return QString::number(row.number);
     case ColumnName:
-        return FileNameOf(row.path);
+        return FileName::Display(FileNameOf(row.path));
     case ColumnPath:
-        return row.path;
+        return FileName::Display(row.path);
     default:
         return QVariant();
     }

@@ -72,7 +72,7 @@ bool CSettingsFile::Save(const QString& filePath, const CSettings& settings)
 
     // A line break in a path would end the value early and turn the rest into keys of its own;
     // such a song is not remembered.
-    QByteArray lastSong = QFile::encodeName(settings.strLastSong);
+    QByteArray lastSong = FileName::Encode(settings.strLastSong);
     if (lastSong.contains('\n') || lastSong.contains('\r') || lastSong.contains('\0'))
         lastSong.clear();
 

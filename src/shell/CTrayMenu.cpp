@@ -20,11 +20,6 @@ CTrayMenu::CTrayMenu(QWidget* parent) : QMenu(parent)
     m_exit = AddNamed(*this, QStringLiteral("退出"), QStringLiteral("trayExitAction"));
 }
 
-void CTrayMenu::AddToggle(QAction* toggle)
-{
-    insertAction(m_separator, toggle);
-}
-
 void CTrayMenu::SetDefaultItemFirst()
 {
     QAction* first = actions().value(0);

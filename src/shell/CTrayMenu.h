@@ -15,8 +15,8 @@ public:
     QAction* AboutAction() const { return m_about; }
     QAction* ExitAction() const { return m_exit; }
 
-    // Adds an item owned elsewhere (the desktop lyrics toggle) after the configuration item.
-    void AddToggle(QAction* toggle);
+    // Items owned elsewhere (the desktop lyrics switches) go in before it.
+    QAction* Separator() const { return m_separator; }
 
     // Makes the item at position 0 the default one, drawn bold.
     void SetDefaultItemFirst();

@@ -117,6 +117,7 @@ protected:
         CSonviraOptions options;
         options.prompts = &prompts;
         options.fileManager = &files;
+        options.tray = tray;
         options.output = AudioOutputKind::Null;
         options.programDir = m_programDir.path();
         dlg = std::make_unique<CSonviraDlg>(options);
@@ -161,6 +162,7 @@ protected:
 
     FakePrompts prompts;
     FakeFileManager files;
+    ITrayIcon* tray = nullptr; // the system tray when null
     std::unique_ptr<CSonviraDlg> dlg;
 
 private:

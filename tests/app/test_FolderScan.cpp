@@ -38,12 +38,15 @@ protected:
 TEST_F(FolderScan, AddsMusicNamesDepthFirstInNaturalOrder)
 {
     Start();
-    TempTree tree{"10.mp3",       "2.mp3", "B.wav",     "a/x.wma",     "a/skip.MP3", "a/Mixed.Wav",
-                  "x.mp3/in.mp3", "xmp3",  "notes.txt", "a/sub/3.mp3", "empty/",     "c.mp3.bak"};
+    TempTree tree{"10.mp3",       "2.mp3", "B.wav",     "a/x.wma",     "a/UP.MP3", "a/Mixed.Wav",
+                  "x.mp3/in.mp3", "xmp3",  "notes.txt", "a/sub/3.mp3", "empty/",   "c.mp3.bak",
+                  "d.flac",       "e.Ogg", "f.opus",    "g.m4a",       "h.APE",    "i.aac"};
     Scan(tree.Path());
     ASSERT_TRUE(WaitForScanEnd());
-    const QStringList expected = Under(tree, {"2.mp3", "10.mp3", "a/sub/3.mp3", "a/x.wma", "B.wav",
-                                              "x.mp3", "x.mp3/in.mp3", "xmp3"});
+    const QStringList expected =
+        Under(tree, {"2.mp3", "10.mp3", "a/Mixed.Wav", "a/sub/3.mp3", "a/UP.MP3", "a/x.wma",
+                     "B.wav", "d.flac", "e.Ogg", "f.opus", "g.m4a", "h.APE", "i.aac", "x.mp3",
+                     "x.mp3/in.mp3", "xmp3"});
     EXPECT_EQ(dlg->m_arrPaths, expected);
     EXPECT_EQ(Rows(), Numbered(expected));
     EXPECT_EQ(dlg->m_strScanFolder, tree.Path());
@@ -119,7 +122,7 @@ TEST_F(FolderScan, TitleAndButtonThroughAScanThatEndsByItself)
 TEST_F(FolderScan, TreeWithoutMusicAddsNothingAndKeepsTheStopButton)
 {
     Start();
-    TempTree tree{"a/readme.txt", "b/c/cover.jpg", "UPPER.MP3"};
+    TempTree tree{"a/readme.txt", "b/c/cover.jpg", "grape", "UPPER.MP4"};
     Scan(tree.Path());
     ASSERT_TRUE(WaitForScanEnd());
     EXPECT_TRUE(dlg->m_arrPaths.isEmpty());

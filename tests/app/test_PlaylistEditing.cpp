@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace
 {
@@ -63,8 +64,24 @@ TEST_F(PlaylistEditing, AddFileChosenFromThePopupIsAppendedAndTheFullListShown)
     EXPECT_EQ(Rows(), Numbered(all));
     EXPECT_EQ(dlg->m_filterEdit->text(), QStringLiteral("Jazz"));
     EXPECT_TRUE(prompts.lastFilter.startsWith(QStringLiteral("音乐文件(")));
-    for (const char* pattern : {"*.mp3", "*.wav", "*.wma"})
-        EXPECT_TRUE(prompts.lastFilter.contains(QLatin1String(pattern))) << pattern;
+    EXPECT_TRUE(prompts.lastFilter.endsWith(QLatin1Char(')')));
+    // The dialog's patterns, read as the dialog reads them, take every type in either case.
+    const QStringList patterns =
+        prompts.lastFilter.mid(5).chopped(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    auto offered = [&](const QString& name) {
+        for (const QString& p : patterns) {
+            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p))
+                    .match(name)
+                    .hasMatch())
+                return true;
+        }
+        return false;
+    };
+    for (const char* name : {"a.mp3", "a.wav", "a.wma", "A.MP3", "b.Wav", "c.flac", "d.ape",
+                             "e.ogg", "f.opus", "g.m4a", "h.aac", "I.FLAC"})
+        EXPECT_TRUE(offered(QString::fromLatin1(name))) << name;
+    for (const char* name : {"a.txt", "a.mp3.txt", "cover.jpg"})
+        EXPECT_FALSE(offered(QString::fromLatin1(name))) << name;
     EXPECT_EQ(prompts.lastInitialName, QStringLiteral("*.mp3"));
     EXPECT_EQ(prompts.lastDefaultSuffix, QStringLiteral("mp3"));
 }

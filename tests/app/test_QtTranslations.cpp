@@ -37,9 +37,9 @@ TEST_F(QtTranslations, MessageBoxesAndFileDialogsSpeakChinese)
     QTemporaryDir empty;
     ASSERT_TRUE(empty.isValid());
     // A portable copy without a folder of its own falls through to Qt's.
-    std::unique_ptr<QTranslator> translator(CQtTranslations::Install(
-        *qApp, {empty.filePath(QStringLiteral("translations")),
-                QLibraryInfo::path(QLibraryInfo::TranslationsPath)}));
+    std::unique_ptr<QTranslator> translator(
+        CQtTranslations::Install(*qApp, {empty.filePath(QStringLiteral("translations")),
+                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)}));
     ASSERT_NE(translator, nullptr) << "qtbase_zh_CN not found (qt6-translations-l10n)";
 
     QMessageBox error(QMessageBox::Critical, QStringLiteral("ERROR"), QStringLiteral("x"),

@@ -167,13 +167,14 @@ TEST_F(TransportTest, ModeBarMovesOneModePerStepEachWay)
          }},
         {"page keys",
          [](QScrollBar* bar, bool forward) {
-             QTest::keyClick(bar, forward ? Qt::Key_PageDown : Qt::Key_PageUp);
+             // As on the volume slider: page up is the higher value.
+             QTest::keyClick(bar, forward ? Qt::Key_PageUp : Qt::Key_PageDown);
          }},
-        {"wheel", [](QScrollBar* bar, bool forward) { Wheel(bar, forward ? -120 : 120); }},
+        {"wheel", [](QScrollBar* bar, bool forward) { Wheel(bar, forward ? 120 : -120); }},
         {"trough clicks",
          [](QScrollBar* bar, bool forward) {
-             const QPoint at = TroughPoint(
-                 bar, forward ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage);
+             const QPoint at = TroughPoint(bar, forward ? QStyle::SC_ScrollBarAddPage
+                                                        : QStyle::SC_ScrollBarSubPage);
              // At either end the trough on that side is gone; the click lands on the thumb.
              QTest::mouseClick(bar, Qt::LeftButton, {},
                                bar->rect().contains(at) ? at : bar->rect().center());
@@ -192,7 +193,8 @@ TEST_F(TransportTest, ModeBarMovesOneModePerStepEachWay)
                 input.step(dlg.m_modeBar, forward);
                 QApplication::processEvents();
                 EXPECT_EQ(dlg.m_modeLabel->text(), expected);
-                EXPECT_EQ(dlg.m_modeBar->value(), positions.at(static_cast<size_t>(dlg.m_nPlayMode)));
+                EXPECT_EQ(dlg.m_modeBar->value(),
+                          positions.at(static_cast<size_t>(dlg.m_nPlayMode)));
             }
         }
     }
@@ -398,11 +400,11 @@ TEST_F(TransportTest, ADragReleasedOffTheBarDoesNotSeek)
         int releaseY;
         bool seeks;
     } cases[] = {
-        {-40, y, false},    // dragged off the left end
-        {w + 40, y, false}, // dragged off the right end
+        {-40, y, false},     // dragged off the left end
+        {w + 40, y, false},  // dragged off the right end
         {w / 2, -20, false}, // above the bar
-        {w, y, false},      // just past the last pixel
-        {w - 1, y, true},   // the last pixel: still short of the end
+        {w, y, false},       // just past the last pixel
+        {w - 1, y, true},    // the last pixel: still short of the end
         {0, y, true},
     };
     for (const auto& c : cases) {

@@ -39,10 +39,10 @@ size_of() { stat -c %s "$1"; }
 # --- MP3 ---------------------------------------------------------------------------------------
 # Bare audio frames: VBR, no Xing/Info/VBRI header, no tag. Old encoders and joined files.
 enc mp3_vbr_noheader.mp3 -c:a libmp3lame -q:a 4 -write_xing 0 -id3v2_version 0
-# VBR with its Xing header, the common case, and the same cut in the middle of a frame: the
-# header promises twice what the file holds.
+# VBR with its Xing header, the common case, and the same cut off in the middle of a frame, as a
+# broken download is: the header promises more than the file holds (the silent gap stays in).
 enc mp3_vbr_xing.mp3 -c:a libmp3lame -q:a 4 -id3v2_version 0
-head -c $(($(size_of mp3_vbr_xing.mp3) / 2 + 77)) mp3_vbr_xing.mp3 >mp3_cut.mp3
+head -c $(($(size_of mp3_vbr_xing.mp3) * 4 / 5 + 77)) mp3_vbr_xing.mp3 >mp3_cut.mp3
 
 # An ID3v2.3 tag holding a 500 KB cover picture (noise does not compress).
 ff -f lavfi -i 'nullsrc=s=460x460,geq=random(1)*255:random(2)*255:random(3)*255' -frames:v 1 cover.png

@@ -49,8 +49,11 @@ kill -INT "$record_pid"
 e2e_wait_exit "$record_pid" || { echo "the recorder did not stop"; exit 1; }
 
 peak=$(sox "$work/recording.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
-# Length of the recording with the silence before and after the tone cut away.
-heard=$(sox "$work/recording.wav" -n silence 1 0.01 1% reverse silence 1 0.01 1% reverse stat 2>&1 |
+# How much tone came out, every stretch of silence cut away: a busy machine may starve the stream
+# and leave a gap, but no part of the tone may be missing or come twice.
+heard=$(sox "$work/recording.wav" -n silence 1 0.01 1% -1 0.01 1% stat 2>&1 |
   awk '/^Length \(seconds\)/ {print $3}')
-echo "recorded peak ${peak:-none}, sound for ${heard:-0} s"
+span=$(sox "$work/recording.wav" -n silence 1 0.01 1% reverse silence 1 0.01 1% reverse stat 2>&1 |
+  awk '/^Length \(seconds\)/ {print $3}')
+echo "recorded peak ${peak:-none}, sound for ${heard:-0} s over ${span:-0} s"
 awk -v peak="${peak:-0}" -v heard="${heard:-0}" 'BEGIN { exit !(peak > 0.3 && heard > 1.8 && heard < 2.3) }'

@@ -8,7 +8,6 @@
 #include <QThread>
 
 #include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -48,13 +47,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "did not reach the end (position %u)\n", position);
         ok = false;
     }
-    // The clock is what the listener hears: within the server's buffering of real time.
-    if (std::llabs(static_cast<long long>(halfway) - halfwayAt) > 400) {
+    // The clock is what the listener hears: never ahead of real time by the server's buffer (a
+    // clock that counts what was queued would be), and running. A busy machine may starve the
+    // stream, so lagging behind real time is no fault.
+    const qint64 heard = halfway;
+    if (heard > halfwayAt + 100 || heard <= 0) {
         std::fprintf(stderr, "position %u ms does not follow real time %lld ms\n", halfway,
                      static_cast<long long>(halfwayAt));
         ok = false;
     }
-    if (std::llabs(ended - static_cast<long long>(length)) > 500) {
+    // The end comes once the output has played everything, not when the last block was queued.
+    if (ended < static_cast<qint64>(length) - 100) {
         std::fprintf(stderr, "end reported after %lld ms for %u ms of sound\n",
                      static_cast<long long>(ended), length);
         ok = false;

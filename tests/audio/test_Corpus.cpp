@@ -46,7 +46,7 @@ struct CorpusFile
     const char* name; // file name in the corpus; the GBK one is spelled as escaped bytes
     Expect expect;
     const char* reason; // part of the Chinese reason for a file that fails
-    double seconds;     // what the file holds, give or take a codec's delay and padding
+    double seconds;     // what the file holds, give or take a codec's delay and padding; 0: unknown
 };
 
 const CorpusFile kCorpus[] = {
@@ -284,28 +284,29 @@ TEST_P(CorpusTest, OpensMeasuresPlaysAndSeeks)
     const quint32 middleMs = static_cast<quint32>(row.decoded * 500);
     mci.Seek(middleMs);
     mci.Play();
+    // Held just after the sound started, the decoder cannot reach the end of the data (the
+    // output takes no more than its short buffer), so the length found now comes from the
+    // file's header or from the pass over the file, not from having played it all.
+    mci.Pause();
+    auto lengthNow = [&] { return mci.GetStatus(CMci::MCI_STATUS_LENGTH) / 1000.0; };
+    const bool lengthSettled =
+        WaitUntil([&] { return std::fabs(lengthNow() - row.decoded) <= lengthRule; }, 3000);
+    row.length = lengthNow();
+    mci.Resume();
 
-    // The length settles on what will play soon after the sound starts, and the position never
-    // passes it on the way to the end.
-    bool lengthSettled = false;
+    // The position never passes the length on the way to the end.
     bool positionWithinLength = true;
     const bool ended = WaitUntil(
         [&] {
             const quint32 length = mci.GetStatus(CMci::MCI_STATUS_LENGTH);
             const quint32 position = mci.GetStatus(CMci::MCI_STATUS_POSITION);
             positionWithinLength = positionWithinLength && position <= length;
-            if (!lengthSettled && std::fabs(length / 1000.0 - row.decoded) <= lengthRule) {
-                lengthSettled = true;
-                row.length = length / 1000.0;
-            }
             return mci.IsAtEnd();
         },
         static_cast<int>(row.decoded * 1000) + 10000);
-    if (!lengthSettled)
-        row.length = mci.GetStatus(CMci::MCI_STATUS_LENGTH) / 1000.0;
 
     const AudioFormat heard = recorder.Format();
-    if (decodedGap > 0 && heard.IsValid() && file.seconds > 0) {
+    if (decodedGap > 0 && heard.IsValid()) {
         const double heardGap =
             GapCentre(recorder.Samples(), heard.channels, heard.sampleRate, 0.0, 1.0);
         if (heardGap > 0)
@@ -317,12 +318,10 @@ TEST_P(CorpusTest, OpensMeasuresPlaysAndSeeks)
     EXPECT_TRUE(lengthSettled) << "length " << row.length << " s, decoded " << row.decoded << " s";
     EXPECT_TRUE(positionWithinLength);
     EXPECT_EQ(mci.GetStatus(CMci::MCI_STATUS_POSITION), mci.GetStatus(CMci::MCI_STATUS_LENGTH));
-    if (file.seconds > 0) {
-        ASSERT_GT(decodedGap, 0) << "the silent gap is not in the decoded sound";
-        ASSERT_GE(row.seekError, 0) << "the silent gap was not heard after the seek";
-        EXPECT_LE(row.seekError, 0.05);
-        EXPECT_NEAR(decodedGap, kGapCentre, 0.2);
-    }
+    ASSERT_GT(decodedGap, 0) << "the silent gap is not in the decoded sound";
+    ASSERT_GE(row.seekError, 0) << "the silent gap was not heard after the seek";
+    EXPECT_LE(row.seekError, 0.05);
+    EXPECT_NEAR(decodedGap, kGapCentre, 0.2);
 }
 
 std::string RowName(const ::testing::TestParamInfo<CorpusFile>& info)

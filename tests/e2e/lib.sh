@@ -22,7 +22,18 @@
 #                         made it. A script that sets its own EXIT trap must call e2e_cleanup from it.
 #
 # Servers: e2e_start_x (DISPLAY), e2e_start_bus (DBUS_SESSION_BUS_ADDRESS), e2e_start_pulse
-# (PULSE_SERVER, one null sink "e2e"). Waiting: e2e_wait_for, e2e_wait_window, e2e_mpris_expect.
+# (PULSE_SERVER, one null sink "e2e"). Waiting, never a fixed sleep for something to happen:
+# e2e_wait_for SECONDS CMD..., e2e_wait_window, e2e_wait_exit, e2e_mpris_expect.
+#
+# A script:
+#   set -euo pipefail
+#   source "$(dirname "$0")/lib.sh"
+#   app_dir=$(e2e_install_copy "$build_dir")
+#   e2e_start_x
+#   e2e_start_bus
+#   "$app_dir/sonvira" >"$artifacts/NAME.log" 2>&1 &
+#   e2e_track_pid $!
+#   ... its checks, each ending the script with a non-zero status when it fails ...
 
 # Polls a command every 0.1 s until it succeeds; false after $1 seconds. Generous bounds cost
 # nothing when the machine is idle and keep a busy machine from failing a test.
@@ -280,6 +291,16 @@ e2e_sound_stats() {
 e2e_press_key() {
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
   xdotool key "$2"
+}
+
+# Waits up to 5 s for the visible windows named like $1 to go.
+e2e_wait_gone() {
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "the window $1 did not close" >&2
+  return 1
 }
 
 e2e_init

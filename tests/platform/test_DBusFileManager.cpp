@@ -1,4 +1,5 @@
 #include "platform/CDBusFileManager.h"
+#include "platform/FileName.h"
 
 #include "PrivateBus.h"
 
@@ -59,7 +60,8 @@ TEST(DBusFileManager, AsksTheFileManagerWithTheFileUrl)
     // Spaces, quotes, a leading dash, a '#', Chinese: all must arrive as one file URL.
     const QStringList paths{QStringLiteral("/tmp/my music/a b.mp3"),
                             QStringLiteral("/tmp/-rf/\"q\" 'x'.mp3"),
-                            QStringLiteral("/tmp/歌曲/#1 晴天.mp3")};
+                            QStringLiteral("/tmp/歌曲/#1 晴天.mp3"),
+                            FileName::Decode("/tmp/\xD6\xDC/\xC7\xE0 \xFF.mp3")};
     QSignalSpy called(&fake, &FakeFileManager1::called);
     for (const QString& path : paths)
         manager.ShowItem(path);
@@ -70,8 +72,9 @@ TEST(DBusFileManager, AsksTheFileManagerWithTheFileUrl)
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QUrl url(fake.shown.at(i));
         EXPECT_TRUE(url.isLocalFile()) << fake.shown.at(i).toStdString();
-        EXPECT_EQ(url.toLocalFile(), paths.at(i));
+        EXPECT_EQ(FileName::FromUrl(url), paths.at(i));
     }
+    EXPECT_EQ(fake.shown.last(), QStringLiteral("file:///tmp/%D6%DC/%C7%E0%20%FF.mp3"));
     EXPECT_TRUE(opened.urls.isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "platform/CMprisPlayerAdaptor.h"
 #include "platform/CMprisRootAdaptor.h"
 #include "platform/CMprisService.h"
+#include "platform/FileName.h"
 #include "platform/IMediaPlayer.h"
 #include "platform/MprisClient.h"
 #include "platform/PrivateBus.h"
@@ -275,8 +276,22 @@ TEST_F(MprisServiceTest, OpenUriTakesLocalFilesOnly)
 {
     client->Call(QStringLiteral("OpenUri"), {QStringLiteral("file:///music/%E6%BE%9C.mp3")});
     client->Call(QStringLiteral("OpenUri"), {QStringLiteral("http://example.com/a.mp3")});
+    // GBK bytes, which are no UTF-8: the song is the file those bytes name.
+    client->Call(QStringLiteral("OpenUri"), {QStringLiteral("file:///music/%C7%E0.mp3")});
     Settle();
-    EXPECT_EQ(player.log, QStringList{QStringLiteral("Open /music/澜.mp3")});
+    EXPECT_EQ(player.log, (QStringList{QStringLiteral("Open /music/澜.mp3"),
+                                       "Open " + FileName::Decode("/music/\xC7\xE0.mp3")}));
+}
+
+TEST_F(MprisServiceTest, MetadataOfASongNamedInGbkCarriesItsBytes)
+{
+    const QString path = FileName::Decode("/music/\xC7\xE0\xBB\xA8\xB4\xC9.mp3");
+    Open(path, 1000, 0);
+    const QVariantMap metadata = client->Metadata();
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:url")).toString(),
+              QStringLiteral("file:///music/%C7%E0%BB%A8%B4%C9.mp3"));
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(),
+              QStringLiteral("青花瓷.mp3"));
 }
 
 TEST_F(MprisServiceTest, PlayModesAsLoopStatusAndShuffle)

@@ -63,11 +63,13 @@ TEST(QtPrompts, OpenFileStartsWithTheGivenNameAndAddsTheDefaultSuffix)
             initialText = name->text();
             dialog.setDirectory(dir.path());
             name->setText(QString::fromUtf8(c.typed));
-            // QFileDialog::accept checks the typed name; reached through QDialog, where it is public.
+            // QFileDialog::accept checks the typed name; reached through QDialog, where it is
+            // public.
             static_cast<QDialog&>(dialog).accept();
         });
-        const QString chosen = prompts.OpenFile(nullptr, QStringLiteral("音乐文件(*.mp3 *.wav *.wma)"),
-                                                QStringLiteral("*.mp3"), QStringLiteral("mp3"));
+        const QString chosen =
+            prompts.OpenFile(nullptr, QStringLiteral("音乐文件(*.mp3 *.wav *.wma)"),
+                             QStringLiteral("*.mp3"), QStringLiteral("mp3"));
         EXPECT_EQ(initialText, QStringLiteral("*.mp3"));
         EXPECT_EQ(QFileInfo(chosen).canonicalFilePath(),
                   QFileInfo(dir.filePath(QString::fromUtf8(c.chosen))).canonicalFilePath())

@@ -1,5 +1,6 @@
 // One player per session: who owns the name, and files handed from a later start to the first.
 #include "platform/CSingleInstance.h"
+#include "platform/FileName.h"
 #include "platform/PrivateBus.h"
 
 #include <QDBusConnectionInterface>
@@ -26,7 +27,9 @@ TEST_F(SingleInstanceTest, FirstStartOwnsTheNameAndALaterOneHandsOver)
 
     CSingleInstance second(bus.Connect());
     ASSERT_EQ(second.Claim(), CSingleInstance::Role::Second);
-    const QStringList files{QStringLiteral("/music/一.mp3"), QStringLiteral("/music/folder")};
+    // A D-Bus string must be UTF-8; a GBK name (青花瓷) and a stray byte must still arrive whole.
+    const QStringList files{QStringLiteral("/music/一.mp3"), QStringLiteral("/music/folder"),
+                            FileName::Decode("/music/\xC7\xE0\xBB\xA8\xB4\xC9 \xFF%.mp3")};
     EXPECT_TRUE(second.HandOver(files));
     // Each start's paths arrive together, after that start had its answer.
     QTRY_COMPARE(received.size(), 1);

@@ -1,11 +1,17 @@
 #include "playlist/CFolderWalker.h"
 
+#include "platform/FileName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -94,7 +100,7 @@ class MusicNames : public ::testing::TestWithParam<NameCase>
 {
 };
 
-TEST_P(MusicNames, OnlyTheThreeLowerCaseEndingsCount)
+TEST_P(MusicNames, MusicEndingsCountInEitherCase)
 {
     const NameCase& c = GetParam();
     EXPECT_EQ(CFolderWalker::IsMusicName(QString::fromUtf8(c.name)), c.music) << c.name;
@@ -102,14 +108,19 @@ TEST_P(MusicNames, OnlyTheThreeLowerCaseEndingsCount)
     EXPECT_EQ(FoundUnder(tree.Path()).size(), c.music ? 1 : 0) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, MusicNames,
-                         ::testing::Values(NameCase{"a.mp3", true}, NameCase{"a.wma", true},
-                                           NameCase{"a.wav", true}, NameCase{"xmp3", true},
-                                           NameCase{"mp3", true}, NameCase{"歌曲.wav", true},
-                                           NameCase{"a.MP3", false}, NameCase{"b.Wav", false},
-                                           NameCase{"c.wmA", false}, NameCase{"p3", false},
-                                           NameCase{"a.mp4", false}, NameCase{"a.mp3.txt", false},
-                                           NameCase{"a.ogg", false}, NameCase{".mp3", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, MusicNames,
+    ::testing::Values(NameCase{"a.mp3", true}, NameCase{"a.wma", true}, NameCase{"a.wav", true},
+                      NameCase{"xmp3", true}, NameCase{"mp3", true}, NameCase{"歌曲.wav", true},
+                      NameCase{"a.MP3", true}, NameCase{"b.Wav", true}, NameCase{"c.wmA", true},
+                      NameCase{"XMP3", true}, NameCase{"p3", false}, NameCase{"a.mp4", false},
+                      NameCase{"a.mp3.txt", false}, NameCase{".mp3", true},
+                      NameCase{"a.flac", true}, NameCase{"A.FLAC", true}, NameCase{"a.ape", true},
+                      NameCase{"a.ogg", true}, NameCase{"a.Opus", true}, NameCase{"a.m4a", true},
+                      NameCase{"a.M4A", true}, NameCase{"a.aac", true}, NameCase{".ogg", true},
+                      NameCase{"grape", false}, NameCase{"blog", false}, NameCase{"xflac", false},
+                      NameCase{"flac", false}, NameCase{"a.opuſ", false},
+                      NameCase{"a.flac.txt", false}, NameCase{"a.oga", false}));
 
 TEST(FolderWalker, JoinNeverDoublesASeparator)
 {
@@ -176,23 +187,40 @@ TEST(FolderWalker, HiddenFilesAndOddNamesAreFound)
         EXPECT_TRUE(QFileInfo::exists(tree.Path(f))) << f.toStdString();
 }
 
-TEST(FolderWalker, NamesThatAreNotUtf8AreLeftOut)
+TEST(FolderWalker, NamesThatAreNotUtf8AreFoundByTheirOwnBytes)
 {
     Tree tree{"good.mp3"};
-    const QByteArray root = QFile::encodeName(tree.Path());
-    // A file and a folder whose names hold a byte that is not UTF-8.
-    const QByteArray badFile = root + "/bad\xff.mp3";
-    const int fd = ::open(badFile.constData(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    const QByteArray badDir = root + "/dir\xfe.mp3";
-    ASSERT_EQ(::mkdir(badDir.constData(), 0755), 0);
-    const QByteArray inside = badDir + "/in.mp3";
-    const int fd2 = ::open(inside.constData(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd2, 0);
-    ::close(fd2);
+    const QByteArray root = FileName::Encode(tree.Path());
+    // GBK file names (青花瓷.mp3 in a folder 周杰伦), a stray 0xFF, and a GBK-named folder
+    // whose name is itself a music name.
+    const QByteArray gbkSong = "\xC7\xE0\xBB\xA8\xB4\xC9.mp3";
+    const QByteArray gbkFolder = "\xD6\xDC\xBD\xDC\xC2\xD7";
+    // Qt cannot name these entries, so the temporary folder could not remove them itself.
+    const std::unique_ptr<const QByteArray, void (*)(const QByteArray*)> cleanUp(
+        &root, [](const QByteArray* r) {
+            for (const char* name : {"/\xD6\xDC\xBD\xDC\xC2\xD7", "/dir\xfe.mp3", "/bad\xff.mp3"}) {
+                std::error_code error;
+                std::filesystem::remove_all((*r + name).toStdString(), error);
+            }
+        });
+    ASSERT_EQ(::mkdir((root + "/" + gbkFolder).constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((root + "/dir\xfe.mp3").constData(), 0755), 0);
+    const QList<QByteArray> files{gbkFolder + "/" + gbkSong, "bad\xff.mp3", "dir\xfe.mp3/in.MP3"};
+    for (const QByteArray& file : files) {
+        const int fd = ::open((root + "/" + file).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << file.toStdString();
+        ::close(fd);
+    }
 
-    EXPECT_EQ(FoundUnder(tree.Path()), QStringList{QStringLiteral("good.mp3")});
+    QList<QByteArray> found;
+    for (const QString& f : FoundUnder(tree.Path()))
+        found << FileName::Encode(f);
+    EXPECT_EQ(found, (QList<QByteArray>{"bad\xff.mp3", "dir\xfe.mp3", "dir\xfe.mp3/in.MP3",
+                                        "good.mp3", gbkFolder + "/" + gbkSong}));
+    for (const QByteArray& f : found) {
+        struct stat info;
+        EXPECT_EQ(::stat((root + "/" + f).constData(), &info), 0) << f.toStdString();
+    }
 }
 
 TEST(FolderWalker, DirectoryLinksAreReportedButNotFollowed)

@@ -1,5 +1,7 @@
 #include "playlist/CPlaylistFile.h"
 
+#include "platform/FileName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,12 +10,19 @@
 
 #include <algorithm>
 #include <random>
+#include <string_view>
 #include <unistd.h>
 
 namespace
 {
 
 using Status = CPlaylistFile::Status;
+
+// UTF-16 units as written, lone surrogates included.
+QString Units(std::u16string_view units)
+{
+    return QString(reinterpret_cast<const QChar*>(units.data()), qsizetype(units.size()));
+}
 
 QByteArray Hex(const char* hex)
 {
@@ -137,6 +146,20 @@ std::vector<ReadCase> ReadCases()
          Hex("01000000 05 EFBBBF 2F61"),
          {QChar(0xFEFF) + QStringLiteral("/a")},
          Hex("01000000 05 EFBBBF 2F61")},
+        {"GBK path (青花瓷.mp3), not UTF-8",
+         Hex("01000000 0A C7E0BBA8B4C9 2E6D7033"),
+         {FileName::Decode("\xC7\xE0\xBB\xA8\xB4\xC9.mp3")},
+         Hex("01000000 0A C7E0BBA8B4C9 2E6D7033")},
+        {"path with a stray FF byte",
+         Hex("01000000 04 2F61FF62"),
+         {FileName::Decode("/a\xFF"
+                           "b")},
+         Hex("01000000 04 2F61FF62")},
+        // A lone half names no file; it keeps bytes of its own so it stays apart from others.
+        {"UTF-16 record with a lone surrogate",
+         Hex("01000000 FF FEFF 01 00D8"),
+         {Units(u"\xD800")},
+         Hex("01000000 03 EDA080")},
         {"empty UTF-16 record", Hex("01000000 FF FEFF 00"), {QString()}, Hex("01000000 00")},
         {"negative count reads nothing", Hex("FFFFFFFF 02 2F61"), {}, Hex("00000000")},
         {"bytes after the last record are ignored",

@@ -1,5 +1,7 @@
 #include "settings/CSettingsFile.h"
 
+#include "platform/FileName.h"
+
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
 
@@ -85,6 +87,7 @@ struct LoadCase
 TEST_F(SettingsFileTest, ValuesAreCutToTheirLengthThenConverted)
 {
     const QString song300 = "/" + QString(299, QLatin1Char('s'));
+    const QByteArray longChinese = "/a" + QStringLiteral("青").repeated(100).toUtf8();
     const std::vector<LoadCase> cases = {
         {"Mod=3", With([](CSettings& s) { s.nPlayMode = 3; })},
         {"Mod=12", With([](CSettings& s) { s.nPlayMode = 1; })},
@@ -114,6 +117,12 @@ TEST_F(SettingsFileTest, ValuesAreCutToTheirLengthThenConverted)
          With([](CSettings& s) { s.strLastSong = QString::fromUtf8("/音乐/歌曲.mp3"); })},
         {"LastSong=" + QFile::encodeName(song300),
          With([&](CSettings& s) { s.strLastSong = song300.left(259); })},
+        {"LastSong=/\xC7\xE0\xBB\xA8\xB4\xC9.mp3", With([](CSettings& s) {
+             s.strLastSong = FileName::Decode("/\xC7\xE0\xBB\xA8\xB4\xC9.mp3");
+         })},
+        // The cut at 259 bytes splits a character; its first bytes are kept as bytes.
+        {"LastSong=" + longChinese,
+         With([&](CSettings& s) { s.strLastSong = FileName::Decode(longChinese.left(259)); })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
@@ -257,6 +266,18 @@ TEST_F(SettingsFileTest, SongPathBeginningWithByteOrderMarksSurvivesEverySave)
     EXPECT_EQ(once.strLastSong, settings.strLastSong);
     ASSERT_TRUE(CSettingsFile::Save(FilePath(), once));
     EXPECT_EQ(CSettingsFile::Load(FilePath()).strLastSong, settings.strLastSong);
+}
+
+TEST_F(SettingsFileTest, SongPathThatIsNotUtf8IsWrittenAsItsBytes)
+{
+    const QByteArray gbk = "/\xD6\xDC\xBD\xDC\xC2\xD7/\xC7\xE0\xBB\xA8\xB4\xC9.mp3";
+    CSettings settings;
+    settings.strLastSong = FileName::Decode(gbk);
+    settings.nDelays = 100;
+    const QByteArray once = SaveOver("", settings);
+    EXPECT_TRUE(once.contains("\nLastSong=" + gbk + "\n")) << once.toStdString();
+    EXPECT_EQ(CSettingsFile::Load(FilePath()), settings);
+    EXPECT_EQ(SaveOver(once, CSettingsFile::Load(FilePath())), once);
 }
 
 TEST_F(SettingsFileTest, SongPathWithALineBreakCannotAddKeys)

@@ -16,10 +16,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -505,13 +505,19 @@ void RightClickBackground(CSonviraDlg& w)
 TEST_F(ShellWindowTest, BackgroundMenuHoldsTheTrayItemsAndRunsThem)
 {
     CSonviraDlg& w = Start();
-    PopupProbe probe;
+    QStringList shown;
+    QTimer::singleShot(10, [&shown] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr)
+            return;
+        shown = Texts(*popup);
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
     RightClickBackground(w);
-    ASSERT_TRUE(probe.seen) << "no menu on the window's background";
-    EXPECT_EQ(probe.items,
-              QStringList({QStringLiteral("关于澜岫音乐伴侣(&A)..."), QString(),
-                           QStringLiteral("皮肤"), QStringLiteral("配置..."), QString(),
-                           QStringLiteral("关于"), QStringLiteral("退出")}));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("关于澜岫音乐伴侣(&A)..."), QString(),
+                                  QStringLiteral("皮肤"), QStringLiteral("配置..."),
+                                  QStringLiteral("桌面歌词"), QStringLiteral("锁定桌面歌词"),
+                                  QString(), QStringLiteral("关于"), QStringLiteral("退出")}));
 
     auto* menu = w.findChild<QMenu*>(QStringLiteral("backgroundMenu"));
     ASSERT_NE(menu, nullptr);
@@ -577,9 +583,10 @@ TEST_F(ShellWindowTest, TheTrayIsHandedTheMenuWithItsBoldDefaultAndItsItemsWork)
     CSonviraDlg& w = Start();
     ASSERT_NE(tray.contextMenu, nullptr);
     const QMenu& menu = *tray.contextMenu;
-    EXPECT_EQ(Texts(menu), QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."),
-                                        QString(), QStringLiteral("关于"),
-                                        QStringLiteral("退出")}));
+    EXPECT_EQ(Texts(menu),
+              QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."),
+                           QStringLiteral("桌面歌词"), QString(), QStringLiteral("关于"),
+                           QStringLiteral("退出")}));
     ASSERT_NE(menu.defaultAction(), nullptr);
     EXPECT_EQ(menu.defaultAction()->text(), QStringLiteral("皮肤"));
     EXPECT_TRUE(menu.defaultAction()->font().bold());

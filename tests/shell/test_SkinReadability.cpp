@@ -128,7 +128,8 @@ TEST_P(SkinReadability, AboutLinkKeepsTheSkinsColourAfterAHover)
     ExpectReadableAfterHover(&about, link);
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySkin, SkinReadability, ::testing::ValuesIn(kSkinFiles),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return QString::fromLatin1(info.param).section(u'.', 0, 0).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EverySkin, SkinReadability, ::testing::ValuesIn(kSkinFiles),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        return QString::fromLatin1(info.param).section(u'.', 0, 0).toStdString();
+    });

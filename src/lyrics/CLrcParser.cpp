@@ -133,8 +133,9 @@ LyricLine ReadWords(qint64 lineMs, QStringView rest)
     while (!text.isEmpty() && text.back().isSpace())
         text.chop(1);
     // A tag after the last word tells when it ends; any after that one say nothing more.
-    const auto past = std::find_if(line.words.begin(), line.words.end(),
-                                   [&text](const LyricWord& word) { return word.start >= text.size(); });
+    const auto past =
+        std::find_if(line.words.begin(), line.words.end(),
+                     [&text](const LyricWord& word) { return word.start >= text.size(); });
     if (past != line.words.end()) {
         line.endMs = past->timeMs;
         line.words.erase(past, line.words.end());

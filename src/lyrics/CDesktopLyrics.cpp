@@ -4,6 +4,7 @@
 #include "lyrics/CDesktopLyricsWindow.h"
 #include "lyrics/CLyricsFill.h"
 #include "lyrics/CLyricsLoader.h"
+#include "platform/FileName.h"
 #include "settings/CLyricsSettingsFile.h"
 
 #include <QAction>
@@ -236,7 +237,7 @@ QString CDesktopLyrics::Heading() const
                    : m_lyrics.strTitle + QStringLiteral(" - ") + m_lyrics.strArtist;
     if (m_strSong.isEmpty())
         return kProgramName;
-    return QFileInfo(m_strSong).completeBaseName();
+    return FileName::Display(QFileInfo(m_strSong).completeBaseName());
 }
 
 void CDesktopLyrics::ShowLine(int index)

@@ -2,8 +2,6 @@
 
 #include "platform/FileName.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +9,7 @@
 
 QByteArray LyricsFiles::NativePath(const QString& path)
 {
-    return QFile::encodeName(path);
+    return FileName::Encode(path);
 }
 
 QString LyricsFiles::FromNative(const QByteArray& bytes)

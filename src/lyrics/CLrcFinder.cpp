@@ -1,6 +1,6 @@
 #include "lyrics/CLrcFinder.h"
 
-#include "lyrics/LyricsFiles.h"
+#include "platform/FileName.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -60,7 +60,7 @@ CLrcFinder::CLrcFinder(QString ownLyricsDir) : m_strOwnDir(std::move(ownLyricsDi
 
 QString CLrcFinder::Find(const QString& songPath) const
 {
-    const QByteArray song = LyricsFiles::NativePath(songPath);
+    const QByteArray song = FileName::Encode(songPath);
     const qsizetype slash = song.lastIndexOf('/');
     const QByteArray dir = slash < 0    ? QByteArray(".")
                            : slash == 0 ? QByteArray("/")
@@ -74,11 +74,11 @@ QString CLrcFinder::Find(const QString& songPath) const
 
     QList<QByteArray> folders{dir, Join(dir, "Lyrics"), Join(dir, "lyrics")};
     if (!m_strOwnDir.isEmpty())
-        folders.append(LyricsFiles::NativePath(m_strOwnDir));
+        folders.append(FileName::Encode(m_strOwnDir));
     for (const QByteArray& folder : folders) {
         const QByteArray found = FindIn(folder, stem);
         if (!found.isEmpty())
-            return LyricsFiles::FromNative(found);
+            return FileName::Decode(found);
     }
     return {};
 }

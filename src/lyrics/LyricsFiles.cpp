@@ -7,19 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-QByteArray LyricsFiles::NativePath(const QString& path)
-{
-    return FileName::Encode(path);
-}
-
-QString LyricsFiles::FromNative(const QByteArray& bytes)
-{
-    return FileName::Decode(bytes);
-}
-
 std::optional<QByteArray> LyricsFiles::ReadAtMost(const QString& path, qint64 maxBytes)
 {
-    const QByteArray native = NativePath(path);
+    const QByteArray native = FileName::Encode(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;

@@ -1,7 +1,7 @@
 // Where a song's lyrics are found and which files are refused.
 #include "lyrics/CLrcFinder.h"
 #include "lyrics/CLyricsLoader.h"
-#include "lyrics/LyricsFiles.h"
+#include "platform/FileName.h"
 #include "support/TempDirTest.h"
 
 #include <QDir>
@@ -166,11 +166,10 @@ TEST_F(LyricsLoaderTest, SongNamedInGbkBytesFindsItsLyrics)
         ASSERT_EQ(::write(fd, kLyrics.constData(), kLyrics.size()), kLyrics.size());
         ::close(fd);
     }
-    const QString song = LyricsFiles::FromNative(songBytes);
-    if (LyricsFiles::NativePath(song) != songBytes)
-        GTEST_SKIP() << "file names that are not UTF-8 are not yet held reversibly";
+    const QString song = FileName::Decode(songBytes);
+    ASSERT_EQ(FileName::Encode(song), songBytes);
     const CLyricsLoader::Result result = CLyricsLoader::LoadFor(song, QString());
     EXPECT_EQ(result.status, CLyricsLoader::Status::Loaded);
-    EXPECT_EQ(LyricsFiles::NativePath(result.path), lrcBytes);
+    EXPECT_EQ(FileName::Encode(result.path), lrcBytes);
 }
 } // namespace

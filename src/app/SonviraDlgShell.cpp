@@ -109,7 +109,6 @@ void CSonviraDlg::OnTrayNotify(ITrayIcon::Mouse mouse)
 {
     switch (mouse) {
     case ITrayIcon::Mouse::RightButtonUp:
-        m_trayMenu->SetDefaultItemFirst();
         // Brings a shown player forward; a hidden one stays hidden.
         if (isVisible())
             activateWindow();

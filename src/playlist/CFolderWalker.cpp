@@ -31,11 +31,6 @@ CFolderWalker::CFolderWalker(CPathIndex skip, const std::atomic<bool>& stop)
 {
 }
 
-bool CFolderWalker::IsMusicName(const QString& name)
-{
-    return MusicTypes::IsMusicName(name);
-}
-
 QString CFolderWalker::Join(const QString& folder, const QString& name)
 {
     if (folder.endsWith(QLatin1Char('/')))
@@ -67,7 +62,7 @@ std::vector<CFolderWalker::Entry> CFolderWalker::List(const QByteArray& folder) 
         const bool isFolder = type == DT_DIR;
         QString name = FileName::Decode(bytes);
         // Other files are never reported, so they need neither a check nor a place in the order.
-        if (!isFolder && !IsMusicName(name))
+        if (!isFolder && !MusicTypes::IsMusicName(name))
             continue;
         entries.push_back({std::move(name), isFolder});
     }
@@ -102,7 +97,7 @@ void CFolderWalker::Walk(const QString& folder, const Sink& sink)
         const QString path = Join(top.frame.folder, entry.name);
         if (entry.isFolder && m_skip.Contains(path))
             continue;
-        if (IsMusicName(entry.name))
+        if (MusicTypes::IsMusicName(entry.name))
             sink({ScanEvent::Kind::Found, path});
         if (entry.isFolder) {
             QByteArray native = top.frame.native;

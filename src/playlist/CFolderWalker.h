@@ -37,7 +37,6 @@ public:
 
     void Walk(const QString& folder, const Sink& sink);
 
-    static bool IsMusicName(const QString& name);
     // folder + "/" + name, without doubling a separator the folder already ends with.
     static QString Join(const QString& folder, const QString& name);
 

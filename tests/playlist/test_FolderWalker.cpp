@@ -1,4 +1,5 @@
 #include "playlist/CFolderWalker.h"
+#include "playlist/MusicTypes.h"
 
 #include "platform/FileName.h"
 
@@ -103,7 +104,7 @@ class MusicNames : public ::testing::TestWithParam<NameCase>
 TEST_P(MusicNames, MusicEndingsCountInEitherCase)
 {
     const NameCase& c = GetParam();
-    EXPECT_EQ(CFolderWalker::IsMusicName(QString::fromUtf8(c.name)), c.music) << c.name;
+    EXPECT_EQ(MusicTypes::IsMusicName(QString::fromUtf8(c.name)), c.music) << c.name;
     Tree tree{c.name};
     EXPECT_EQ(FoundUnder(tree.Path()).size(), c.music ? 1 : 0) << c.name;
 }

@@ -12,29 +12,14 @@ CPathOpener::CPathOpener(CSonviraDlg& dlg, QObject* parent) : QObject(parent), m
 void CPathOpener::Open(const QStringList& paths)
 {
     QStringList folders;
-    QString first;
-    bool added = false;
-    for (const QString& path : paths) {
-        if (FileName::IsFolder(path)) {
-            folders.append(path);
-            continue;
-        }
-        if (first.isEmpty())
-            first = path;
-        if (!m_dlg.IsInPlaylist(path)) {
-            m_dlg.m_arrPaths.append(path);
-            added = true;
-        }
-    }
-    if (added)
-        m_dlg.FillList(m_dlg.m_arrPaths);
+    QStringList files;
+    for (const QString& path : paths)
+        (FileName::IsFolder(path) ? folders : files).append(path);
+    m_dlg.AppendPaths(files);
     QueueFolders(folders);
     // Played the way a file opened from the title is played; one already listed plays too.
-    if (!first.isEmpty()) {
-        m_dlg.SetTitleText(first);
-        if (m_dlg.OpenSong(first))
-            m_dlg.PlayCurrent();
-    }
+    if (!files.isEmpty())
+        m_dlg.OpenAndPlay(files.first());
 }
 
 void CPathOpener::Drop(const QStringList& paths)

@@ -230,9 +230,7 @@ void CSonviraDlg::OnInitDialog()
     m_titleLabel->SetText(kTitlePrompt);
 
     if (m_bLastSongFunctional != 0 && !m_strLastSong.isEmpty()) {
-        SetTitleText(m_strLastSong);
-        if (OpenSong(m_strLastSong))
-            PlayCurrent();
+        OpenAndPlay(m_strLastSong);
         UpdatePauseButton();
     }
 }

@@ -15,6 +15,7 @@ class CAdjustProgress;
 class CDBusFileManager;
 class CDesktopLyrics;
 class CPlaylistModel;
+class QAbstractItemView;
 class CScrollStatic;
 class CShyStatic;
 class CTrayMenu;
@@ -65,6 +66,20 @@ public:
     // Enter, Escape and the close box all come through here; the destruction sequence runs once.
     void done(int result) override;
 
+    // --- what the desktop side asks of the window
+    // Names path in the title, opens it and plays it, as a song the user opened.
+    void OpenAndPlay(const QString& path);
+    // Plays on from share (0..1) of the song's length, as a click on the progress bar does.
+    void SeekToRatio(double share);
+    // Appends the paths not yet in the playlist and shows the list again if any were new.
+    void AppendPaths(const QStringList& paths);
+    // Switches to play mode 0..3 as the mode bar would; another number is passed over.
+    void SetPlayMode(int mode);
+    // Shows a hidden or minimised window at the front, as a click on the tray icon does.
+    void ShowFromTray();
+    // The view that shows the playlist, for those who take drops onto it.
+    QAbstractItemView& PlaylistView() const;
+
     // --- start-up and shutdown
     void OnInitDialog();
     void OnDestroy();
@@ -89,6 +104,8 @@ public:
     void OnModeBarAction(int action);
     // Opens path on the device; on failure shows the "ERROR" box and returns false.
     bool OpenSong(const QString& path);
+    // OpenSong, then PlayCurrent when it opened.
+    bool PlaySong(const QString& path);
 
     // --- playback tick, seek, volume, mute
     void OnTimer(int id);
@@ -211,7 +228,6 @@ private:
     // The tray menu, and its items on the background menu too.
     void SetUpTrayMenus();
     void ConnectTrayMenu(const CTrayMenu& menu);
-    void ShowFromTray();
     // While hidden: shows the window again once no notification area could bring it back.
     void OnTrayWatch();
     void OnTrayNotify(ITrayIcon::Mouse mouse);

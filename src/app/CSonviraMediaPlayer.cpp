@@ -75,11 +75,7 @@ int CSonviraMediaPlayer::PlayMode() const
 
 void CSonviraMediaPlayer::SetPlayMode(int mode)
 {
-    if (mode < 0 || mode > 3)
-        return;
-    // The bar goes to the mode's place, then the window reads it as after the user's move.
-    m_dlg.ShowPlayMode(mode);
-    m_dlg.OnModeBarScroll();
+    m_dlg.SetPlayMode(mode);
 }
 
 QString CSonviraMediaPlayer::IdleSong() const
@@ -109,9 +105,7 @@ void CSonviraMediaPlayer::Play()
     const QString song = IdleSong();
     if (song.isEmpty())
         return;
-    m_dlg.SetTitleText(song);
-    if (m_dlg.OpenSong(song))
-        m_dlg.PlayCurrent();
+    m_dlg.OpenAndPlay(song);
 }
 
 void CSonviraMediaPlayer::Pause()
@@ -148,10 +142,9 @@ void CSonviraMediaPlayer::SeekTo(qint64 ms)
     const qint64 length = LengthMs();
     if (length <= 0)
         return;
-    // The window seeks to where the progress bar was clicked, as a share of the length.
-    m_dlg.m_progress->m_fRatio =
-        static_cast<float>(static_cast<double>(std::clamp<qint64>(ms, 0, length)) / length);
-    m_dlg.OnSeekRequest();
+    // Rounded to a float as a click on the progress bar is, so both land on the same place.
+    m_dlg.SeekToRatio(
+        static_cast<float>(static_cast<double>(std::clamp<qint64>(ms, 0, length)) / length));
     emit seeked();
     emit stateChanged();
 }
@@ -163,11 +156,7 @@ void CSonviraMediaPlayer::OpenPaths(const QStringList& paths)
 
 void CSonviraMediaPlayer::Raise()
 {
-    // As a click on the tray icon brings a hidden window back.
-    m_dlg.showNormal();
-    m_dlg.raise();
-    m_dlg.activateWindow();
-    m_dlg.m_bVisible = 1;
+    m_dlg.ShowFromTray();
 }
 
 void CSonviraMediaPlayer::Quit()

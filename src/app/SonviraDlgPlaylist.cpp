@@ -107,8 +107,25 @@ void CSonviraDlg::AddSingleFile(const QString& path)
                           QStringLiteral("澜岫叨语"));
         return;
     }
-    m_arrPaths.append(path);
-    FillList(m_arrPaths);
+    AppendPaths({path});
+}
+
+void CSonviraDlg::AppendPaths(const QStringList& paths)
+{
+    bool added = false;
+    for (const QString& path : paths) {
+        if (IsInPlaylist(path))
+            continue;
+        m_arrPaths.append(path);
+        added = true;
+    }
+    if (added)
+        FillList(m_arrPaths);
+}
+
+QAbstractItemView& CSonviraDlg::PlaylistView() const
+{
+    return *m_listSongs;
 }
 
 void CSonviraDlg::OnAddFolder()

@@ -51,6 +51,20 @@ bool CSonviraDlg::OpenSong(const QString& path)
     return false;
 }
 
+bool CSonviraDlg::PlaySong(const QString& path)
+{
+    if (!OpenSong(path))
+        return false;
+    PlayCurrent();
+    return true;
+}
+
+void CSonviraDlg::OpenAndPlay(const QString& path)
+{
+    SetTitleText(path);
+    PlaySong(path);
+}
+
 void CSonviraDlg::PlayCurrent()
 {
     m_mci.Play();
@@ -157,6 +171,15 @@ void CSonviraDlg::OnModeBarAction(int action)
     emit stateChanged();
 }
 
+void CSonviraDlg::SetPlayMode(int mode)
+{
+    if (mode < 0 || mode > 3)
+        return;
+    // The bar goes to the mode's place, then the window reads it as after the user's move.
+    ShowPlayMode(mode);
+    OnModeBarScroll();
+}
+
 void CSonviraDlg::OnModeBarScroll()
 {
     const int p = m_modeBar->value();
@@ -177,13 +200,8 @@ void CSonviraDlg::OnTitleClicked()
     const QString path = Prompts().OpenFile(this);
     if (path.isEmpty() || IsInPlaylist(path))
         return;
-    m_arrPaths.append(path);
-    FillList(m_arrPaths);
-    SetTitleText(path);
-    if (!OpenSong(path))
-        return;
-    PlayCurrent();
-    m_pauseButton->setEnabled(true);
+    AppendPaths({path});
+    OpenAndPlay(path);
 }
 
 void CSonviraDlg::OnPause()
@@ -223,9 +241,8 @@ void CSonviraDlg::OnPrev()
         if (i == 0) {
             Prompts().Message(this, QStringLiteral("已经是第一首歌曲咯..."), QString());
         } else {
-            if (!OpenSong(m_arrPaths.at(i - 1)))
+            if (!PlaySong(m_arrPaths.at(i - 1)))
                 return;
-            PlayCurrent();
         }
     }
 }
@@ -239,8 +256,7 @@ void CSonviraDlg::OnNext()
         Prompts().Message(this, QStringLiteral("已经是最后一首歌曲咯..."), QString());
         return;
     }
-    if (OpenSong(m_arrPaths.at(i + 1)))
-        PlayCurrent();
+    PlaySong(m_arrPaths.at(i + 1));
 }
 
 void CSonviraDlg::OnDblclkSongList()
@@ -254,8 +270,7 @@ void CSonviraDlg::OnPlaySelected()
     if (row < 0)
         return;
     m_strSelected = m_listModel->PathAt(row);
-    if (OpenSong(m_strSelected))
-        PlayCurrent();
+    PlaySong(m_strSelected);
 }
 
 void CSonviraDlg::OnTimer(int id)
@@ -287,18 +302,21 @@ void CSonviraDlg::OnTimer(int id)
         emit stateChanged();
         return;
     }
-    if (OpenSong(next))
-        PlayCurrent();
+    PlaySong(next);
 }
 
 void CSonviraDlg::OnSeekRequest()
 {
+    SeekToRatio(m_progress->m_fRatio);
+}
+
+void CSonviraDlg::SeekToRatio(double share)
+{
     if (!m_mci.IsOpen())
         return;
     const quint32 length = m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
-    // The bar only reports places on it; bounded all the same, since a negative or oversized
-    // double converted to quint32 is undefined.
-    const double ratio = std::clamp(static_cast<double>(m_progress->m_fRatio), 0.0, 1.0);
+    // Bounded, since a negative or oversized double converted to quint32 is undefined.
+    const double ratio = std::clamp(share, 0.0, 1.0);
     const auto target = static_cast<quint32>(static_cast<double>(length) * ratio);
     m_mci.Seek(target);
     m_mci.Resume();

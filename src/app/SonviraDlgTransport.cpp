@@ -5,12 +5,13 @@
 #include "controls/CScrollStatic.h"
 #include "platform/FileName.h"
 #include "platform/IPrompts.h"
+#include "playlist/CPlayOrder.h"
 #include "playlist/CPlaylistModel.h"
+#include "playlist/PlayMode.h"
 #include "settings/CSettings.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTableView>
@@ -23,18 +24,6 @@ namespace
 const QString kTitlePrompt = QStringLiteral("单击此处打开文件...");
 const QString kPauseText = QStringLiteral("暂停");
 const QString kResumeText = QStringLiteral("恢复");
-
-struct PlayModeInfo
-{
-    const char* text;
-    int barPosition;
-};
-const PlayModeInfo kPlayModes[] = {
-    {"手动模式", 0},
-    {"顺序模式", 25},
-    {"循环模式", 50},
-    {"随机模式", 100},
-};
 } // namespace
 
 bool CSonviraDlg::OpenSong(const QString& path)
@@ -109,43 +98,18 @@ int CSonviraDlg::IsInPlaylist(QString path) const
 
 QString CSonviraDlg::GetNextSong()
 {
-    const qsizetype n = m_arrPaths.size();
-    const QString cur = m_mci.GetPath();
-    switch (m_nPlayMode) {
-    case 1: {
-        if (n == 0)
-            return QString();
-        qsizetype next = m_arrPaths.lastIndexOf(cur) + 1;
-        if (next == n)
-            next = 0;
-        return m_arrPaths.at(next);
-    }
-    case 2: {
-        if (n == 0)
-            return QString();
-        const qsizetype last = m_arrPaths.lastIndexOf(cur);
-        // A song taken off the list while it played is simply played again.
-        return last >= 0 ? m_arrPaths.at(last) : cur;
-    }
-    case 3: {
-        // Seeded with the time in whole seconds on every call, so two draws within one second
-        // pick the same entry.
-        QRandomGenerator generator(static_cast<quint32>(std::time(nullptr)));
-        if (n - 1 < 1)
-            return cur;
-        return m_arrPaths.at(generator.bounded(static_cast<quint32>(n)));
-    }
-    default:
-        return QString();
-    }
+    // Seeded with the time in whole seconds on every call, so two draws within one second
+    // pick the same entry.
+    return CPlayOrder::NextSong(m_nPlayMode, m_arrPaths, m_mci.GetPath(),
+                                static_cast<quint32>(std::time(nullptr)));
 }
 
 void CSonviraDlg::ShowPlayMode(int mode)
 {
-    if (mode < 0 || mode > 3)
+    if (!PlayMode::IsValid(mode))
         return;
-    m_modeLabel->setText(QString::fromUtf8(kPlayModes[mode].text));
-    m_modeBar->setValue(kPlayModes[mode].barPosition);
+    m_modeLabel->setText(CPlayOrder::Name(mode));
+    m_modeBar->setValue(CPlayOrder::BarPosition(mode));
 }
 
 void CSonviraDlg::OnModeBarAction(int action)
@@ -158,14 +122,12 @@ void CSonviraDlg::OnModeBarAction(int action)
                       action == QAbstractSlider::SliderPageStepAdd ||
                       action == QAbstractSlider::SliderPageStepSub ||
                       (action == QAbstractSlider::SliderMove && !dragged);
-    const int shown =
-        m_nPlayMode >= 0 && m_nPlayMode <= 3 ? kPlayModes[m_nPlayMode].barPosition : 0;
     const int p = m_modeBar->value();
-    if (!step || p == shown) {
+    if (!step || p == CPlayOrder::BarPosition(m_nPlayMode)) {
         OnModeBarScroll();
         return;
     }
-    const int mode = std::clamp(m_nPlayMode + (p > shown ? 1 : -1), 0, 3);
+    const int mode = CPlayOrder::StepTowards(m_nPlayMode, p);
     m_nPlayMode = mode;
     ShowPlayMode(mode);
     emit stateChanged();
@@ -173,7 +135,7 @@ void CSonviraDlg::OnModeBarAction(int action)
 
 void CSonviraDlg::SetPlayMode(int mode)
 {
-    if (mode < 0 || mode > 3)
+    if (!PlayMode::IsValid(mode))
         return;
     // The bar goes to the mode's place, then the window reads it as after the user's move.
     ShowPlayMode(mode);
@@ -182,14 +144,7 @@ void CSonviraDlg::SetPlayMode(int mode)
 
 void CSonviraDlg::OnModeBarScroll()
 {
-    const int p = m_modeBar->value();
-    int mode = 3;
-    if (p < 25)
-        mode = 0;
-    else if (p < 50)
-        mode = 1;
-    else if (p < 75)
-        mode = 2;
+    const int mode = CPlayOrder::ModeAt(m_modeBar->value());
     m_nPlayMode = mode;
     ShowPlayMode(mode);
     emit stateChanged();

@@ -1,13 +1,10 @@
 #include "platform/CMprisPlayMode.h"
 
+#include "playlist/PlayMode.h"
+
 namespace
 {
-enum Mode {
-    Manual = 0,
-    Sequential = 1,
-    Loop = 2,
-    Random = 3,
-};
+using namespace PlayMode;
 
 const QString kNone = QStringLiteral("None");
 const QString kTrack = QStringLiteral("Track");

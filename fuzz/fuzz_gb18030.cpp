@@ -2,7 +2,7 @@
 // to a byte budget is cut between whole characters.
 #include "FuzzCheck.h"
 
-#include "dialogs/CGb18030Codec.h"
+#include "tag/CGb18030Codec.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 // The ID3v1 tag at the end of a song file, as the song information dialog reads and saves it.
 #include "FuzzCheck.h"
 
-#include "dialogs/CId3v1Codec.h"
-#include "dialogs/CTagFile.h"
+#include "tag/CId3v1Codec.h"
+#include "tag/CTagFile.h"
 
 #include <QList>
 

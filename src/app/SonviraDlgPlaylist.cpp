@@ -1,11 +1,11 @@
 // The player window's playlist editing: menus, add, remove, delete, clear, filter, folder scan.
 #include "app/CSonviraDlg.h"
 
+#include "app/CPlaylistMenu.h"
 #include "platform/CDBusFileManager.h"
 #include "platform/FileName.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPathFilter.h"
-#include "playlist/CPlaylistMenu.h"
 #include "playlist/CPlaylistModel.h"
 #include "playlist/MusicTypes.h"
 

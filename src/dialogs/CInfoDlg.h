@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/CTagFile.h"
+#include "tag/CTagFile.h"
 
 #include <QDialog>
 

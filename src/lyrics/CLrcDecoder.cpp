@@ -1,6 +1,6 @@
 #include "lyrics/CLrcDecoder.h"
 
-#include "dialogs/CGb18030Codec.h"
+#include "tag/CGb18030Codec.h"
 
 #include <QStringDecoder>
 

@@ -1,7 +1,7 @@
 #include "dialogs/CInfoDlg.h"
 
-#include "dialogs/ReadOnlyScope.h"
 #include "support/FakePrompts.h"
+#include "support/ReadOnlyScope.h"
 #include "support/TempDirTest.h"
 
 #include <QDir>

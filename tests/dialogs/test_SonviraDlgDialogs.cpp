@@ -2,12 +2,12 @@
 #include "app/CSonviraDlg.h"
 #include "controls/CScrollStatic.h"
 #include "dialogs/CAboutDlg.h"
-#include "dialogs/CId3v1Codec.h"
 #include "dialogs/CInfoDlg.h"
 #include "platform/IUrlOpener.h"
 #include "support/FakePrompts.h"
 #include "support/TempDirTest.h"
 #include "support/TestMedia.h"
+#include "tag/CId3v1Codec.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "dialogs/CId3v1Codec.h"
+#include "tag/CId3v1Codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "playlist/CPlaylistMenu.h"
+#include "app/CPlaylistMenu.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "dialogs/CTagFile.h"
+#include "tag/CTagFile.h"
 
-#include "dialogs/ReadOnlyScope.h"
+#include "support/ReadOnlyScope.h"
 #include "support/TempDirTest.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "dialogs/CTagFile.h"
+#include "tag/CTagFile.h"
 
 #include "platform/FileName.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/CGb18030Codec.h"
+#include "tag/CGb18030Codec.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

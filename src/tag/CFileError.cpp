@@ -1,4 +1,4 @@
-#include "dialogs/CFileError.h"
+#include "tag/CFileError.h"
 
 #include <cerrno>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialogs/CFileError.h"
-#include "dialogs/CId3v1Codec.h"
+#include "tag/CFileError.h"
+#include "tag/CId3v1Codec.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "dialogs/CGb18030Codec.h"
+#include "tag/CGb18030Codec.h"
 
 #include <QList>
 

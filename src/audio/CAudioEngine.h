@@ -1,8 +1,8 @@
 #pragma once
 
+#include "audio/AudioOutputKind.h"
 #include "audio/CAudioFileOpener.h"
 #include "audio/CDecoderPlugin.h"
-#include "audio/CMci.h"
 #include "audio/SampleTap.h"
 
 #include <QString>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/AudioOutputKind.h"
 #include "audio/SampleTap.h"
 
 #include <QString>
@@ -10,13 +11,6 @@
 
 class CAudioEngine;
 
-// Which sound output the device plays to. The program uses Pulse; tests pick Null, which
-// consumes samples at the real-time rate without a sound server.
-enum class AudioOutputKind {
-    Pulse,
-    Null,
-};
-
 // The program's only access to audio: one open file at a time, its transport, its length and
 // position in milliseconds, and the time texts built from them.
 class CMci
@@ -26,7 +20,7 @@ public:
     static constexpr int MCI_STATUS_POSITION = 2;
 
     explicit CMci(AudioOutputKind output = AudioOutputKind::Pulse);
-    virtual ~CMci();
+    ~CMci();
     CMci(const CMci&) = delete;
     CMci& operator=(const CMci&) = delete;
 

@@ -3,10 +3,10 @@
 #include "PlayerFixture.h"
 
 #include "app/CAdjustProgress.h"
-#include "app/CDesktopIntegration.h"
-#include "app/CPathOpener.h"
-#include "app/CSonviraMediaPlayer.h"
 #include "controls/CScrollStatic.h"
+#include "desktop/CDesktopIntegration.h"
+#include "desktop/CPathOpener.h"
+#include "desktop/CSonviraMediaPlayer.h"
 #include "platform/CMprisPlayerAdaptor.h"
 #include "platform/MprisClient.h"
 #include "platform/PrivateBus.h"

@@ -2,10 +2,10 @@
 // file manager; and a copy installed where its own folder cannot be written.
 #include "PlayerFixture.h"
 
-#include "app/CCommandLine.h"
-#include "app/CDesktopIntegration.h"
-#include "app/CPathOpener.h"
-#include "app/CPlaylistDropTarget.h"
+#include "desktop/CCommandLine.h"
+#include "desktop/CDesktopIntegration.h"
+#include "desktop/CPathOpener.h"
+#include "desktop/CPlaylistDropTarget.h"
 #include "platform/CProgramLocation.h"
 #include "platform/CSingleInstance.h"
 #include "platform/EnvScope.h"

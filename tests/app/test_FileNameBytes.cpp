@@ -2,9 +2,9 @@
 // player finds, shows, plays, remembers and deletes them by their own bytes.
 #include "PlaylistWindowFixture.h"
 
-#include "app/CCommandLine.h"
-#include "app/CPlaylistDropTarget.h"
 #include "controls/CScrollStatic.h"
+#include "desktop/CCommandLine.h"
+#include "desktop/CPlaylistDropTarget.h"
 #include "platform/FileName.h"
 #include "shell/FakeTrayIcon.h"
 #include "support/TestMedia.h"

@@ -3,8 +3,8 @@
 #include "PlayerFixture.h"
 
 #include "app/CAdjustProgress.h"
-#include "app/CPathOpener.h"
-#include "app/CSonviraMediaPlayer.h"
+#include "desktop/CPathOpener.h"
+#include "desktop/CSonviraMediaPlayer.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "lyrics/CDesktopLyricsWindow.h"
 #include "platform/CMprisPlayerAdaptor.h"

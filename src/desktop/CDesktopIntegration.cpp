@@ -1,4 +1,4 @@
-#include "app/CDesktopIntegration.h"
+#include "desktop/CDesktopIntegration.h"
 
 #include "app/CSonviraDlg.h"
 

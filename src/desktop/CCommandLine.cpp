@@ -1,4 +1,4 @@
-#include "app/CCommandLine.h"
+#include "desktop/CCommandLine.h"
 
 #include "platform/FileName.h"
 

@@ -1,8 +1,8 @@
-#include "app/CSonviraMediaPlayer.h"
+#include "desktop/CSonviraMediaPlayer.h"
 
 #include "app/CAdjustProgress.h"
-#include "app/CPathOpener.h"
 #include "app/CSonviraDlg.h"
+#include "desktop/CPathOpener.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "playlist/CPlaylistModel.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CPathOpener.h"
-#include "app/CPlaylistDropTarget.h"
-#include "app/CSonviraMediaPlayer.h"
+#include "desktop/CPathOpener.h"
+#include "desktop/CPlaylistDropTarget.h"
+#include "desktop/CSonviraMediaPlayer.h"
 #include "platform/CMprisService.h"
 
 #include <QDBusConnection>

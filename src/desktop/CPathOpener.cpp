@@ -1,4 +1,4 @@
-#include "app/CPathOpener.h"
+#include "desktop/CPathOpener.h"
 
 #include "app/CSonviraDlg.h"
 #include "platform/FileName.h"

@@ -1,6 +1,6 @@
-#include "app/CPlaylistDropTarget.h"
+#include "desktop/CPlaylistDropTarget.h"
 
-#include "app/CPathOpener.h"
+#include "desktop/CPathOpener.h"
 #include "platform/FileName.h"
 
 #include <QAbstractItemView>

@@ -1,9 +1,11 @@
 #include "app/CSonviraDlg.h"
 
 #include "app/CAdjustProgress.h"
+#include "app/WindowTexts.h"
 #include "controls/CScrollStatic.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "lyrics/CLrcFinder.h"
+#include "platform/AppInfo.h"
 #include "platform/DialogLayout.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistModel.h"
@@ -25,9 +27,8 @@
 
 namespace
 {
-const QString kTitlePrompt = QStringLiteral("单击此处打开文件...");
-
 using DialogLayout::Place;
+using WindowTexts::kTitlePrompt;
 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text,
                         const QRect& rect)
@@ -44,7 +45,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, con
 CSonviraDlg::CSonviraDlg(const CSonviraOptions& options, QWidget* parent)
     : QDialog(parent), m_mci(options.output), m_options(options)
 {
-    setWindowTitle(QStringLiteral("澜岫音乐伴侣"));
+    setWindowTitle(AppInfo::ProductName());
     setWindowIcon(QIcon(QStringLiteral(":/icons/138.png")));
     // A caption and a close box only: no minimise or maximise box, as the player always looked.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -74,7 +75,7 @@ void CSonviraDlg::CreateControls()
     m_titleLabel = Place(new CScrollStatic(this), QStringLiteral("titleLabel"),
                          DialogLayout::Rect(4, 8, 76, 12));
     m_titleLabel->SetText(kTitlePrompt);
-    m_pauseButton = MakeButton(this, QStringLiteral("pauseButton"), QStringLiteral("暂停"),
+    m_pauseButton = MakeButton(this, QStringLiteral("pauseButton"), WindowTexts::kPauseText,
                                DialogLayout::Rect(6, 39, 18, 14));
     m_pauseButton->setEnabled(false);
     m_stopButton = MakeButton(this, QStringLiteral("stopButton"), QStringLiteral("停止"),
@@ -145,7 +146,8 @@ void CSonviraDlg::CreateControls()
 
     m_backgroundMenu = new QMenu(this);
     m_backgroundMenu->setObjectName(QStringLiteral("backgroundMenu"));
-    QAction* about = m_backgroundMenu->addAction(QStringLiteral("关于澜岫音乐伴侣(&A)..."));
+    QAction* about =
+        m_backgroundMenu->addAction(QStringLiteral("关于%1(&A)...").arg(AppInfo::ProductName()));
     about->setObjectName(QStringLiteral("aboutAction"));
     connect(about, &QAction::triggered, this, [this] { OnSysCommand(kAboutCommand); });
     m_lyrics = new CDesktopLyrics(m_mci,

@@ -2,6 +2,7 @@
 // the play modes, the playback tick, seek, volume and mute.
 #include "app/CAdjustProgress.h"
 #include "app/CSonviraDlg.h"
+#include "app/WindowTexts.h"
 #include "controls/CScrollStatic.h"
 #include "platform/FileName.h"
 #include "platform/IPrompts.h"
@@ -19,12 +20,9 @@
 #include <algorithm>
 #include <ctime>
 
-namespace
-{
-const QString kTitlePrompt = QStringLiteral("单击此处打开文件...");
-const QString kPauseText = QStringLiteral("暂停");
-const QString kResumeText = QStringLiteral("恢复");
-} // namespace
+using WindowTexts::kPauseText;
+using WindowTexts::kResumeText;
+using WindowTexts::kTitlePrompt;
 
 bool CSonviraDlg::OpenSong(const QString& path)
 {

@@ -2,6 +2,7 @@
 
 #include "controls/CClickLabel.h"
 #include "controls/CScrollStatic.h"
+#include "platform/AppInfo.h"
 #include "platform/DialogLayout.h"
 #include "platform/IUrlOpener.h"
 
@@ -53,7 +54,7 @@ QString CAboutDlg::Description()
 
 CAboutDlg::CAboutDlg(IUrlOpener& opener, QWidget* parent) : QDialog(parent), m_opener(opener)
 {
-    setWindowTitle(QStringLiteral("关于 澜岫音乐伴侣"));
+    setWindowTitle(QStringLiteral("关于 ") + AppInfo::ProductName());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFont(DialogLayout::Font());
@@ -67,7 +68,7 @@ void CAboutDlg::CreateControls()
 
     auto* icon = Place(new QLabel(this), QStringLiteral("programIcon"), Rect(4, 9, 21, 21));
     icon->setPixmap(QIcon(QStringLiteral(":/icons/138.png")).pixmap(icon->size()));
-    Place(new QLabel(QStringLiteral("澜岫音乐伴侣"), this), QStringLiteral("productName"),
+    Place(new QLabel(AppInfo::ProductName(), this), QStringLiteral("productName"),
           Rect(31, 11, 119, 8));
     Place(new QLabel(QStringLiteral("作者：澜岫工作室"), this), QStringLiteral("authorLine"),
           Rect(156, 11, 77, 8));

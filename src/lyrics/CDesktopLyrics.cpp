@@ -4,6 +4,7 @@
 #include "lyrics/CDesktopLyricsWindow.h"
 #include "lyrics/CLyricsFill.h"
 #include "lyrics/CLyricsLoader.h"
+#include "platform/AppInfo.h"
 #include "platform/FileName.h"
 #include "settings/CLyricsSettingsFile.h"
 
@@ -18,7 +19,7 @@
 
 namespace
 {
-const QString kProgramName = QStringLiteral("澜岫音乐伴侣");
+const QString kProgramName = AppInfo::ProductName();
 // The fill moves word by word (character by character without word times): a frame at each
 // word's start, one more within a long word now and then, and never more often than the
 // shortest step, however fast the words come. Painting at the screen's rate would cost several

@@ -10,9 +10,9 @@ QString ApplicationName()
     return QFileInfo(ExecutablePath()).completeBaseName();
 }
 
-QString ProgramDir()
+QString ProductName()
 {
-    return QCoreApplication::applicationDirPath();
+    return QStringLiteral("澜岫音乐伴侣");
 }
 
 QString ExecutablePath()

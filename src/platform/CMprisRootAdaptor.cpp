@@ -1,5 +1,6 @@
 #include "platform/CMprisRootAdaptor.h"
 
+#include "platform/AppInfo.h"
 #include "platform/IMediaPlayer.h"
 
 QStringList CMprisRootAdaptor::MimeTypes()
@@ -18,7 +19,7 @@ CMprisRootAdaptor::CMprisRootAdaptor(QObject* object, IMediaPlayer& player)
 
 QString CMprisRootAdaptor::Identity() const
 {
-    return QStringLiteral("澜岫音乐伴侣");
+    return AppInfo::ProductName();
 }
 
 QString CMprisRootAdaptor::DesktopEntry() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppInfo.h"
+
 #include <QString>
 
 // Start with the desktop session: an XDG autostart entry named after the player that runs
@@ -8,7 +10,7 @@ class CAutoRun
 {
 public:
     // The entry's name, also the key under which the player has always registered itself.
-    static QString EntryName() { return QStringLiteral("澜岫音乐伴侣"); }
+    static QString EntryName() { return AppInfo::ProductName(); }
 
     // executablePath: the running program; the entry names its real (symlink-free) path.
     explicit CAutoRun(const QString& executablePath);

@@ -12,7 +12,6 @@
 #include <memory>
 
 class CAdjustProgress;
-class CDBusFileManager;
 class CDesktopLyrics;
 class CPlaylistModel;
 class QAbstractItemView;
@@ -35,9 +34,9 @@ class QTableView;
 struct CSonviraOptions
 {
     IPrompts* prompts = nullptr;
-    // Shows a file in the file browser; the D-Bus file manager when null.
+    // Shows a file in the file browser; null: "open file location" does nothing.
     IFileManager* fileManager = nullptr;
-    // Opens the About box's web addresses; the desktop's browser when null.
+    // Opens the About box's web addresses; null: its links lead nowhere.
     IUrlOpener* urlOpener = nullptr;
     AudioOutputKind output = AudioOutputKind::Pulse;
     // Folder of lanxiu.ini, Default.xpl and Skin/; the executable's folder in the program.
@@ -46,7 +45,7 @@ struct CSonviraOptions
     QString skinDir;
     // Where the decoder plug-in is looked for; the audio engine's own choice when empty.
     QStringList pluginDirs;
-    // The notification-area icon; null: the desktop's own tray.
+    // The notification-area icon; null: none.
     ITrayIcon* tray = nullptr;
     // The player's own lyrics folder; programDir's Lyrics/ when empty.
     QString lyricsDir;
@@ -238,7 +237,6 @@ private:
     // Sets the window's outer size, keeping its place.
     void SetOuterSize(const QSize& size);
     void SetStaysOnTop(bool onTop);
-    std::unique_ptr<ITrayIcon> m_ownTray;
     ITrayIcon* m_tray = nullptr;
     CTrayMenu* m_trayMenu = nullptr;
     QTimer m_trayWatch;
@@ -255,11 +253,9 @@ private:
     void OnScanEvents(const QList<ScanEvent>& events);
     // Takes the first entry equal to path out of m_arrPaths, keeping the index in step.
     void RemoveEntry(const QString& path);
-    IFileManager& FileManager();
 
     // Beside m_arrPaths for IsInPlaylist; appends are picked up by itself, every other change
     // of m_arrPaths is reported to it (Removed, Clear or Rebuild).
     mutable CPathIndex m_pathIndex;
     CFolderScanner m_scanner;
-    CDBusFileManager* m_ownFileManager = nullptr;
 };

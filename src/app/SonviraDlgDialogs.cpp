@@ -3,13 +3,22 @@
 
 #include "dialogs/CAboutDlg.h"
 #include "dialogs/CInfoDlg.h"
-#include "platform/CQtUrlOpener.h"
+#include "platform/IUrlOpener.h"
+
+namespace
+{
+// Without an opener handed in, the box's links are shown but lead nowhere.
+class NoUrlOpener : public IUrlOpener
+{
+public:
+    void OpenUrl(const QUrl&) override {}
+};
+} // namespace
 
 void CSonviraDlg::OnAbout()
 {
-    CQtUrlOpener browser;
-    IUrlOpener& opener = m_options.urlOpener != nullptr ? *m_options.urlOpener : browser;
-    CAboutDlg dlg(opener, this);
+    NoUrlOpener none;
+    CAboutDlg dlg(m_options.urlOpener != nullptr ? *m_options.urlOpener : none, this);
     dlg.exec();
 }
 

@@ -2,8 +2,9 @@
 #include "app/CSonviraDlg.h"
 
 #include "app/CPlaylistMenu.h"
-#include "platform/CDBusFileManager.h"
+#include "platform/AppInfo.h"
 #include "platform/FileName.h"
+#include "platform/IFileManager.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPathFilter.h"
 #include "playlist/CPlaylistModel.h"
@@ -18,8 +19,8 @@
 
 namespace
 {
-const QString kAppTitle = QStringLiteral("澜岫音乐伴侣");
-const QString kSearchingTitle = QStringLiteral("澜岫音乐伴侣---搜索中...");
+const QString kAppTitle = AppInfo::ProductName();
+const QString kSearchingTitle = kAppTitle + QStringLiteral("---搜索中...");
 const QString kAddText = QStringLiteral("添加");
 const QString kStopText = QStringLiteral("停！");
 
@@ -256,21 +257,12 @@ void CSonviraDlg::OnRclickSongList()
     RunPopup(*menu);
 }
 
-IFileManager& CSonviraDlg::FileManager()
-{
-    if (m_options.fileManager != nullptr)
-        return *m_options.fileManager;
-    if (m_ownFileManager == nullptr)
-        m_ownFileManager = new CDBusFileManager(this);
-    return *m_ownFileManager;
-}
-
 void CSonviraDlg::OnOpenFileLocation()
 {
     const int row = m_listSongs->currentIndex().row();
-    if (row < 0)
+    if (row < 0 || m_options.fileManager == nullptr)
         return;
-    FileManager().ShowItem(m_listModel->PathAt(row));
+    m_options.fileManager->ShowItem(m_listModel->PathAt(row));
 }
 
 void CSonviraDlg::OnChangeFilter()

@@ -11,7 +11,6 @@
 #include "shell/CShyStatic.h"
 #include "shell/CSkinDlg.h"
 #include "shell/CSkinSheet.h"
-#include "shell/CSystemTrayIcon.h"
 #include "shell/CTrayMenu.h"
 #include "shell/TrayTip.h"
 
@@ -74,13 +73,9 @@ void CSonviraDlg::ConnectTrayMenu(const CTrayMenu& menu)
 
 void CSonviraDlg::SetTrayIcon()
 {
-    if (m_tray == nullptr) {
-        m_tray = m_options.tray;
-        if (m_tray == nullptr) {
-            m_ownTray = std::make_unique<CSystemTrayIcon>();
-            m_tray = m_ownTray.get();
-        }
-    }
+    m_tray = m_options.tray;
+    if (m_tray == nullptr)
+        return;
     m_tray->SetHandler([this](ITrayIcon::Mouse mouse) { OnTrayNotify(mouse); });
     m_tray->SetContextMenu(m_trayMenu);
     m_tray->Notify(ITrayIcon::Request::Add, kProgramIcon,

@@ -4,10 +4,13 @@
 #include "desktop/CCommandLine.h"
 #include "desktop/CDesktopIntegration.h"
 #include "lyrics/CLrcFinder.h"
+#include "platform/CDBusFileManager.h"
 #include "platform/CProgramLocation.h"
 #include "platform/CQtPrompts.h"
+#include "platform/CQtUrlOpener.h"
 #include "platform/CSingleInstance.h"
 #include "platform/FileName.h"
+#include "shell/CSystemTrayIcon.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
@@ -41,9 +44,16 @@ int main(int argc, char** argv)
         return instance.HandOver(paths) ? 0 : 1;
 
     const CProgramLocation location = CProgramLocation::Detect();
+    // The desktop services the window works through; they outlive it.
     CQtPrompts prompts;
+    CDBusFileManager fileManager;
+    CQtUrlOpener urlOpener;
+    CSystemTrayIcon tray;
     CSonviraOptions options;
     options.prompts = &prompts;
+    options.fileManager = &fileManager;
+    options.urlOpener = &urlOpener;
+    options.tray = &tray;
     options.output = AudioOutputKind::Pulse;
     options.programDir = location.DataDir();
     options.skinDir = location.SkinDir();

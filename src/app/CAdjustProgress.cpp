@@ -15,8 +15,8 @@ void CAdjustProgress::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && client.contains(event->position().toPoint())) {
         m_fRatio = static_cast<float>(static_cast<double>(event->position().x() - client.left()) /
                                       client.width());
-        m_fPos = static_cast<float>(maximum()) * m_fRatio;
-        setValue(static_cast<int>(m_fPos));
+        const float pos = static_cast<float>(maximum()) * m_fRatio;
+        setValue(static_cast<int>(pos));
         emit seekRequested();
     }
     QProgressBar::mouseReleaseEvent(event);

@@ -12,7 +12,6 @@ public:
     explicit CAdjustProgress(QWidget* parent = nullptr);
 
     float m_fRatio = 0.0f;
-    float m_fPos = 0.0f;
 
 signals:
     // Delivered to the player window through a queued connection, after the click has been handled.

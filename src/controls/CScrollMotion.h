@@ -74,18 +74,11 @@ public:
     // Invalid until set: the label then draws in the palette's window-text colour.
     const QColor& TextColor() const { return m_crText; }
     bool IsScrolling() const { return m_bScrolling; }
-    bool IsMeasured() const { return m_bMeasured; }
     bool IsPainted() const { return m_bPainted; }
-    int Direction() const { return m_nDirection; }
-    int Step() const { return m_nStep; }
     int CurX() const { return m_nCurX; }
     int CurY() const { return m_nCurY; }
-    int HomeX() const { return m_nHomeX; }
-    int HomeY() const { return m_nHomeY; }
     int LastX() const { return m_nLastX; }
     int LastY() const { return m_nLastY; }
-    int TextWidth() const { return m_nTextWidth; }
-    int TextHeight() const { return m_nTextHeight; }
 
 private:
     bool IsRestart(int x, int y) const;

@@ -1,5 +1,7 @@
 #include "audio/CAudioEngine.h"
 
+#include "audio/AudioLog.h"
+
 #include "audio/CNullOutput.h"
 #include "audio/CPlayback.h"
 #include "audio/CPulseOutput.h"
@@ -44,6 +46,8 @@ bool CAudioEngine::Open(const QString& path, QString* reason)
         return false;
     }
     if (!m_output->Open(converter->TargetFormat())) {
+        qCInfo(lcAudio) << "the sound output refused" << converter->TargetFormat().sampleRate
+                        << "Hz," << converter->TargetFormat().channels << "channels";
         m_output->Close();
         if (reason)
             *reason = QStringLiteral("没有可用的声音输出，无法播放“%1”。").arg(path);

@@ -58,6 +58,8 @@ private:
     const AudioFormat m_outputFormat;
     std::atomic<float> m_gain;
 
+    // Lock order: m_mutex first, then the output's own lock (the PulseAudio main-loop lock),
+    // which the output calls made under m_mutex take; never the other way round.
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::shared_ptr<const SampleTap> m_tap;

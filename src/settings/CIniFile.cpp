@@ -1,5 +1,7 @@
 #include "settings/CIniFile.h"
 
+#include "platform/FilesLog.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -31,11 +33,15 @@ bool CIniFile::Write(const QString& filePath, CSimpleIniA& ini)
     if (out.compare(0, 3, kByteOrderMark) == 0)
         out.insert(0, kByteOrderMark);
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto failed = [&file, &filePath] {
+        qCInfo(lcFiles) << "not saved:" << filePath << file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
     if (file.write(out.data(), qint64(out.size())) != qint64(out.size())) {
         file.cancelWriting();
-        return false;
+        return failed();
     }
-    return file.commit();
+    return file.commit() || failed();
 }

@@ -1,0 +1,3 @@
+#include "platform/FilesLog.h"
+
+Q_LOGGING_CATEGORY(lcFiles, "sonvira.files", QtWarningMsg)

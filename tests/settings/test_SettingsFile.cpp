@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -297,6 +298,53 @@ TEST_F(SettingsFileTest, SaveFailsWhenTheFolderCannotHoldTheFile)
     WriteAll(blocker, "x");
     EXPECT_FALSE(CSettingsFile::Save(blocker + QStringLiteral("/lanxiu.ini"), CSettings()));
     EXPECT_EQ(ReadAll(blocker), QByteArray("x"));
+}
+
+namespace
+{
+// Collects what the sonvira.files category writes while it lives.
+class FilesLogCapture
+{
+public:
+    FilesLogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&Handle);
+    }
+    ~FilesLogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static QStringList Lines() { return s_lines; }
+
+private:
+    static void Handle(QtMsgType, const QMessageLogContext& context, const QString& text)
+    {
+        if (context.category != nullptr && QByteArray(context.category) == "sonvira.files")
+            s_lines.append(text);
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+} // namespace
+
+TEST_F(SettingsFileTest, FailedSaveIsToldOnlyWhenTheFilesDiagnosticsAreOn)
+{
+    const QString blocker = m_dir.filePath(QStringLiteral("not-a-folder"));
+    WriteAll(blocker, "x");
+    const QString path = blocker + QStringLiteral("/lanxiu.ini");
+    FilesLogCapture capture;
+    EXPECT_FALSE(CSettingsFile::Save(path, CSettings()));
+    EXPECT_TRUE(FilesLogCapture::Lines().isEmpty());
+
+    QLoggingCategory::setFilterRules(QStringLiteral("sonvira.files.info=true"));
+    EXPECT_FALSE(CSettingsFile::Save(path, CSettings()));
+    ASSERT_EQ(FilesLogCapture::Lines().size(), 1);
+    EXPECT_TRUE(FilesLogCapture::Lines().at(0).contains(path));
+    // A save that works says nothing.
+    EXPECT_TRUE(CSettingsFile::Save(FilePath(), CSettings()));
+    EXPECT_EQ(FilesLogCapture::Lines().size(), 1);
 }
 
 TEST_F(SettingsFileTest, FailedSaveInReadOnlyFolderKeepsThePreviousFile)

@@ -13,8 +13,9 @@ namespace
 // a seek or a volume change is heard soon.
 constexpr pa_usec_t kTargetLatencyUs = 200'000;
 // The server asks for more when this much has played, and gets it in one write: every refill
-// wakes both of our threads, so half the buffer keeps a playing song near 10 wakeups a second.
-constexpr pa_usec_t kRefillUs = 100'000;
+// wakes both of our threads. The output's clock moves in steps of a refill (the position the
+// window, the lyrics and a seek read), so it stays at a quarter of the buffer.
+constexpr pa_usec_t kRefillUs = 50'000;
 // How long the server may take to accept a connection or a stream.
 constexpr pa_usec_t kSetupTimeoutUs = 3'000'000;
 

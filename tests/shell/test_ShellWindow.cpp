@@ -4,6 +4,7 @@
 
 #include "app/CAdjustProgress.h"
 #include "app/CSonviraDlg.h"
+#include "controls/CScrollStatic.h"
 #include "dialogs/CAboutDlg.h"
 #include "settings/CConfDialog.h"
 #include "shell/CShyStatic.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +31,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -366,6 +369,71 @@ TEST_F(ShellWindowTest, LeftClicksHideAndRestoreTheWindowInItsPlace)
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.m_bVisible, 1);
     EXPECT_EQ(w.geometry(), before);
+}
+
+TEST_F(ShellWindowTest, HiddenToTheTrayTheTickDrawsNothingButTheNextSongStillStarts)
+{
+    const QString a = TestMedia::Tone(QStringLiteral("wav"), 1.5, 440);
+    const QString b = TestMedia::Tone(QStringLiteral("wav"), 3.0, 550);
+    CSonviraDlg& w = Start();
+    w.m_nPlayMode = 1;
+    w.m_arrPaths = {a, b};
+    w.FillList(w.m_arrPaths);
+    ASSERT_TRUE(w.OpenSong(a));
+    w.PlayCurrent();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.m_titleLabel->Motion().CurX() < 0; }, 3000));
+
+    tray.Click(ITrayIcon::Mouse::LeftButtonUp);
+    ASSERT_FALSE(w.isVisible());
+    const int titleAt = w.m_titleLabel->Motion().CurX();
+    const QString timeShown = w.m_timeLabel->text();
+    const int barShown = w.m_progress->value();
+    // The first song ends while hidden, and the next one starts all the same.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.m_mci.GetPath() == b; }, 4000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 1000; }, 3000));
+    EXPECT_EQ(w.m_bPlaying, 1);
+    EXPECT_EQ(w.m_titleLabel->Motion().CurX(), titleAt);
+    EXPECT_EQ(w.m_timeLabel->text(), timeShown);
+    EXPECT_EQ(w.m_progress->value(), barShown);
+
+    // Shown again, the window is right from its first frame and the title moves on.
+    tray.Click(ITrayIcon::Mouse::LeftButtonUp);
+    ASSERT_TRUE(w.isVisible());
+    const quint32 position = w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
+    EXPECT_TRUE(w.m_timeLabel->text().startsWith(QStringLiteral("00:01/")) ||
+                w.m_timeLabel->text().startsWith(QStringLiteral("00:02/")))
+        << w.m_timeLabel->text().toStdString() << " at " << position;
+    EXPECT_TRUE(w.m_timeLabel->text().endsWith(QStringLiteral("/00:03")));
+    EXPECT_GT(w.m_progress->value(), 2500);
+    QTRY_VERIFY(w.m_titleLabel->Motion().CurX() != titleAt);
+}
+
+TEST_F(ShellWindowTest, TheProgressBarFollowsTheSongWithinAPixel)
+{
+    const QString a = TestMedia::Tone(QStringLiteral("wav"), 2.0, 440);
+    CSonviraDlg& w = Start();
+    w.m_arrPaths = {a};
+    w.FillList(w.m_arrPaths);
+    ASSERT_TRUE(w.OpenSong(a));
+    w.PlayCurrent();
+    const int width = w.m_progress->width();
+    int moves = 0;
+    int last = w.m_progress->value();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500) {
+        QTest::qWait(20);
+        const double heard = w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) / 2000.0 * width;
+        const double shown = w.m_progress->value() / 10000.0 * width;
+        // A tick late at most: 100 ms of a 2 s song.
+        EXPECT_LE(std::abs(heard - shown), 1.0 + width * 0.05 + 0.5);
+        if (w.m_progress->value() != last)
+            ++moves;
+        last = w.m_progress->value();
+    }
+    EXPECT_GT(moves, 3);
+    EXPECT_LE(moves, width + 1) << "the bar moves only when its filled pixel does";
 }
 
 TEST_F(ShellWindowTest, RightClickShowsTheMenuWithSkinsAsItsBoldDefault)

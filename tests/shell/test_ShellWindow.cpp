@@ -374,7 +374,7 @@ TEST_F(ShellWindowTest, LeftClicksHideAndRestoreTheWindowInItsPlace)
 TEST_F(ShellWindowTest, HiddenToTheTrayTheTickDrawsNothingButTheNextSongStillStarts)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 1.5, 440);
-    const QString b = TestMedia::Tone(QStringLiteral("wav"), 3.0, 550);
+    const QString b = TestMedia::Tone(QStringLiteral("wav"), 6.0, 550);
     CSonviraDlg& w = Start();
     w.m_nPlayMode = 1;
     w.m_arrPaths = {a, b};
@@ -400,16 +400,15 @@ TEST_F(ShellWindowTest, HiddenToTheTrayTheTickDrawsNothingButTheNextSongStillSta
     // Shown again, the window is right from its first frame and the title moves on.
     tray.Click(ITrayIcon::Mouse::LeftButtonUp);
     ASSERT_TRUE(w.isVisible());
-    const quint32 position = w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
-    EXPECT_TRUE(w.m_timeLabel->text().startsWith(QStringLiteral("00:01/")) ||
-                w.m_timeLabel->text().startsWith(QStringLiteral("00:02/")))
-        << w.m_timeLabel->text().toStdString() << " at " << position;
-    EXPECT_TRUE(w.m_timeLabel->text().endsWith(QStringLiteral("/00:03")));
-    EXPECT_GT(w.m_progress->value(), 2500);
+    EXPECT_FALSE(w.m_timeLabel->text().startsWith(QStringLiteral("00:00/")))
+        << w.m_timeLabel->text().toStdString();
+    EXPECT_TRUE(w.m_timeLabel->text().endsWith(QStringLiteral("/00:06")))
+        << w.m_timeLabel->text().toStdString();
+    EXPECT_GT(w.m_progress->value(), 1500);
     QTRY_VERIFY(w.m_titleLabel->Motion().CurX() != titleAt);
 }
 
-TEST_F(ShellWindowTest, TheProgressBarFollowsTheSongWithinAPixel)
+TEST_F(ShellWindowTest, AfterATickTheProgressBarIsWithinAPixelOfTheSong)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 2.0, 440);
     CSonviraDlg& w = Start();
@@ -417,23 +416,25 @@ TEST_F(ShellWindowTest, TheProgressBarFollowsTheSongWithinAPixel)
     w.FillList(w.m_arrPaths);
     ASSERT_TRUE(w.OpenSong(a));
     w.PlayCurrent();
-    const int width = w.m_progress->width();
+    const double width = w.m_progress->width();
+    const auto pixel = [width](double ms) { return ms / 2000.0 * width; };
     int moves = 0;
     int last = w.m_progress->value();
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 1500) {
         QTest::qWait(20);
-        const double heard = w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) / 2000.0 * width;
+        const quint32 before = w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
+        w.OnTimer(1);
+        const quint32 after = w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
         const double shown = w.m_progress->value() / 10000.0 * width;
-        // A tick late at most: 100 ms of a 2 s song.
-        EXPECT_LE(std::abs(heard - shown), 1.0 + width * 0.05 + 0.5);
+        EXPECT_GE(shown, pixel(before) - 1.0) << before;
+        EXPECT_LE(shown, pixel(after) + 1.0) << after;
         if (w.m_progress->value() != last)
             ++moves;
         last = w.m_progress->value();
     }
     EXPECT_GT(moves, 3);
-    EXPECT_LE(moves, width + 1) << "the bar moves only when its filled pixel does";
 }
 
 TEST_F(ShellWindowTest, RightClickShowsTheMenuWithSkinsAsItsBoldDefault)

@@ -110,11 +110,19 @@ def whole_program_rows(samples):
         "(for reference)", None, ref_metric="rss_idle_kb", suffix=" (empty)")
     row("RSS while playing (MiB)", "rss_play_kb", 1 / 1024, ["mpv", "audacious", "qmmp"],
         "(for reference)", None)
-    row("Playback CPU, 20 s of a 192 kbit/s MP3 (% of one core)", "cpu_pct", 1,
-        ["mpv", "audacious", "qmmp"], "≤ 0.5× mpv; < Audacious, qmmp",
+    row("Playback CPU, 20 s of a 192 kbit/s MP3, window shown, title scrolling (% of one core)",
+        "cpu_pct", 1, ["mpv", "audacious", "qmmp"], "≤ 0.5× mpv, Audacious; < qmmp",
         lambda v: verdict([(ratio(v["sonvira"], v["mpv"]), 0.5, False),
-                           (ratio(v["sonvira"], v["audacious"]), 1.0, True),
+                           (ratio(v["sonvira"], v["audacious"]), 0.5, False),
                            (ratio(v["sonvira"], v["qmmp"]), 1.0, True)]), 2)
+    row("Playback CPU, window hidden to the tray (% of one core)³", "cpu_hidden_pct", 1,
+        ["mpv", "audacious", "qmmp"], "≤ 0.25× Audacious",
+        lambda v: verdict([(ratio(v["sonvira"], med("cpu_pct", "audacious")), 0.25, False)]), 2,
+        ref_metric="cpu_pct")
+    row("Playback CPU, tray swing on: \"Animated=1\", \"Delays=100\" (% of one core)³",
+        "cpu_swing_pct", 1, ["mpv", "audacious", "qmmp"], "≤ 0.6× Audacious",
+        lambda v: verdict([(ratio(v["sonvira"], med("cpu_pct", "audacious")), 0.6, False)]), 2,
+        ref_metric="cpu_pct")
     row("Playback CPU, first session: no \"Delays\" saved yet, 10 ms tray tick (% of one core)²",
         "cpu_first_pct", 1, ["mpv", "audacious", "qmmp"], "(for reference)", None, 2,
         ref_metric="cpu_pct")
@@ -236,7 +244,11 @@ def main():
            "in the main window after a stop; mpv: from exec, as it has no window to click.",
            "² sonvira with a lanxiu.ini holding only the keys that resume the song: \"Delays\" "
            "reads as 0, so the tray animation tick runs every 10 ms (the player saves at least "
-           "100); the row above uses the settings as the player writes them.", "",
+           "100); the row above uses the settings as the player writes them.",
+           "³ sonvira beside a stand-in StatusNotifierItem panel (tests/e2e/sni_watcher.cpp); "
+           "hidden: the panel's click on its icon sends the window to the tray once the sound "
+           "plays; swing: the window shown and the icon swung every 100 ms. Ratios to the "
+           "others' playback CPU above.", "",
            "**In process** (Google Benchmark programs in bench/, median of 5 repetitions):", "",
            markdown(*inprocess_rows(bench))]
     others = sorted(k for k in bench)

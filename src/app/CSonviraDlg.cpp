@@ -75,6 +75,8 @@ void CSonviraDlg::CreateControls()
     m_titleLabel = Place(new CScrollStatic(this), QStringLiteral("titleLabel"),
                          DialogLayout::Rect(4, 8, 76, 12));
     m_titleLabel->SetText(kTitlePrompt);
+    // The playback tick moves the title too, so a tick paints one frame, not two.
+    m_titleLabel->SetOwnerTicks(true);
     m_pauseButton = MakeButton(this, QStringLiteral("pauseButton"), WindowTexts::kPauseText,
                                DialogLayout::Rect(6, 39, 18, 14));
     m_pauseButton->setEnabled(false);

@@ -218,10 +218,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
     void ConnectControls();
+    // Time and progress bar from the device; the bar moves only when its filled pixel does.
+    void ShowPosition();
+    // Hidden to the tray or minimised: nobody sees a frame, so the tick draws none.
+    bool IsUnseen() const;
 
     // --- shell (SonviraDlgShell.cpp)
     // The tray menu, and its items on the background menu too.

@@ -3,6 +3,7 @@
 #include "app/CAdjustProgress.h"
 #include "app/CSonviraDlg.h"
 #include "app/WindowTexts.h"
+#include "audio/TimeText.h"
 #include "controls/CScrollStatic.h"
 #include "platform/FileName.h"
 #include "platform/IPrompts.h"
@@ -235,13 +236,10 @@ void CSonviraDlg::OnTimer(int id)
     if (id != 1)
         return;
 
-    const QString length = m_mci.GetLengthText();
-    const QString position = m_mci.GetPositionText();
-    m_timeLabel->setText(position + QLatin1Char('/') + length);
-
-    const quint32 pos = m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
-    const quint32 len = m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
-    m_progress->setValue(len == 0 ? 0 : static_cast<int>(static_cast<double>(pos) / len * 10000.0));
+    if (!IsUnseen()) {
+        m_titleLabel->Step();
+        ShowPosition();
+    }
 
     // The song has ended when the device says it reached the end of the media, or when
     // nothing is open any more.
@@ -256,6 +254,38 @@ void CSonviraDlg::OnTimer(int id)
         return;
     }
     PlaySong(next);
+}
+
+void CSonviraDlg::ShowPosition()
+{
+    const quint32 pos = m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
+    const quint32 len = m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+    m_timeLabel->setText(TimeText(pos) + QLatin1Char('/') + TimeText(len));
+
+    const int value = len == 0 ? 0 : static_cast<int>(static_cast<double>(pos) / len * 10000.0);
+    const int shown = m_progress->value();
+    const qint64 span = std::max(1, m_progress->width());
+    const auto pixel = [span](int v) { return static_cast<qint64>(v) * span / 10000; };
+    if (value == shown || (pixel(value) == pixel(shown) && value != 0 && value != 10000))
+        return;
+    // QProgressBar repaints at once, a frame of its own; after this it is painted with the
+    // title's step, in the same frame.
+    m_progress->setUpdatesEnabled(false);
+    m_progress->setValue(value);
+    m_progress->setUpdatesEnabled(true);
+}
+
+bool CSonviraDlg::IsUnseen() const
+{
+    return m_bVisible == 0 || isMinimized();
+}
+
+void CSonviraDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // What the hidden ticks left out, before the first frame.
+    if (m_timer1.isActive())
+        ShowPosition();
 }
 
 void CSonviraDlg::OnSeekRequest()

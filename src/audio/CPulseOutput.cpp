@@ -12,8 +12,9 @@ namespace
 // The server's target buffer: long enough to ride out a busy machine, short enough that a pause,
 // a seek or a volume change is heard soon.
 constexpr pa_usec_t kTargetLatencyUs = 200'000;
-// The server asks for more when this much has played: every refill wakes two of our threads, so
-// a quarter of the buffer keeps a playing song near 20 wakeups a second instead of 50.
+// The server asks for more when this much has played, and gets it in one write: every refill
+// wakes both of our threads. The output's clock moves in steps of a refill (the position the
+// window, the lyrics and a seek read), so it stays at a quarter of the buffer.
 constexpr pa_usec_t kRefillUs = 50'000;
 // How long the server may take to accept a connection or a stream.
 constexpr pa_usec_t kSetupTimeoutUs = 3'000'000;
@@ -154,6 +155,7 @@ void CPulseOutput::DisconnectLocked()
 
 void CPulseOutput::CloseStreamLocked()
 {
+    m_staged.clear();
     if (!m_stream)
         return;
     pa_stream_set_state_callback(m_stream, nullptr, nullptr);
@@ -237,28 +239,46 @@ bool CPulseOutput::Write(const float* samples, qint64 frames, const std::atomic<
 {
     if (!m_mainloop)
         return false;
-    const size_t frameBytes = sizeof(float) * static_cast<size_t>(m_format.channels);
     const auto* bytes = reinterpret_cast<const char*>(samples);
-    size_t left = static_cast<size_t>(frames) * frameBytes;
     MainloopLock lock(m_mainloop);
-    while (left > 0) {
+    m_staged.insert(m_staged.end(), bytes, bytes + static_cast<size_t>(frames) * FrameBytes());
+    // Each write wakes the main loop's thread, so the server's request is answered in one write
+    // once enough is staged; until then the caller decodes more.
+    for (;;) {
         if (cancel || !StreamReadyLocked())
             return false;
-        size_t room = pa_stream_writable_size(m_stream);
+        const size_t room = WritableLocked();
         if (room == static_cast<size_t>(-1))
             return false;
-        room -= room % frameBytes;
+        if (room > 0 && m_staged.size() < room)
+            return true;
         if (room == 0) {
             pa_threaded_mainloop_wait(m_mainloop);
             continue;
         }
-        const size_t chunk = std::min(room, left);
-        if (pa_stream_write(m_stream, bytes, chunk, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        if (!WriteStagedLocked(room))
             return false;
-        bytes += chunk;
-        left -= chunk;
-        m_written += static_cast<qint64>(chunk / frameBytes);
     }
+}
+
+size_t CPulseOutput::FrameBytes() const
+{
+    return sizeof(float) * static_cast<size_t>(m_format.channels);
+}
+
+size_t CPulseOutput::WritableLocked() const
+{
+    const size_t room = pa_stream_writable_size(m_stream);
+    return room == static_cast<size_t>(-1) ? room : room - room % FrameBytes();
+}
+
+bool CPulseOutput::WriteStagedLocked(size_t bytes)
+{
+    bytes = std::min(bytes, m_staged.size());
+    if (pa_stream_write(m_stream, m_staged.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        return false;
+    m_staged.erase(m_staged.begin(), m_staged.begin() + static_cast<std::ptrdiff_t>(bytes));
+    m_written += static_cast<qint64>(bytes / FrameBytes());
     return true;
 }
 
@@ -267,6 +287,18 @@ bool CPulseOutput::Drain(const std::atomic<bool>& cancel)
     if (!m_mainloop)
         return false;
     MainloopLock lock(m_mainloop);
+    // What is staged is the song's last part.
+    while (!m_staged.empty()) {
+        if (cancel || !StreamReadyLocked())
+            return false;
+        const size_t room = WritableLocked();
+        if (room == static_cast<size_t>(-1))
+            return false;
+        if (room == 0)
+            pa_threaded_mainloop_wait(m_mainloop);
+        else if (!WriteStagedLocked(room))
+            return false;
+    }
     if (!StreamReadyLocked())
         return false;
     pa_operation* operation = pa_stream_drain(m_stream, &CPulseOutput::OnOperationDone, this);
@@ -294,6 +326,7 @@ void CPulseOutput::Flush()
     if (!m_mainloop)
         return;
     MainloopLock lock(m_mainloop);
+    m_staged.clear();
     m_written = 0;
     m_lastPlayed = 0;
     if (!StreamReadyLocked())

@@ -2,6 +2,8 @@
 
 #include "audio/IAudioOutput.h"
 
+#include <vector>
+
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
@@ -34,6 +36,11 @@ private:
     void DisconnectLocked();
     void CloseStreamLocked();
     bool StreamReadyLocked() const;
+    size_t FrameBytes() const;
+    // Bytes the server takes now, whole frames; -1 on a failed stream.
+    size_t WritableLocked() const;
+    // Hands the first `bytes` of the staged samples to the server.
+    bool WriteStagedLocked(size_t bytes);
 
     static void OnContextState(pa_context* context, void* self);
     static void OnStreamEvent(pa_stream* stream, void* self);
@@ -44,6 +51,8 @@ private:
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
     AudioFormat m_format;
+    // Samples waiting for the server's next request, so it gets them in one write.
+    std::vector<char> m_staged;
     // Frames queued since Open or the last Flush.
     qint64 m_written = 0;
     // Last clock reading, kept while the server has not yet answered after a flush.

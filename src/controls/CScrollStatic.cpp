@@ -50,6 +50,18 @@ void CScrollStatic::StopScroll()
     m_timer.stop();
 }
 
+void CScrollStatic::SetOwnerTicks(bool ownerTicks)
+{
+    m_bOwnerTicks = ownerTicks;
+    RestartTimer();
+}
+
+void CScrollStatic::Step()
+{
+    if (m_motion.TimerRunning() && m_motion.Tick(size()))
+        update();
+}
+
 void CScrollStatic::SetDirection(int direction)
 {
     m_motion.SetDirection(direction);
@@ -150,9 +162,34 @@ void CScrollStatic::paintEvent(QPaintEvent* /*event*/)
         return QSize(metrics.horizontalAdvance(text), metrics.height());
     });
 
+    const QPixmap& text = TextPixmap(frame.text, font, TextColor());
+    painter.drawPixmap(QPoint(frame.x, frame.y) - m_pixmapOrigin + QPoint(0, metrics.ascent()),
+                       text);
+}
+
+const QPixmap& CScrollStatic::TextPixmap(const QString& text, const QFont& font,
+                                         const QColor& color)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (!m_textPixmap.isNull() && text == m_pixmapText && font == m_pixmapFont &&
+        color == m_pixmapColor && m_textPixmap.devicePixelRatio() == ratio)
+        return m_textPixmap;
+    const QFontMetrics metrics(font);
+    // Room for glyphs that reach past their advance or below the descent (italics, accents).
+    const int pad = metrics.height() / 2;
+    const QSize size(metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + 2 * pad);
+    m_pixmapOrigin = QPoint(pad, pad + metrics.ascent());
+    m_textPixmap = QPixmap(size * ratio);
+    m_textPixmap.setDevicePixelRatio(ratio);
+    m_textPixmap.fill(Qt::transparent);
+    QPainter painter(&m_textPixmap);
     painter.setFont(font);
-    painter.setPen(TextColor());
-    painter.drawText(QPoint(frame.x, frame.y + metrics.ascent()), frame.text);
+    painter.setPen(color);
+    painter.drawText(m_pixmapOrigin, text);
+    m_pixmapText = text;
+    m_pixmapFont = font;
+    m_pixmapColor = color;
+    return m_textPixmap;
 }
 
 void CScrollStatic::timerEvent(QTimerEvent* event)
@@ -240,7 +277,7 @@ void CScrollStatic::UseOwnFont(const QFont& font)
 
 void CScrollStatic::RestartTimer()
 {
-    if (m_motion.TimerRunning())
+    if (m_motion.TimerRunning() && !m_bOwnerTicks)
         m_timer.start(std::max(m_motion.Interval(), kMinInterval), this);
     else
         m_timer.stop();

@@ -5,6 +5,7 @@
 #include <QBasicTimer>
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QWidget>
 
 // A label whose text glides across it; used for the song title and the About link.
@@ -25,6 +26,11 @@ public:
     QString Text() const;
     void StartScroll(int step, int interval);
     void StopScroll();
+    // The owner calls Step() at the scroll interval instead of the label's own timer, so one
+    // tick of the owner moves the text together with whatever else it updates: one frame.
+    void SetOwnerTicks(bool ownerTicks);
+    // One step of the scroll, when the text moves now (not paused under the pointer).
+    void Step();
     void SetDirection(int direction);
     void SetPosX(int x);
     void SetPosY(int y);
@@ -60,6 +66,8 @@ protected:
 
 private:
     QFont DrawingFont() const;
+    // The text as drawn, cached: shaping it again on every step costs more than the step.
+    const QPixmap& TextPixmap(const QString& text, const QFont& font, const QColor& color);
     // The label's own font becomes a plain copy of the widget's font.
     void TakeWindowFont();
     void UseOwnFont(const QFont& font);
@@ -72,4 +80,11 @@ private:
     bool m_bTransparent = true;
     QFont m_font;
     bool m_bWindowFont = true;
+    bool m_bOwnerTicks = false;
+    QPixmap m_textPixmap;
+    QString m_pixmapText;
+    QFont m_pixmapFont;
+    QColor m_pixmapColor;
+    // Where the text's left edge and baseline are inside m_textPixmap.
+    QPoint m_pixmapOrigin;
 };

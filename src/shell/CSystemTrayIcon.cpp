@@ -54,8 +54,16 @@ void CSystemTrayIcon::Notify(Request request, int iconId, const QString& tip)
         m_icon->hide();
         return;
     }
-    m_icon->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(iconId)));
-    m_icon->setToolTip(tip);
+    if (iconId != m_shownId) {
+        auto picture = m_pictures.find(iconId);
+        if (picture == m_pictures.end())
+            picture =
+                m_pictures.insert(iconId, QIcon(QStringLiteral(":/icons/%1.png").arg(iconId)));
+        m_icon->setIcon(*picture);
+        m_shownId = iconId;
+    }
+    if (tip != m_icon->toolTip())
+        m_icon->setToolTip(tip);
     // Shown even while no tray is running: Qt attaches the icon once a tray appears, which
     // matters when the player is started with the session before the panel.
     if (request == Request::Add)

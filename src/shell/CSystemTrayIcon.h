@@ -2,6 +2,8 @@
 
 #include "shell/ITrayIcon.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -38,4 +40,8 @@ private:
     QPointer<QMenu> m_menu;
     // The icon lives on a StatusNotifierItem panel, which shows m_menu itself.
     bool m_bMenuHandedOver = false;
+    // The swing sets the icon every few ticks: each picture is read once, and the tip (sent to
+    // the panel each time it is set) only when it changes.
+    QHash<int, QIcon> m_pictures;
+    int m_shownId = -1;
 };

@@ -70,6 +70,62 @@ TEST_F(ScrollStaticTest, TicksMoveTheTextLeftByTheStep)
     EXPECT_EQ(label->Motion().LastY(), 0);
 }
 
+TEST_F(ScrollStaticTest, WithOwnerTicksOnlyStepMovesTheTextAndTheHoverStillPausesIt)
+{
+    label->SetText(QStringLiteral("一首很长很长很长很长的歌曲名字.mp3"));
+    Show();
+    label->SetOwnerTicks(true);
+    label->StartScroll(2, 20);
+    label->SetDirection(0);
+    const int home = label->Motion().CurX();
+    QTest::qWait(100);
+    EXPECT_EQ(label->Motion().CurX(), home) << "the label's own timer must not run";
+
+    label->Step();
+    label->Step();
+    EXPECT_EQ(label->Motion().CurX(), home - 4);
+    QTRY_COMPARE(label->Motion().LastX(), home - 4);
+
+    Hover();
+    QTRY_VERIFY(label->Motion().IsMeasured());
+    label->Step();
+    EXPECT_EQ(label->Motion().CurX(), home - 4) << "paused under the pointer";
+    Leave();
+    QTRY_VERIFY(label->Motion().IsMeasured());
+    label->Step();
+    EXPECT_EQ(label->Motion().CurX(), home - 6);
+}
+
+TEST_F(ScrollStaticTest, AChangedTextIsDrawnNotTheCachedOne)
+{
+    // The label draws from a cached picture of its text: a new text, or a new colour, must
+    // show the new one.
+    window.setStyleSheet(QStringLiteral("QWidget { background: white; }"));
+    label->SetText(QStringLiteral("甲"));
+    label->SetTextColor(QColor(0, 0, 255));
+    Show();
+    const auto inked = [this](auto test) {
+        const QImage image = label->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (test(image.pixelColor(x, y)))
+                    return true;
+        return false;
+    };
+    const auto blue = [](const QColor& c) { return c.blue() > 160 && c.red() < 90; };
+    const auto green = [](const QColor& c) {
+        return c.green() > 100 && c.red() < 90 && c.blue() < 90;
+    };
+    EXPECT_TRUE(inked(blue));
+    label->SetTextColor(QColor(0, 160, 0));
+    EXPECT_TRUE(inked(green));
+    EXPECT_FALSE(inked(blue));
+    const QImage before = label->grab().toImage();
+    label->SetText(QStringLiteral("乙乙乙乙"));
+    QTRY_COMPARE(label->ShownText(), QStringLiteral("乙乙乙乙"));
+    EXPECT_NE(label->grab().toImage(), before);
+}
+
 TEST_F(ScrollStaticTest, StopScrollKeepsThePositionAndDrawsAtHome)
 {
     label->SetText(QStringLiteral("一首很长很长很长很长的歌曲名字.mp3"));

@@ -4,6 +4,7 @@
 
 #include "app/CAdjustProgress.h"
 #include "app/CSonviraDlg.h"
+#include "controls/CScrollStatic.h"
 #include "dialogs/CAboutDlg.h"
 #include "settings/CConfDialog.h"
 #include "shell/CShyStatic.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +31,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -366,6 +369,72 @@ TEST_F(ShellWindowTest, LeftClicksHideAndRestoreTheWindowInItsPlace)
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.m_bVisible, 1);
     EXPECT_EQ(w.geometry(), before);
+}
+
+TEST_F(ShellWindowTest, HiddenToTheTrayTheTickDrawsNothingButTheNextSongStillStarts)
+{
+    const QString a = TestMedia::Tone(QStringLiteral("wav"), 1.5, 440);
+    const QString b = TestMedia::Tone(QStringLiteral("wav"), 6.0, 550);
+    CSonviraDlg& w = Start();
+    w.m_nPlayMode = 1;
+    w.m_arrPaths = {a, b};
+    w.FillList(w.m_arrPaths);
+    ASSERT_TRUE(w.OpenSong(a));
+    w.PlayCurrent();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.m_titleLabel->Motion().CurX() < 0; }, 3000));
+
+    tray.Click(ITrayIcon::Mouse::LeftButtonUp);
+    ASSERT_FALSE(w.isVisible());
+    const int titleAt = w.m_titleLabel->Motion().CurX();
+    const QString timeShown = w.m_timeLabel->text();
+    const int barShown = w.m_progress->value();
+    // The first song ends while hidden, and the next one starts all the same.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.m_mci.GetPath() == b; }, 4000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 1000; }, 3000));
+    EXPECT_EQ(w.m_bPlaying, 1);
+    EXPECT_EQ(w.m_titleLabel->Motion().CurX(), titleAt);
+    EXPECT_EQ(w.m_timeLabel->text(), timeShown);
+    EXPECT_EQ(w.m_progress->value(), barShown);
+
+    // Shown again, the window is right from its first frame and the title moves on.
+    tray.Click(ITrayIcon::Mouse::LeftButtonUp);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.m_timeLabel->text().startsWith(QStringLiteral("00:00/")))
+        << w.m_timeLabel->text().toStdString();
+    EXPECT_TRUE(w.m_timeLabel->text().endsWith(QStringLiteral("/00:06")))
+        << w.m_timeLabel->text().toStdString();
+    EXPECT_GT(w.m_progress->value(), 1500);
+    QTRY_VERIFY(w.m_titleLabel->Motion().CurX() != titleAt);
+}
+
+TEST_F(ShellWindowTest, AfterATickTheProgressBarIsWithinAPixelOfTheSong)
+{
+    const QString a = TestMedia::Tone(QStringLiteral("wav"), 2.0, 440);
+    CSonviraDlg& w = Start();
+    w.m_arrPaths = {a};
+    w.FillList(w.m_arrPaths);
+    ASSERT_TRUE(w.OpenSong(a));
+    w.PlayCurrent();
+    const double width = w.m_progress->width();
+    const auto pixel = [width](double ms) { return ms / 2000.0 * width; };
+    int moves = 0;
+    int last = w.m_progress->value();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500) {
+        QTest::qWait(20);
+        const quint32 before = w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
+        w.OnTimer(1);
+        const quint32 after = w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
+        const double shown = w.m_progress->value() / 10000.0 * width;
+        EXPECT_GE(shown, pixel(before) - 1.0) << before;
+        EXPECT_LE(shown, pixel(after) + 1.0) << after;
+        if (w.m_progress->value() != last)
+            ++moves;
+        last = w.m_progress->value();
+    }
+    EXPECT_GT(moves, 3);
 }
 
 TEST_F(ShellWindowTest, RightClickShowsTheMenuWithSkinsAsItsBoldDefault)

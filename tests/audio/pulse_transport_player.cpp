@@ -1,0 +1,89 @@
+// Pause and seek through the PulseAudio output answer within one tick of the player (100 ms),
+// however much the output keeps queued at the server. pulse_transport.sh runs it against a
+// private server. Exits 0 when every step answered in time.
+
+#include "audio/CMci.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cstdio>
+#include <functional>
+
+namespace
+{
+constexpr qint64 kTickMs = 100;
+
+// Polls `done` for up to `ms`; the time it took, or -1.
+qint64 WithinMs(qint64 ms, const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() <= ms) {
+        if (done())
+            return clock.elapsed();
+        QThread::msleep(2);
+    }
+    return -1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+        return 2;
+    }
+    CMci mci(AudioOutputKind::Pulse);
+    QString reason;
+    if (!mci.Open(QString::fromLocal8Bit(argv[1]), &reason)) {
+        std::fprintf(stderr, "open failed: %s\n", qPrintable(reason));
+        return 1;
+    }
+    const auto position = [&mci] { return mci.GetStatus(CMci::MCI_STATUS_POSITION); };
+    mci.Play();
+    bool ok = true;
+    if (WithinMs(3000, [&] { return position() >= 1000; }) < 0) {
+        std::fprintf(stderr, "the song did not play\n");
+        return 1;
+    }
+
+    // Paused: the clock, which is what the speaker plays, stands still from the next tick on.
+    mci.Pause();
+    QThread::msleep(kTickMs);
+    const quint32 paused = position();
+    QThread::msleep(400);
+    const quint32 still = position();
+    std::printf("paused at %u ms, %u ms 400 ms later\n", paused, still);
+    if (still > paused + 5) {
+        std::fprintf(stderr, "the sound went on %u ms after the pause\n", still - paused);
+        ok = false;
+    }
+    mci.Resume();
+    const qint64 resumed = WithinMs(kTickMs, [&] { return position() > still + 5; });
+    std::printf("resumed after %lld ms\n", static_cast<long long>(resumed));
+    if (resumed < 0) {
+        std::fprintf(stderr, "the sound did not resume within a tick\n");
+        ok = false;
+    }
+
+    // A seek: the new place is heard within a tick, not after what was queued before it.
+    mci.Seek(3000);
+    mci.Play();
+    const qint64 sought =
+        WithinMs(kTickMs, [&] { return position() >= 3000 && position() < 3000 + kTickMs; });
+    QThread::msleep(200);
+    const quint32 after = position();
+    std::printf("seek to 3000 ms answered after %lld ms, at %u ms 200 ms later\n",
+                static_cast<long long>(sought), after);
+    // The clock moves in steps of the output's refill (50 ms), and right after the flush it
+    // may run one step ahead.
+    if (sought < 0 || after <= 3000 || after > 3000 + 200 + 2 * kTickMs) {
+        std::fprintf(stderr, "the seek was not heard at once\n");
+        ok = false;
+    }
+    mci.Stop();
+    return ok ? 0 : 1;
+}

@@ -74,6 +74,7 @@ public:
     // Invalid until set: the label then draws in the palette's window-text colour.
     const QColor& TextColor() const { return m_crText; }
     bool IsScrolling() const { return m_bScrolling; }
+    bool IsMeasured() const { return m_bMeasured; }
     bool IsPainted() const { return m_bPainted; }
     int CurX() const { return m_nCurX; }
     int CurY() const { return m_nCurY; }

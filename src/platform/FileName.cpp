@@ -65,17 +65,11 @@ bool Stat(const QString& name, struct stat& info)
 }
 } // namespace
 
-QString FileName::Decode(QByteArrayView bytes)
+qsizetype FileName::DecodeTo(QByteArrayView bytes, char16_t* out)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     const qsizetype size = bytes.size();
-    // Most names are ASCII, which Qt checks and converts many bytes at a time.
-    if (QtPrivate::isAscii(QLatin1StringView(bytes)))
-        return QString::fromLatin1(bytes);
-    // No byte yields more than one UTF-16 unit, so the text never outgrows the bytes.
-    QString text(size, Qt::Uninitialized);
-    char16_t* const start = reinterpret_cast<char16_t*>(text.data());
-    char16_t* out = start;
+    char16_t* const start = out;
     qsizetype i = 0;
     while (i < size) {
         const uchar b = p[i];
@@ -107,7 +101,17 @@ QString FileName::Decode(QByteArrayView bytes)
             break;
         }
     }
-    text.truncate(out - start);
+    return out - start;
+}
+
+QString FileName::Decode(QByteArrayView bytes)
+{
+    // Most names are ASCII, which Qt checks and converts many bytes at a time.
+    if (QtPrivate::isAscii(QLatin1StringView(bytes)))
+        return QString::fromLatin1(bytes);
+    // No byte yields more than one UTF-16 unit, so the text never outgrows the bytes.
+    QString text(bytes.size(), Qt::Uninitialized);
+    text.truncate(DecodeTo(bytes, reinterpret_cast<char16_t*>(text.data())));
     return text;
 }
 

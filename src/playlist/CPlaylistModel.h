@@ -14,8 +14,7 @@ class CPlaylistModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column
-    {
+    enum Column {
         ColumnNumber = 0,
         ColumnName = 1,
         ColumnPath = 2,

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +74,19 @@ qsizetype FileName::DecodeTo(QByteArrayView bytes, char16_t* out)
     char16_t* const start = out;
     qsizetype i = 0;
     while (i < size) {
+        // Eight ASCII bytes at a time: most of any name, whatever else it holds.
+        while (size - i >= 8) {
+            quint64 word;
+            std::memcpy(&word, p + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0)
+                break;
+            for (int k = 0; k < 8; ++k)
+                out[k] = p[i + k];
+            out += 8;
+            i += 8;
+        }
+        if (i == size)
+            break;
         const uchar b = p[i];
         if (b < 0x80) {
             *out++ = b;

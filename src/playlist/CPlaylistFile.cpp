@@ -42,6 +42,8 @@ public:
     CTextBlock(const CTextBlock&) = delete;
     CTextBlock& operator=(const CTextBlock&) = delete;
 
+    // False when the block could not be had (no bytes, or no memory for them).
+    bool IsValid() const { return m_pHeader != nullptr; }
     // Where the next path's characters go.
     char16_t* Next() const { return m_pData + m_nUsed; }
     // The path of length units just written at Next().
@@ -131,6 +133,8 @@ private:
             return std::nullopt;
         const char* start = reinterpret_cast<const char*>(m_pData + m_nPos);
         m_nPos += length;
+        if (!m_text.IsValid())
+            return FileName::Decode(QByteArrayView(start, qsizetype(length)));
         return m_text.Take(
             FileName::DecodeTo(QByteArrayView(start, qsizetype(length)), m_text.Next()));
     }
@@ -139,11 +143,14 @@ private:
     {
         if (Remaining() / 2 < qsizetype(chars))
             return std::nullopt;
-        char16_t* out = m_text.Next();
+        QString own;
+        if (!m_text.IsValid())
+            own.resize(qsizetype(chars));
+        char16_t* out = m_text.IsValid() ? m_text.Next() : reinterpret_cast<char16_t*>(own.data());
         for (quint32 i = 0; i < chars; ++i)
             out[i] = qFromLittleEndian<quint16>(m_pData + m_nPos + 2 * qsizetype(i));
         m_nPos += 2 * qsizetype(chars);
-        return m_text.Take(qsizetype(chars));
+        return m_text.IsValid() ? m_text.Take(qsizetype(chars)) : own;
     }
 
     std::optional<quint8> ReadU8()

@@ -80,6 +80,10 @@ def whole_program_rows(samples):
 
     rows = []
 
+    def big_ratio(metric, bare_metric):
+        """sonvira with the big playlist against the bare window, which has no playlist."""
+        return ratio(med(metric, "sonvira"), med(bare_metric, "bare_qt"))
+
     def row(title, metric, scale, refs, goal, checks_fn, digits=None, ref_metric=None,
             suffix=""):
         vals = {p: med(metric, p, scale) for p, _ in PLAYERS}
@@ -93,21 +97,25 @@ def whole_program_rows(samples):
                     [ratios or "–", goal, checks_fn(vals) if checks_fn else "–", count(metric)])
 
     row("Start-up, exec → first window mapped, fresh configuration (ms)", "startup_ms", 1,
-        ["bare_qt", "audacious", "qmmp"], "≤ 1.3× bare Qt; ≤ 0.5× Audacious, qmmp",
-        lambda v: verdict([(ratio(v["sonvira"], v["bare_qt"]), 1.3, False),
+        ["bare_qt", "audacious", "qmmp"], "≤ 1.15× bare Qt; ≤ 0.5× Audacious, qmmp",
+        lambda v: verdict([(ratio(v["sonvira"], v["bare_qt"]), 1.15, False),
                            (ratio(v["sonvira"], v["audacious"]), 0.5, False),
                            (ratio(v["sonvira"], v["qmmp"]), 0.5, False)]))
     row("Start-up again, configuration of the first start kept (ms)", "startup2_ms", 1,
         ["bare_qt", "audacious", "qmmp"], "(for reference)", None)
     row("Start-up with a playlist of 100,000 songs (ms)", "startup_big_ms", 1, ["bare_qt"],
-        "(for reference)", None, ref_metric="startup_ms", suffix=" (empty)")
+        "≤ 1.6× bare Qt (empty)", lambda v: verdict([(big_ratio("startup_big_ms", "startup_ms"),
+                                                      1.6, False)]),
+        ref_metric="startup_ms", suffix=" (empty)")
     row("Idle RSS, 3 s after the window appeared (MiB)", "rss_idle_kb", 1 / 1024,
         ["bare_qt", "audacious", "qmmp"], "≤ 1.3× bare Qt; < Audacious, qmmp",
         lambda v: verdict([(ratio(v["sonvira"], v["bare_qt"]), 1.3, False),
                            (ratio(v["sonvira"], v["audacious"]), 1.0, True),
                            (ratio(v["sonvira"], v["qmmp"]), 1.0, True)]))
     row("Idle RSS with a playlist of 100,000 songs (MiB)", "rss_big_kb", 1 / 1024, ["bare_qt"],
-        "(for reference)", None, ref_metric="rss_idle_kb", suffix=" (empty)")
+        "≤ 1.5× bare Qt (empty)", lambda v: verdict([(big_ratio("rss_big_kb", "rss_idle_kb"),
+                                                      1.5, False)]),
+        ref_metric="rss_idle_kb", suffix=" (empty)")
     row("RSS while playing (MiB)", "rss_play_kb", 1 / 1024, ["mpv", "audacious", "qmmp"],
         "(for reference)", None)
     row("Playback CPU, 20 s of a 192 kbit/s MP3, window shown, title scrolling (% of one core)",

@@ -83,8 +83,20 @@ void CDesktopLyricsWindow::Render(int index)
     row.plain = QPixmap();
     row.sung = QPixmap();
     row.edges.clear();
+    row.stale = false;
     if (row.text.isEmpty())
         return;
+    // Hidden (as it is from start-up until the user asks for it), nothing needs the images yet.
+    if (!isVisible()) {
+        row.stale = true;
+        return;
+    }
+    Draw(row);
+}
+
+void CDesktopLyricsWindow::Draw(Row& row)
+{
+    row.stale = false;
 
     const QFont font = RowFont(row.text);
     const QFontMetricsF metrics(font);
@@ -259,6 +271,15 @@ QPoint CDesktopLyricsWindow::DefaultPlace() const
     const QRect area = where != nullptr ? where->availableGeometry() : QRect(0, 0, 1024, 768);
     return QPoint(area.left() + (area.width() - width()) / 2,
                   area.bottom() - height() - area.height() / 12);
+}
+
+void CDesktopLyricsWindow::showEvent(QShowEvent* event)
+{
+    for (Row& row : m_rows) {
+        if (row.stale)
+            Draw(row);
+    }
+    QWidget::showEvent(event);
 }
 
 void CDesktopLyricsWindow::paintEvent(QPaintEvent*)

@@ -44,6 +44,7 @@ public:
     QRect RowRect(int row) const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -59,9 +60,12 @@ private:
         QPixmap sung;
         // Edge of each character from the image's left edge, one more than there are characters.
         QList<int> edges;
+        // The text changed while the window was hidden: drawn when it is shown.
+        bool stale = false;
     };
 
     void Render(int row);
+    void Draw(Row& row);
     void RenderAll();
     void Relayout();
     QFont RowFont(const QString& text) const;

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,19 +67,26 @@ bool Stat(const QString& name, struct stat& info)
 }
 } // namespace
 
-QString FileName::Decode(QByteArrayView bytes)
+qsizetype FileName::DecodeTo(QByteArrayView bytes, char16_t* out)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     const qsizetype size = bytes.size();
-    // Most names are ASCII, which Qt checks and converts many bytes at a time.
-    if (QtPrivate::isAscii(QLatin1StringView(bytes)))
-        return QString::fromLatin1(bytes);
-    // No byte yields more than one UTF-16 unit, so the text never outgrows the bytes.
-    QString text(size, Qt::Uninitialized);
-    char16_t* const start = reinterpret_cast<char16_t*>(text.data());
-    char16_t* out = start;
+    char16_t* const start = out;
     qsizetype i = 0;
     while (i < size) {
+        // Eight ASCII bytes at a time: most of any name, whatever else it holds.
+        while (size - i >= 8) {
+            quint64 word;
+            std::memcpy(&word, p + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0)
+                break;
+            for (int k = 0; k < 8; ++k)
+                out[k] = p[i + k];
+            out += 8;
+            i += 8;
+        }
+        if (i == size)
+            break;
         const uchar b = p[i];
         if (b < 0x80) {
             *out++ = b;
@@ -107,7 +116,17 @@ QString FileName::Decode(QByteArrayView bytes)
             break;
         }
     }
-    text.truncate(out - start);
+    return out - start;
+}
+
+QString FileName::Decode(QByteArrayView bytes)
+{
+    // Most names are ASCII, which Qt checks and converts many bytes at a time.
+    if (QtPrivate::isAscii(QLatin1StringView(bytes)))
+        return QString::fromLatin1(bytes);
+    // No byte yields more than one UTF-16 unit, so the text never outgrows the bytes.
+    QString text(bytes.size(), Qt::Uninitialized);
+    text.truncate(DecodeTo(bytes, reinterpret_cast<char16_t*>(text.data())));
     return text;
 }
 

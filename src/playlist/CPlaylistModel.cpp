@@ -7,11 +7,8 @@ CPlaylistModel::CPlaylistModel(QObject* parent) : QAbstractTableModel(parent) {}
 void CPlaylistModel::SetPaths(const QStringList& paths)
 {
     beginResetModel();
-    m_rows.clear();
-    m_rows.reserve(static_cast<size_t>(paths.size()));
-    int number = 1;
-    for (const QString& path : paths)
-        m_rows.push_back({number++, path});
+    m_paths = paths;
+    m_numbers.clear();
     endResetModel();
 }
 
@@ -21,9 +18,11 @@ void CPlaylistModel::AppendPaths(const QStringList& paths)
         return;
     const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(paths.size()) - 1);
-    int number = first + 1;
-    for (const QString& path : paths)
-        m_rows.push_back({number++, path});
+    // Appended rows are numbered on from the row count, so while no row was taken out the
+    // numbers stay position + 1.
+    for (int i = 0; !m_numbers.empty() && i < paths.size(); ++i)
+        m_numbers.push_back(first + 1 + i);
+    m_paths.append(paths);
     endInsertRows();
 }
 
@@ -32,7 +31,13 @@ void CPlaylistModel::RemoveRowAt(int row)
     if (row < 0 || row >= rowCount())
         return;
     beginRemoveRows(QModelIndex(), row, row);
-    m_rows.erase(m_rows.begin() + row);
+    if (m_numbers.empty()) {
+        m_numbers.resize(static_cast<size_t>(m_paths.size()));
+        for (size_t i = 0; i < m_numbers.size(); ++i)
+            m_numbers[i] = static_cast<int>(i) + 1;
+    }
+    m_numbers.erase(m_numbers.begin() + row);
+    m_paths.removeAt(row);
     endRemoveRows();
 }
 
@@ -45,7 +50,12 @@ QString CPlaylistModel::PathAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return QString();
-    return m_rows[static_cast<size_t>(row)].path;
+    return m_paths.at(row);
+}
+
+int CPlaylistModel::NumberAt(int row) const
+{
+    return m_numbers.empty() ? row + 1 : m_numbers[static_cast<size_t>(row)];
 }
 
 QString CPlaylistModel::FileNameOf(const QString& path)
@@ -55,7 +65,7 @@ QString CPlaylistModel::FileNameOf(const QString& path)
 
 int CPlaylistModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_paths.size());
 }
 
 int CPlaylistModel::columnCount(const QModelIndex& parent) const
@@ -69,14 +79,14 @@ QVariant CPlaylistModel::data(const QModelIndex& index, int role) const
         return QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return QVariant();
-    const Row& row = m_rows[static_cast<size_t>(index.row())];
+    const QString& path = m_paths.at(index.row());
     switch (index.column()) {
     case ColumnNumber:
-        return QString::number(row.number);
+        return QString::number(NumberAt(index.row()));
     case ColumnName:
-        return FileName::Display(FileNameOf(row.path));
+        return FileName::Display(FileNameOf(path));
     case ColumnPath:
-        return FileName::Display(row.path);
+        return FileName::Display(path);
     default:
         return QVariant();
     }

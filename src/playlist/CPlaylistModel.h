@@ -7,13 +7,14 @@
 // The rows of the playlist view: number, file name, path. A refill is one model reset, so a
 // hundred thousand rows cost no widget each. Rows keep the number they were given: after a
 // single row is deleted the rows below keep their old numbers until the next refill.
+// The model shares the list it is given (no copy per row) and works out names and numbers only
+// for the rows the view asks about.
 class CPlaylistModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column
-    {
+    enum Column {
         ColumnNumber = 0,
         ColumnName = 1,
         ColumnPath = 2,
@@ -40,10 +41,9 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    struct Row
-    {
-        int number;
-        QString path;
-    };
-    std::vector<Row> m_rows;
+    int NumberAt(int row) const;
+
+    QStringList m_paths;
+    // Empty while every row shows its position + 1; filled at the first single-row removal.
+    std::vector<int> m_numbers;
 };

@@ -373,3 +373,92 @@ TEST_F(PlaylistFileOnDiskTest, BackupKeepsTheDamagedBytesAndReplacesAnOlderBacku
 }
 
 } // namespace
+
+// A long list as a user's would be: mostly UTF-8, now and then a name in GBK (not UTF-8) and a
+// path of more than 254 bytes. It loads, and saves back to the very same bytes.
+TEST_F(PlaylistFileOnDiskTest, LongListWithGbkNamesSavesBackByteForByte)
+{
+    constexpr int kPaths = 100000;
+    const QByteArray gbkName = Hex("C7E0 BBA8 B4C9") + ".mp3"; // 青花瓷.mp3 in GBK
+    QByteArray file;
+    QList<QByteArray> expected;
+    file.append(Hex("A0860100")); // 100,000
+    for (int i = 0; i < kPaths; ++i) {
+        QByteArray path = "/home/user/Music/Artist " + QByteArray::number(i / 1000) + "/";
+        if (i % 97 == 0)
+            path += gbkName;
+        else if (i % 1009 == 0)
+            path += QByteArray(300, 'x') + ".flac";
+        else
+            path += QByteArray::number(i % 100) + " - 晴天 track title.mp3";
+        if (path.size() < 255)
+            file.append(char(path.size()));
+        else
+            file.append(Hex("FF") + QByteArray(1, char(path.size() & 0xFF)) +
+                        QByteArray(1, char(path.size() >> 8)));
+        file.append(path);
+        expected.append(path);
+    }
+    WriteAll(FilePath(), file);
+
+    auto read = CPlaylistFile::Load(FilePath());
+    ASSERT_EQ(read.status, Status::Ok);
+    ASSERT_EQ(read.paths.size(), kPaths);
+    for (int i = 0; i < kPaths; ++i)
+        ASSERT_EQ(FileName::Encode(read.paths.at(i)), expected.at(i)) << i;
+    EXPECT_EQ(FileName::Display(read.paths.at(97)),
+              QString::fromUtf8("/home/user/Music/Artist 0/青花瓷.mp3"));
+
+    // Edited a little, as a session would: one entry out, one in.
+    read.paths.removeAt(5);
+    read.paths.append(FileName::Decode(gbkName));
+    ASSERT_TRUE(CPlaylistFile::Save(FilePath(), read.paths));
+    QByteArray edited = Hex("A0860100");
+    for (int i = 0; i < kPaths; ++i) {
+        if (i == 5)
+            continue;
+        const QByteArray& path = expected.at(i);
+        edited.append(path.size() < 255 ? QByteArray(1, char(path.size()))
+                                        : Hex("FF") + QByteArray(1, char(path.size() & 0xFF)) +
+                                              QByteArray(1, char(path.size() >> 8)));
+        edited.append(path);
+    }
+    edited.append(char(gbkName.size()));
+    edited.append(gbkName);
+    EXPECT_EQ(ReadAll(FilePath()), edited);
+
+    // Unedited, the save gives back the file it was read from.
+    ASSERT_TRUE(CPlaylistFile::Save(FilePath(), CPlaylistFile::Load(FilePath()).paths));
+    EXPECT_EQ(ReadAll(FilePath()), edited);
+}
+
+// The paths read share one block of characters; each must still behave as a string of its own.
+TEST(PlaylistFileTest, PathsReadStayTheirOwnWhenOthersChangeOrGo)
+{
+    const QStringList written = {QStringLiteral("/m/a.mp3"), QString::fromUtf8("/m/晴天.mp3"),
+                                 FileName::Decode(Hex("2F6D2F C7E0BBA8B4C9 2E6D7033")),
+                                 QStringLiteral("/m/d.mp3")};
+    QString kept;
+    QString lastOne;
+    {
+        CPlaylistFile::Result read = CPlaylistFile::Decode(CPlaylistFile::Encode(written));
+        ASSERT_EQ(read.paths, written);
+        kept = read.paths.at(1);
+        lastOne = read.paths.at(3);
+        // Changing one entry in place leaves its neighbours in the block alone.
+        read.paths[0].append(QStringLiteral("-longer-than-before"));
+        read.paths[2].replace(0, 2, QStringLiteral("/x"));
+        read.paths[1].chop(4);
+        EXPECT_EQ(read.paths.at(0), QStringLiteral("/m/a.mp3-longer-than-before"));
+        EXPECT_EQ(read.paths.at(3), QStringLiteral("/m/d.mp3"));
+        EXPECT_EQ(kept, written.at(1));
+    }
+    // The list is gone; the copies taken from it live on, and end where they should.
+    EXPECT_EQ(kept, written.at(1));
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(kept.utf16())), written.at(1));
+    EXPECT_EQ(lastOne, written.at(3));
+    lastOne.append(QStringLiteral(".bak"));
+    kept.append(QStringLiteral("!"));
+    EXPECT_EQ(lastOne, QStringLiteral("/m/d.mp3.bak"));
+    EXPECT_EQ(kept, written.at(1) + QStringLiteral("!"));
+}

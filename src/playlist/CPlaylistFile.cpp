@@ -7,7 +7,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace
@@ -268,17 +267,6 @@ CPlaylistFile::Result CPlaylistFile::Load(const QString& filePath)
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, Status::Missing};
-    // Mapped, a long list is decoded straight from the page cache, without a copy of the file
-    // first; the paths never point into the mapping, so it may go when the file is closed.
-    const qint64 size = file.size();
-    if (size > 0 && size <= std::numeric_limits<qsizetype>::max()) {
-        if (uchar* mapped = file.map(0, size); mapped != nullptr) {
-            Result result = Decode(
-                QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size)));
-            file.unmap(mapped);
-            return result;
-        }
-    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {{}, Status::Damaged};

@@ -2,6 +2,7 @@
 // and written once at exit.
 #include "app/CSonviraDlg.h"
 #include "lyrics/CDesktopLyrics.h"
+#include "platform/FilesLog.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistFile.h"
 #include "settings/CSettingsFile.h"
@@ -71,5 +72,6 @@ void CSonviraDlg::LoadPlaylist()
 void CSonviraDlg::SavePlaylist()
 {
     m_nPathCount = static_cast<int>(m_arrPaths.size());
-    CPlaylistFile::Save(PlaylistPath(), m_arrPaths);
+    if (!CPlaylistFile::Save(PlaylistPath(), m_arrPaths))
+        qCInfo(lcFiles) << "not saved:" << PlaylistPath();
 }

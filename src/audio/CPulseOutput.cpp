@@ -1,6 +1,9 @@
 #include "audio/CPulseOutput.h"
+#include "audio/AudioLog.h"
+#include "platform/ProductName.h"
 
 #include <pulse/context.h>
+#include <pulse/error.h>
 #include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
@@ -70,6 +73,11 @@ bool WaitFor(pa_threaded_mainloop* mainloop, pa_context* context, Done done)
         pa_threaded_mainloop_get_api(mainloop)->time_free(timer);
     return ok;
 }
+// The player only says that no sound came; the server's own reason goes to the diagnostics.
+void TellRefusal(const char* what, pa_context* context)
+{
+    qCInfo(lcAudio) << "the sound server refused" << what << pa_strerror(pa_context_errno(context));
+}
 } // namespace
 
 CPulseOutput::CPulseOutput() = default;
@@ -123,12 +131,13 @@ bool CPulseOutput::ConnectLocked()
     if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY)
         return true;
     DisconnectLocked();
-    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_mainloop), "澜岫音乐伴侣");
+    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_mainloop), kProductName);
     if (!m_context)
         return false;
     pa_context_set_state_callback(m_context, &CPulseOutput::OnContextState, this);
     // Never start a server of our own: no server means no sound output.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        TellRefusal("the connection:", m_context);
         DisconnectLocked();
         return false;
     }
@@ -138,8 +147,10 @@ bool CPulseOutput::ConnectLocked()
             return 1;
         return PA_CONTEXT_IS_GOOD(state) ? 0 : -1;
     });
-    if (!ready)
+    if (!ready) {
+        TellRefusal("the connection:", m_context);
         DisconnectLocked();
+    }
     return ready;
 }
 
@@ -213,6 +224,7 @@ bool CPulseOutput::Open(const AudioFormat& format)
     const auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+        TellRefusal("the stream:", m_context);
         CloseStreamLocked();
         return false;
     }
@@ -222,8 +234,10 @@ bool CPulseOutput::Open(const AudioFormat& format)
             return 1;
         return PA_STREAM_IS_GOOD(state) ? 0 : -1;
     });
-    if (!ready)
+    if (!ready) {
+        TellRefusal("the stream:", m_context);
         CloseStreamLocked();
+    }
     return ready;
 }
 

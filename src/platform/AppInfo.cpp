@@ -1,4 +1,5 @@
 #include "platform/AppInfo.h"
+#include "platform/ProductName.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,7 +13,7 @@ QString ApplicationName()
 
 QString ProductName()
 {
-    return QStringLiteral("澜岫音乐伴侣");
+    return QString::fromUtf8(kProductName);
 }
 
 QString ExecutablePath()

@@ -1,6 +1,7 @@
 // Plays one file to its end through the PulseAudio output; pulse_tone.sh records what the sound
 // server received. Exits 0 when the device reported a sound playback from start to end.
 
+#include "PulseTestPlayer.h"
 #include "audio/CMci.h"
 
 #include <QCoreApplication>
@@ -12,16 +13,9 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
-        return 2;
-    }
     CMci mci(AudioOutputKind::Pulse);
-    QString reason;
-    if (!mci.Open(QString::fromLocal8Bit(argv[1]), &reason)) {
-        std::fprintf(stderr, "open failed: %s\n", qPrintable(reason));
-        return 1;
-    }
+    if (const int status = OpenFromCommandLine(mci, argc, argv); status != 0)
+        return status;
     const quint32 length = mci.GetStatus(CMci::MCI_STATUS_LENGTH);
     mci.SetVolume(1000);
     QElapsedTimer clock;

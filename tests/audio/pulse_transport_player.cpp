@@ -3,6 +3,7 @@
 // server. The bounds leave room for a busy machine; the times are printed, and bench/ holds the
 // goal of one tick.
 
+#include "PulseTestPlayer.h"
 #include "audio/CMci.h"
 
 #include <QCoreApplication>
@@ -34,16 +35,9 @@ qint64 WithinMs(qint64 ms, const std::function<bool()>& done)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
-        return 2;
-    }
     CMci mci(AudioOutputKind::Pulse);
-    QString reason;
-    if (!mci.Open(QString::fromLocal8Bit(argv[1]), &reason)) {
-        std::fprintf(stderr, "open failed: %s\n", qPrintable(reason));
-        return 1;
-    }
+    if (const int status = OpenFromCommandLine(mci, argc, argv); status != 0)
+        return status;
     const auto position = [&mci] { return mci.GetStatus(CMci::MCI_STATUS_POSITION); };
     mci.Play();
     bool ok = true;

@@ -23,7 +23,8 @@
 #
 # Servers: e2e_start_x (DISPLAY), e2e_start_bus (DBUS_SESSION_BUS_ADDRESS), e2e_start_pulse
 # (PULSE_SERVER, one null sink "e2e"). Waiting, never a fixed sleep for something to happen:
-# e2e_wait_for SECONDS CMD..., e2e_wait_window, e2e_wait_exit, e2e_mpris_expect.
+# e2e_wait_for SECONDS CMD..., e2e_wait_window, e2e_wait_exit, e2e_mpris_expect,
+# e2e_mpris_wait_position.
 #
 # A script:
 #   set -euo pipefail
@@ -276,6 +277,24 @@ e2e_mpris_is() {
 # Waits until the player's PlaybackStatus is $1.
 e2e_mpris_expect() {
   e2e_wait_for 30 e2e_mpris_is PlaybackStatus "$1"
+}
+
+# The player's position in the song, in microseconds, as its MPRIS interface tells it.
+e2e_mpris_position() {
+  e2e_mpris org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player \
+    string:Position | sed -n 's/.*variant *int64 \([0-9]*\)$/\1/p'
+}
+
+e2e_mpris_position_reached() {
+  local at
+  at=$(e2e_mpris_position 2>/dev/null) && [ -n "$at" ] && [ "$at" -ge "$1" ]
+}
+
+# Waits until the song has played to $1 microseconds by the player's own clock. A sound server
+# may hold a new stream back for a while before it plays, so wall time since "Playing" does not
+# tell where the song is.
+e2e_mpris_wait_position() {
+  e2e_wait_for 30 e2e_mpris_position_reached "$1"
 }
 
 # Writes a playlist file holding the given paths (each shorter than 255 bytes).

@@ -65,9 +65,9 @@ LRC
   wid=$(e2e_wait_window "澜岫音乐伴侣") || { echo "no player window"; cat "$artifacts/lyrics-$name.log"; exit 1; }
   lyrics_wid=$(e2e_wait_window "桌面歌词") || { echo "no desktop lyrics"; cat "$artifacts/lyrics-$name.log"; exit 1; }
   e2e_mpris_expect Playing || { echo "the song did not start"; cat "$artifacts/lyrics-$name.log"; exit 1; }
-  # Into the second line, about half of its words sung. Any moment while a line is sung shows
-  # both colours, so a late screenshot on a busy machine still tells.
-  sleep 3.5
+  # Into the second line, about half of its words sung: past its first steps of fill, and with
+  # three seconds of the line left for a late screenshot on a busy machine.
+  e2e_mpris_wait_position 3500000 || { echo "the song did not reach 3.5 s"; cat "$artifacts/lyrics-$name.log"; exit 1; }
   import -window root "$artifacts/lyrics-$name.png"
 
   eval "$(xdotool getwindowgeometry --shell "$lyrics_wid")"

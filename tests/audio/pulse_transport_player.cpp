@@ -41,7 +41,8 @@ int main(int argc, char** argv)
     const auto position = [&mci] { return mci.GetStatus(CMci::MCI_STATUS_POSITION); };
     mci.Play();
     bool ok = true;
-    if (WithinMs(3000, [&] { return position() >= 1000; }) < 0) {
+    // A null sink starting from idle may hold a new stream back for up to two seconds.
+    if (WithinMs(5000, [&] { return position() >= 1000; }) < 0) {
         std::fprintf(stderr, "the song did not play\n");
         return 1;
     }

@@ -18,7 +18,8 @@ std::unique_ptr<IAudioOutput> MakeOutput(AudioOutputKind kind)
 } // namespace
 
 CAudioEngine::CAudioEngine(AudioOutputKind output)
-    : m_output(MakeOutput(output)), m_opener(m_plugin)
+    : m_output(MakeOutput(output)), m_opener(m_plugin),
+      m_outputAppliesGain(m_output->ApplyGain(m_gain))
 {
 }
 
@@ -54,7 +55,7 @@ bool CAudioEngine::Open(const QString& path, QString* reason)
         return false;
     }
     m_playback = std::make_unique<CPlayback>(std::move(decoder), std::move(converter), *m_output,
-                                             m_gain, m_tap);
+                                             SampleGain(), m_tap);
     return true;
 }
 
@@ -93,8 +94,15 @@ void CAudioEngine::Seek(quint32 ms)
 void CAudioEngine::SetGain(float gain)
 {
     m_gain = gain;
-    if (m_playback)
+    if (m_outputAppliesGain)
+        m_output->ApplyGain(gain);
+    else if (m_playback)
         m_playback->SetGain(gain);
+}
+
+float CAudioEngine::SampleGain() const
+{
+    return m_outputAppliesGain ? 1.0f : m_gain;
 }
 
 void CAudioEngine::SetSampleTap(SampleTap tap)

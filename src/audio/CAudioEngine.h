@@ -28,7 +28,7 @@ public:
     void Pause();
     void Resume();
     void Seek(quint32 ms);
-    // 0..1, applied to the samples of this file and of every later one.
+    // 0..1, for this file and every later one.
     void SetGain(float gain);
     void SetSampleTap(SampleTap tap);
     void SetPluginDirs(const QStringList& dirs) { m_plugin.SetSearchDirs(dirs); }
@@ -40,10 +40,15 @@ public:
     bool IsPaused() const;
 
 private:
+    // What the playback multiplies the samples by.
+    float SampleGain() const;
+
     std::unique_ptr<IAudioOutput> m_output;
     CDecoderPlugin m_plugin;
     CAudioFileOpener m_opener;
     float m_gain = 1.0f;
+    // The output applies m_gain itself; the samples go to it unscaled.
+    bool m_outputAppliesGain = false;
     SampleTap m_tap;
     std::unique_ptr<CPlayback> m_playback;
 };

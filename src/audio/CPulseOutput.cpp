@@ -4,21 +4,24 @@
 
 #include <pulse/context.h>
 #include <pulse/error.h>
+#include <pulse/introspect.h>
 #include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
+#include <pulse/volume.h>
 
 #include <algorithm>
 
 namespace
 {
-// The server's target buffer: long enough to ride out a busy machine, short enough that a pause,
-// a seek or a volume change is heard soon.
-constexpr pa_usec_t kTargetLatencyUs = 200'000;
+// The server's target buffer. Its length costs nothing at the speaker: the server applies the
+// volume, a pause (cork) hands back what the sink has mixed ahead, and a seek corks before it
+// flushes. The sink mixes ahead (tlength - 2 * minreq) / 2, a quarter second here.
+constexpr pa_usec_t kTargetLatencyUs = 1'000'000;
 // The server asks for more when this much has played, and gets it in one write: every refill
-// wakes both of our threads. The output's clock moves in steps of a refill (the position the
-// window, the lyrics and a seek read), so it stays at a quarter of the buffer.
-constexpr pa_usec_t kRefillUs = 50'000;
+// wakes both of our threads, four times a second. The clock the window reads is interpolated
+// between the server's timing updates, so it moves smoothly whatever the refill.
+constexpr pa_usec_t kRefillUs = 250'000;
 // How long the server may take to accept a connection or a stream.
 constexpr pa_usec_t kSetupTimeoutUs = 3'000'000;
 
@@ -77,6 +80,13 @@ bool WaitFor(pa_threaded_mainloop* mainloop, pa_context* context, Done done)
 void TellRefusal(const char* what, pa_context* context)
 {
     qCInfo(lcAudio) << "the sound server refused" << what << pa_strerror(pa_context_errno(context));
+}
+
+pa_cvolume VolumeOf(float gain, uint8_t channels)
+{
+    pa_cvolume volume;
+    pa_cvolume_set(&volume, channels, pa_sw_volume_from_linear(std::clamp(gain, 0.0f, 1.0f)));
+    return volume;
 }
 } // namespace
 
@@ -200,6 +210,7 @@ bool CPulseOutput::Open(const AudioFormat& format)
     m_format = format;
     m_written = 0;
     m_lastPlayed = 0;
+    m_paused = false;
     if (!ConnectLocked())
         return false;
 
@@ -218,12 +229,15 @@ bool CPulseOutput::Open(const AudioFormat& format)
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec));
-    attr.prebuf = static_cast<uint32_t>(-1);
-    attr.minreq = static_cast<uint32_t>(pa_usec_to_bytes(kRefillUs, &spec));
+    // Playing starts with the first refill, not once the whole buffer is full.
+    attr.prebuf = static_cast<uint32_t>(RefillBytes());
+    attr.minreq = attr.prebuf;
     attr.fragsize = static_cast<uint32_t>(-1);
     const auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+    // The server applies the volume, so a change is heard at once, not after the buffer.
+    const pa_cvolume volume = VolumeOf(m_gain, spec.channels);
+    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, &volume, nullptr) < 0) {
         TellRefusal("the stream:", m_context);
         CloseStreamLocked();
         return false;
@@ -257,14 +271,16 @@ bool CPulseOutput::Write(const float* samples, qint64 frames, const std::atomic<
     MainloopLock lock(m_mainloop);
     m_staged.insert(m_staged.end(), bytes, bytes + static_cast<size_t>(frames) * FrameBytes());
     // Each write wakes the main loop's thread, so the server's request is answered in one write
-    // once enough is staged; until then the caller decodes more.
+    // once enough is staged (a refill at most, so a fresh stream starts soon); until then the
+    // caller decodes more.
+    const size_t refill = RefillBytes();
     for (;;) {
         if (cancel || !StreamReadyLocked())
             return false;
         const size_t room = WritableLocked();
         if (room == static_cast<size_t>(-1))
             return false;
-        if (room > 0 && m_staged.size() < room)
+        if (room > 0 && m_staged.size() < std::min(room, refill))
             return true;
         if (room == 0) {
             pa_threaded_mainloop_wait(m_mainloop);
@@ -278,6 +294,13 @@ bool CPulseOutput::Write(const float* samples, qint64 frames, const std::atomic<
 size_t CPulseOutput::FrameBytes() const
 {
     return sizeof(float) * static_cast<size_t>(m_format.channels);
+}
+
+size_t CPulseOutput::RefillBytes() const
+{
+    return static_cast<size_t>(kRefillUs * static_cast<pa_usec_t>(m_format.sampleRate) /
+                               1'000'000) *
+           FrameBytes();
 }
 
 size_t CPulseOutput::WritableLocked() const
@@ -345,7 +368,19 @@ void CPulseOutput::Flush()
     m_lastPlayed = 0;
     if (!StreamReadyLocked())
         return;
+    // A flush keeps what the sink has already mixed (up to a quarter of the buffer), so the old
+    // place would go on that long; a cork gives that back to the stream first, to be dropped too.
+    if (!m_paused)
+        CorkLocked(true);
     if (pa_operation* operation = pa_stream_flush(m_stream, nullptr, nullptr))
+        pa_operation_unref(operation);
+    if (!m_paused)
+        CorkLocked(false);
+}
+
+void CPulseOutput::CorkLocked(bool cork)
+{
+    if (pa_operation* operation = pa_stream_cork(m_stream, cork ? 1 : 0, nullptr, nullptr))
         pa_operation_unref(operation);
 }
 
@@ -354,10 +389,9 @@ void CPulseOutput::SetPaused(bool paused)
     if (!m_mainloop)
         return;
     MainloopLock lock(m_mainloop);
-    if (!StreamReadyLocked())
-        return;
-    if (pa_operation* operation = pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr))
-        pa_operation_unref(operation);
+    m_paused = paused;
+    if (StreamReadyLocked())
+        CorkLocked(paused);
 }
 
 qint64 CPulseOutput::PlayedFrames() const
@@ -386,6 +420,23 @@ void CPulseOutput::Wake()
         return;
     MainloopLock lock(m_mainloop);
     pa_threaded_mainloop_signal(m_mainloop, 0);
+}
+
+bool CPulseOutput::ApplyGain(float gain)
+{
+    if (!m_mainloop) {
+        m_gain = gain;
+        return true;
+    }
+    MainloopLock lock(m_mainloop);
+    m_gain = gain;
+    if (!StreamReadyLocked())
+        return true;
+    const pa_cvolume volume = VolumeOf(gain, static_cast<uint8_t>(m_format.channels));
+    if (pa_operation* operation = pa_context_set_sink_input_volume(
+            m_context, pa_stream_get_index(m_stream), &volume, nullptr, nullptr))
+        pa_operation_unref(operation);
+    return true;
 }
 
 bool CPulseOutput::IsBroken() const

@@ -29,6 +29,7 @@ public:
     qint64 PlayedFrames() const override;
     void Wake() override;
     bool IsBroken() const override;
+    bool ApplyGain(float gain) override;
 
 private:
     // The helpers below run with the main loop locked.
@@ -37,10 +38,13 @@ private:
     void CloseStreamLocked();
     bool StreamReadyLocked() const;
     size_t FrameBytes() const;
+    // What the server asks for at a time.
+    size_t RefillBytes() const;
     // Bytes the server takes now, whole frames; -1 on a failed stream.
     size_t WritableLocked() const;
     // Hands the first `bytes` of the staged samples to the server.
     bool WriteStagedLocked(size_t bytes);
+    void CorkLocked(bool cork);
 
     static void OnContextState(pa_context* context, void* self);
     static void OnStreamEvent(pa_stream* stream, void* self);
@@ -51,8 +55,11 @@ private:
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
     AudioFormat m_format;
+    // The volume of the stream and of every later one, applied by the server.
+    float m_gain = 1.0f;
     // Samples waiting for the server's next request, so it gets them in one write.
     std::vector<char> m_staged;
+    bool m_paused = false;
     // Frames queued since Open or the last Flush.
     qint64 m_written = 0;
     // Last clock reading, kept while the server has not yet answered after a flush.

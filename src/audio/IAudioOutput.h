@@ -33,4 +33,11 @@ public:
     virtual void Wake() = 0;
     // True once the stream failed for good (the sound server went away).
     virtual bool IsBroken() const = 0;
+    // Sets the volume (0..1) of this stream and of every later one and returns true when the
+    // output applies it itself, at once; false when the engine has to scale the samples.
+    virtual bool ApplyGain(float gain)
+    {
+        Q_UNUSED(gain);
+        return false;
+    }
 };

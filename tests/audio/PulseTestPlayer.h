@@ -1,13 +1,16 @@
 #pragma once
 
-// How both sound-server test players begin: the file named on their command line, opened on the
-// Pulse output.
+// What the sound-server test players share: the file named on their command line, opened on the
+// Pulse output, and waiting on the song's clock.
 
 #include "audio/CMci.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QThread>
 
 #include <cstdio>
+#include <functional>
 
 // 0 when the file is open; otherwise the exit status to end with, the reason already printed.
 inline int OpenFromCommandLine(CMci& mci, int argc, char** argv)
@@ -22,4 +25,17 @@ inline int OpenFromCommandLine(CMci& mci, int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+// Polls `done` for up to `ms`; the time it took, or -1.
+inline qint64 WithinMs(qint64 ms, const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() <= ms) {
+        if (done())
+            return clock.elapsed();
+        QThread::msleep(2);
+    }
+    return -1;
 }

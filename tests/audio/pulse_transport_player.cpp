@@ -7,29 +7,14 @@
 #include "audio/CMci.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <cstdio>
-#include <functional>
 
 namespace
 {
-// A loaded machine may answer late; what was queued (a quarter second and more) must not be.
-constexpr qint64 kAnswerMs = 1000;
-
-// Polls `done` for up to `ms`; the time it took, or -1.
-qint64 WithinMs(qint64 ms, const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() <= ms) {
-        if (done())
-            return clock.elapsed();
-        QThread::msleep(2);
-    }
-    return -1;
-}
+// A loaded machine may answer late, but sooner than what is queued at the server (a second) plays.
+constexpr qint64 kAnswerMs = 500;
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,8 +60,7 @@ int main(int argc, char** argv)
     const quint32 after = position();
     std::printf("seek to 3000 ms answered after %lld ms, at %u ms 200 ms later\n",
                 static_cast<long long>(sought), after);
-    // The clock moves in steps of the output's refill (50 ms), and right after the flush it
-    // may run one step ahead.
+    // What the sink had mixed ahead of the old place (a quarter second) is not heard either.
     if (sought < 0 || after <= 3000 || after > 3000 + 200 + kAnswerMs) {
         std::fprintf(stderr, "the seek was not heard at once\n");
         ok = false;

@@ -22,7 +22,8 @@
 #                         made it. A script that sets its own EXIT trap must call e2e_cleanup from it.
 #
 # Servers: e2e_start_x (DISPLAY), e2e_start_bus (DBUS_SESSION_BUS_ADDRESS), e2e_start_pulse
-# (PULSE_SERVER, one null sink "e2e"). Waiting, never a fixed sleep for something to happen:
+# (PULSE_SERVER, one null sink "e2e"); e2e_record_start and e2e_record_stop record that sink's
+# monitor around what a test plays. Waiting, never a fixed sleep for something to happen:
 # e2e_wait_for SECONDS CMD..., e2e_wait_window, e2e_wait_exit, e2e_mpris_expect,
 # e2e_mpris_wait_position.
 #
@@ -253,6 +254,41 @@ e2e_start_pulse() {
     cat "$log" >&2
     return 1
   fi
+}
+
+e2e_sink_running() { pactl list short sinks | grep -q RUNNING; }
+
+# Records the monitor of the sink of e2e_start_pulse into the WAV file $1 (44.1 kHz, two channels
+# of 16 bits) and returns once 0.3 s of silence is in, so a sound played next is whole. Counted in
+# recorded sound, not in wall time, so a busy machine cannot cut the margins short.
+e2e_record_start() {
+  E2E_RECORDING=$1
+  # A null sink starting from idle renders its first second in one burst, which a real device
+  # never does; a silent stream keeps it running like one, and the burst is over after a second.
+  pacat --raw --latency-msec=50 </dev/zero &
+  e2e_track_pid $!
+  e2e_wait_for 30 e2e_sink_running || { echo "the null sink did not start" >&2; return 1; }
+  sleep 1
+  # The first stream a fresh server takes on waits a few hundred milliseconds before it is
+  # rendered (seen with pacat too); a short silent clip takes that wait out of the measurement.
+  sox -n -r 44100 -c 2 "$E2E_ROOT/warm-up.wav" trim 0 0.2
+  paplay "$E2E_ROOT/warm-up.wav"
+  parec -d e2e.monitor --latency-msec=50 --format=s16le --rate=44100 --channels=2 \
+    --file-format=wav "$E2E_RECORDING" &
+  E2E_RECORDER_PID=$!
+  e2e_track_pid "$E2E_RECORDER_PID"
+  e2e_wait_for 30 e2e_file_has "$E2E_RECORDING" $((44100 * 4 * 3 / 10)) ||
+    { echo "the recorder got nothing from the sink" >&2; return 1; }
+}
+
+# Records 0.3 s more, so the tail of what was played is in, and finishes the recording.
+e2e_record_stop() {
+  local tail_end=$(($(stat -c %s "$E2E_RECORDING") + 44100 * 4 * 3 / 10))
+  e2e_wait_for 30 e2e_file_has "$E2E_RECORDING" "$tail_end" ||
+    { echo "the recorder stopped getting sound" >&2; return 1; }
+  # SIGINT: parec finishes the WAV header.
+  kill -INT "$E2E_RECORDER_PID"
+  e2e_wait_exit "$E2E_RECORDER_PID" || { echo "the recorder did not stop" >&2; return 1; }
 }
 
 # Calls an MPRIS method of the player on the script's bus: e2e_mpris METHOD [ARGS...].

@@ -177,6 +177,7 @@ void CPulseOutput::DisconnectLocked()
 void CPulseOutput::CloseStreamLocked()
 {
     m_staged.clear();
+    m_roomSeen = 0;
     if (!m_stream)
         return;
     pa_stream_set_state_callback(m_stream, nullptr, nullptr);
@@ -274,12 +275,18 @@ bool CPulseOutput::Write(const float* samples, qint64 frames, const std::atomic<
     // once enough is staged (a refill at most, so a fresh stream starts soon); until then the
     // caller decodes more.
     const size_t refill = RefillBytes();
+    // The room only grows until the next write, so below the room last seen the server need not
+    // be asked: every call into the client library costs system calls.
+    if (!cancel && m_staged.size() < std::min(m_roomSeen, refill))
+        return true;
     for (;;) {
+        m_roomSeen = 0;
         if (cancel || !StreamReadyLocked())
             return false;
         const size_t room = WritableLocked();
         if (room == static_cast<size_t>(-1))
             return false;
+        m_roomSeen = room;
         if (room > 0 && m_staged.size() < std::min(room, refill))
             return true;
         if (room == 0) {
@@ -364,6 +371,7 @@ void CPulseOutput::Flush()
         return;
     MainloopLock lock(m_mainloop);
     m_staged.clear();
+    m_roomSeen = 0;
     m_written = 0;
     m_lastPlayed = 0;
     if (!StreamReadyLocked())

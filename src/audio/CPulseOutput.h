@@ -59,6 +59,8 @@ private:
     float m_gain = 1.0f;
     // Samples waiting for the server's next request, so it gets them in one write.
     std::vector<char> m_staged;
+    // Bytes the server would take when last asked; 0 when unknown.
+    size_t m_roomSeen = 0;
     bool m_paused = false;
     // Frames queued since Open or the last Flush.
     qint64 m_written = 0;

@@ -234,8 +234,11 @@ bool CPulseOutput::Open(const AudioFormat& format)
     attr.prebuf = static_cast<uint32_t>(RefillBytes());
     attr.minreq = attr.prebuf;
     attr.fragsize = static_cast<uint32_t>(-1);
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+    // Not monotonic: a cork hands back what the sink mixed ahead and the server's read index steps
+    // back by it; a clock held monotonic would stand still that long after a resume or a seek.
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
+                                       PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
     // The server applies the volume, so a change is heard at once, not after the buffer.
     const pa_cvolume volume = VolumeOf(m_gain, spec.channels);
     if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, &volume, nullptr) < 0) {
@@ -397,9 +400,12 @@ void CPulseOutput::SetPaused(bool paused)
     if (!m_mainloop)
         return;
     MainloopLock lock(m_mainloop);
-    m_paused = paused;
-    if (StreamReadyLocked())
+    if (StreamReadyLocked()) {
+        if (paused && !m_paused)
+            ReadClockLocked();
         CorkLocked(paused);
+    }
+    m_paused = paused;
 }
 
 qint64 CPulseOutput::PlayedFrames() const
@@ -407,19 +413,25 @@ qint64 CPulseOutput::PlayedFrames() const
     if (!m_mainloop)
         return 0;
     MainloopLock lock(m_mainloop);
-    if (!StreamReadyLocked())
-        return m_lastPlayed;
+    // Paused, it keeps the reading taken before the cork: while corked the library counts what
+    // the sink had mixed ahead as played, until the server has handed it back.
+    if (StreamReadyLocked() && !m_paused)
+        ReadClockLocked();
+    return m_lastPlayed;
+}
+
+void CPulseOutput::ReadClockLocked() const
+{
     // Played = queued minus what is still on its way to the speaker.
     pa_usec_t latency = 0;
     int negative = 0;
-    if (pa_stream_get_latency(m_stream, &latency, &negative) == 0) {
-        const qint64 pending =
-            negative ? 0
-                     : static_cast<qint64>(latency * static_cast<pa_usec_t>(m_format.sampleRate) /
-                                           1'000'000);
-        m_lastPlayed = std::clamp<qint64>(m_written - pending, 0, m_written);
-    }
-    return m_lastPlayed;
+    if (pa_stream_get_latency(m_stream, &latency, &negative) != 0)
+        return;
+    const qint64 pending =
+        negative ? 0
+                 : static_cast<qint64>(latency * static_cast<pa_usec_t>(m_format.sampleRate) /
+                                       1'000'000);
+    m_lastPlayed = std::clamp<qint64>(m_written - pending, 0, m_written);
 }
 
 void CPulseOutput::Wake()

@@ -45,6 +45,8 @@ private:
     // Hands the first `bytes` of the staged samples to the server.
     bool WriteStagedLocked(size_t bytes);
     void CorkLocked(bool cork);
+    // Reads the server's clock into m_lastPlayed, when it has one.
+    void ReadClockLocked() const;
 
     static void OnContextState(pa_context* context, void* self);
     static void OnStreamEvent(pa_stream* stream, void* self);

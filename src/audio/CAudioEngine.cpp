@@ -17,8 +17,8 @@ std::unique_ptr<IAudioOutput> MakeOutput(AudioOutputKind kind)
 }
 } // namespace
 
-CAudioEngine::CAudioEngine(AudioOutputKind output)
-    : m_output(MakeOutput(output)), m_opener(m_plugin)
+CAudioEngine::CAudioEngine(AudioOutputKind output, std::function<void()> onEnd)
+    : m_output(MakeOutput(output)), m_opener(m_plugin), m_onEnd(std::move(onEnd))
 {
 }
 
@@ -55,6 +55,7 @@ bool CAudioEngine::Open(const QString& path, QString* reason)
     }
     m_playback = std::make_unique<CPlayback>(std::move(decoder), std::move(converter), *m_output,
                                              m_gain, m_tap);
+    m_playback->SetEndHandler(m_onEnd);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CPlayback;
@@ -17,7 +18,8 @@ class IAudioOutput;
 class CAudioEngine
 {
 public:
-    explicit CAudioEngine(AudioOutputKind output);
+    // onEnd is called on the playback thread whenever an open file has played to its end.
+    CAudioEngine(AudioOutputKind output, std::function<void()> onEnd);
     ~CAudioEngine();
     CAudioEngine(const CAudioEngine&) = delete;
     CAudioEngine& operator=(const CAudioEngine&) = delete;
@@ -45,5 +47,6 @@ private:
     CAudioFileOpener m_opener;
     float m_gain = 1.0f;
     SampleTap m_tap;
+    std::function<void()> m_onEnd;
     std::unique_ptr<CPlayback> m_playback;
 };

@@ -54,6 +54,12 @@ void CPlayback::SetTap(SampleTap tap)
     m_tap = tap ? std::make_shared<const SampleTap>(std::move(tap)) : nullptr;
 }
 
+void CPlayback::SetEndHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_onEnd = std::move(handler);
+}
+
 void CPlayback::SetInterruptLocked()
 {
     m_interrupt = m_quit || m_pendingSeek.has_value();
@@ -154,6 +160,8 @@ void CPlayback::FinishLocked()
         m_paused = false;
         m_output.SetPaused(false);
     }
+    if (m_onEnd)
+        m_onEnd();
 }
 
 bool CPlayback::Deliver(float* samples, qint64 frames)

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +35,9 @@ public:
     void Seek(quint32 ms);
     void SetGain(float gain) { m_gain = gain; }
     void SetTap(SampleTap tap);
+    // Called on the playback thread, with the playback's lock held, once the file has played
+    // to its end; it should only hand the news on (post it), never call back in.
+    void SetEndHandler(std::function<void()> handler);
 
     quint32 LengthMs() const;
     quint32 PositionMs() const;
@@ -63,6 +67,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::shared_ptr<const SampleTap> m_tap;
+    std::function<void()> m_onEnd;
     bool m_started = false;
     bool m_paused = false;
     bool m_atEnd = false;

@@ -35,8 +35,8 @@ public:
     void Seek(quint32 ms);
     void SetGain(float gain) { m_gain = gain; }
     void SetTap(SampleTap tap);
-    // Called on the playback thread, with the playback's lock held, once the file has played
-    // to its end; it should only hand the news on (post it), never call back in.
+    // Called on the playback thread each time the file has played to its end, after IsAtEnd
+    // says so. Set once, before Play.
     void SetEndHandler(std::function<void()> handler);
 
     quint32 LengthMs() const;
@@ -51,6 +51,7 @@ private:
     // Queues one block; false when the output gave up on it.
     bool Deliver(float* samples, qint64 frames);
     void FinishLocked();
+    void NotifyEnd() const;
     quint32 FramesToMs(qint64 frames) const;
     // Runs the decoder's length scan, if it has one, beside the playback.
     void StartLengthScan();

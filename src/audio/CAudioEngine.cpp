@@ -17,8 +17,8 @@ std::unique_ptr<IAudioOutput> MakeOutput(AudioOutputKind kind)
 }
 } // namespace
 
-CAudioEngine::CAudioEngine(AudioOutputKind output, std::function<void()> onEnd)
-    : m_output(MakeOutput(output)), m_opener(m_plugin), m_onEnd(std::move(onEnd))
+CAudioEngine::CAudioEngine(AudioOutputKind output)
+    : m_output(MakeOutput(output)), m_opener(m_plugin)
 {
 }
 

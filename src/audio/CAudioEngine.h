@@ -18,8 +18,7 @@ class IAudioOutput;
 class CAudioEngine
 {
 public:
-    // onEnd is called on the playback thread whenever an open file has played to its end.
-    CAudioEngine(AudioOutputKind output, std::function<void()> onEnd);
+    explicit CAudioEngine(AudioOutputKind output);
     ~CAudioEngine();
     CAudioEngine(const CAudioEngine&) = delete;
     CAudioEngine& operator=(const CAudioEngine&) = delete;
@@ -34,6 +33,8 @@ public:
     void SetGain(float gain);
     void SetSampleTap(SampleTap tap);
     void SetPluginDirs(const QStringList& dirs) { m_plugin.SetSearchDirs(dirs); }
+    // Called on the playback thread whenever a file opened later has played to its end.
+    void SetEndHandler(std::function<void()> onEnd) { m_onEnd = std::move(onEnd); }
 
     bool IsOpen() const { return m_playback != nullptr; }
     quint32 LengthMs() const;

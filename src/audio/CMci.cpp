@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-CMci::CMci(AudioOutputKind output)
-    : m_engine(std::make_unique<CAudioEngine>(output, [this] { emit ended(); }))
+CMci::CMci(AudioOutputKind output) : m_engine(std::make_unique<CAudioEngine>(output))
 {
+    m_engine->SetEndHandler([this] { emit ended(); });
 }
 
 CMci::~CMci() = default;

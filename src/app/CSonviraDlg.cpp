@@ -192,6 +192,7 @@ void CSonviraDlg::ConnectControls()
     connect(m_topmostLabel, &CShyStatic::clicked, this, &CSonviraDlg::OnTopmostLabel);
     connect(m_skinLabel, &CShyStatic::clicked, this, &CSonviraDlg::OnSkinLabel);
     connect(&m_timer1, &QTimer::timeout, this, [this] { OnTimer(1); });
+    connect(&m_mci, &CMci::ended, this, &CSonviraDlg::OnSongEnded, Qt::QueuedConnection);
     connect(&m_timer2, &QTimer::timeout, this, [this] { OnTimer(2); });
 }
 
@@ -252,7 +253,7 @@ void CSonviraDlg::OnDestroy()
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
-    m_timer1.stop();
+    StopTick();
     m_timer2.stop();
     RemoveTrayIcon();
     SavePlaylist();

@@ -198,6 +198,9 @@ public:
     CDesktopLyrics* m_lyrics = nullptr; // the song's lyrics, desktop lyrics
 
     QTimer m_timer1; // playback tick, 100 ms
+    // A song is in hand (playing, paused or just ended), so the playback tick is on; m_timer1
+    // runs only while the tick has work (UpdateTick).
+    bool m_bTicking = false;
     QTimer m_timer2; // tray animation, m_nDelays ms
 
     // The title text as the window shows it (control 1006's own text).
@@ -219,6 +222,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateControls();
@@ -227,6 +231,15 @@ private:
     void ShowPosition();
     // Hidden to the tray or minimised: nobody sees a frame, so the tick draws none.
     bool IsUnseen() const;
+    // The engine's word that the open song played to its end, on the window's thread.
+    void OnSongEnded();
+    // The tick's end check: at the song's end, or with nothing open, the next song by the play
+    // mode, or the stop.
+    void PlayOnIfEnded();
+    void StartTick();
+    void StopTick();
+    // Starts or stops m_timer1 as the tick's state and the window's visibility ask.
+    void UpdateTick();
 
     // --- shell (SonviraDlgShell.cpp)
     // The tray menu, and its items on the background menu too.

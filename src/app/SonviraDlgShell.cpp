@@ -118,6 +118,7 @@ void CSonviraDlg::OnTrayNotify(ITrayIcon::Mouse mouse)
             // Only an icon in a notification area can bring it back, so without one it stays.
             hide();
             m_bVisible = 0;
+            UpdateTick();
             m_trayWatch.start();
         }
         break;
@@ -133,6 +134,7 @@ void CSonviraDlg::ShowFromTray()
     raise();
     activateWindow();
     m_bVisible = 1;
+    UpdateTick();
 }
 
 void CSonviraDlg::OnTrayWatch()
@@ -247,7 +249,7 @@ void CSonviraDlg::OnConfig()
                        CAutoRun(AppInfo::ExecutablePath()));
     dialog.exec();
     // A song in hand (playing or paused) swings, or stops swinging, as just chosen.
-    if (m_timer1.isActive())
+    if (m_bTicking)
         StartTrayTimer();
 }
 

@@ -12,6 +12,7 @@
 #include "playlist/PlayMode.h"
 #include "settings/CSettings.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -57,7 +58,7 @@ void CSonviraDlg::PlayCurrent()
 {
     m_mci.Play();
     m_mci.SetVolume(m_volume->value());
-    m_timer1.start(100);
+    StartTick();
     StartTrayTimer();
     m_titleLabel->StartScroll(2, 100);
     m_titleLabel->SetDirection(0);
@@ -178,7 +179,7 @@ void CSonviraDlg::OnStop()
     m_titleLabel->StopScroll();
     m_titleLabel->SetText(kTitlePrompt);
     SetTitleText(kTitlePrompt);
-    m_timer1.stop();
+    StopTick();
     m_timer2.stop();
     m_progress->setValue(0);
     m_bPlaying = 0;
@@ -240,7 +241,19 @@ void CSonviraDlg::OnTimer(int id)
         m_titleLabel->Step();
         ShowPosition();
     }
+    PlayOnIfEnded();
+}
 
+void CSonviraDlg::OnSongEnded()
+{
+    // The news may be stale (a stop came first, or another song opened): then the check below
+    // finds nothing to do, or the tick is off.
+    if (m_bTicking)
+        PlayOnIfEnded();
+}
+
+void CSonviraDlg::PlayOnIfEnded()
+{
     // The song has ended when the device says it reached the end of the media, or when
     // nothing is open any more.
     if (m_mci.IsOpen() && !m_mci.IsAtEnd())
@@ -251,9 +264,37 @@ void CSonviraDlg::OnTimer(int id)
         m_mci.Stop();
         m_bPlaying = 0;
         emit stateChanged();
+        // Nothing is open now, so no end will be signalled: a hidden window needs its tick back.
+        UpdateTick();
         return;
     }
     PlaySong(next);
+}
+
+void CSonviraDlg::StartTick()
+{
+    m_bTicking = true;
+    // A new song's first tick comes a whole interval after its start.
+    m_timer1.stop();
+    UpdateTick();
+}
+
+void CSonviraDlg::StopTick()
+{
+    m_bTicking = false;
+    m_timer1.stop();
+}
+
+void CSonviraDlg::UpdateTick()
+{
+    // Unseen, the tick would only watch for the end, which the engine signals while a song is
+    // open; with nothing open (after an end that found no next song) only the tick notices
+    // that a new play mode now has one.
+    const bool run = m_bTicking && (!IsUnseen() || !m_mci.IsOpen());
+    if (!run)
+        m_timer1.stop();
+    else if (!m_timer1.isActive())
+        m_timer1.start(100);
 }
 
 void CSonviraDlg::ShowPosition()
@@ -283,9 +324,21 @@ bool CSonviraDlg::IsUnseen() const
 void CSonviraDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // What the hidden ticks left out, before the first frame.
-    if (m_timer1.isActive())
+    // What the hidden window left out, before the first frame.
+    if (m_bTicking)
         ShowPosition();
+    UpdateTick();
+}
+
+void CSonviraDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Restored from minimised: as when shown again.
+    if (m_bTicking && !m_timer1.isActive() && !IsUnseen())
+        ShowPosition();
+    UpdateTick();
 }
 
 void CSonviraDlg::OnSeekRequest()

@@ -56,6 +56,7 @@ bool CAudioEngine::Open(const QString& path, QString* reason)
     }
     m_playback = std::make_unique<CPlayback>(std::move(decoder), std::move(converter), *m_output,
                                              SampleGain(), m_tap);
+    m_playback->SetEndHandler(m_onEnd);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CPlayback;
@@ -32,6 +33,8 @@ public:
     void SetGain(float gain);
     void SetSampleTap(SampleTap tap);
     void SetPluginDirs(const QStringList& dirs) { m_plugin.SetSearchDirs(dirs); }
+    // Called on the playback thread whenever a file opened later has played to its end.
+    void SetEndHandler(std::function<void()> onEnd) { m_onEnd = std::move(onEnd); }
 
     bool IsOpen() const { return m_playback != nullptr; }
     quint32 LengthMs() const;
@@ -50,5 +53,6 @@ private:
     // The output applies m_gain itself; the samples go to it unscaled.
     bool m_outputAppliesGain = false;
     SampleTap m_tap;
+    std::function<void()> m_onEnd;
     std::unique_ptr<CPlayback> m_playback;
 };

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
-CMci::CMci(AudioOutputKind output) : m_engine(std::make_unique<CAudioEngine>(output)) {}
+CMci::CMci(AudioOutputKind output) : m_engine(std::make_unique<CAudioEngine>(output))
+{
+    m_engine->SetEndHandler([this] { emit ended(); });
+}
 
 CMci::~CMci() = default;
 

@@ -3,6 +3,7 @@
 #include "audio/AudioOutputKind.h"
 #include "audio/SampleTap.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -13,14 +14,16 @@ class CAudioEngine;
 
 // The program's only access to audio: one open file at a time, its transport, its length and
 // position in milliseconds, and the time texts built from them.
-class CMci
+class CMci : public QObject
 {
+    Q_OBJECT
+
 public:
     static constexpr int MCI_STATUS_LENGTH = 1;
     static constexpr int MCI_STATUS_POSITION = 2;
 
     explicit CMci(AudioOutputKind output = AudioOutputKind::Pulse);
-    ~CMci();
+    ~CMci() override;
     CMci(const CMci&) = delete;
     CMci& operator=(const CMci&) = delete;
 
@@ -52,6 +55,11 @@ public:
     void SetSampleTap(SampleTap tap);
     // Where the FFmpeg decoder plug-in is looked for; the program's folder by default.
     void SetDecoderPluginDirs(const QStringList& dirs);
+
+signals:
+    // The open file has played to its end (IsAtEnd). Emitted on the playback thread: connect
+    // it queued; by the time it arrives another file may be open.
+    void ended();
 
 private:
     QString m_strPath;

@@ -54,6 +54,12 @@ void CPlayback::SetTap(SampleTap tap)
     m_tap = tap ? std::make_shared<const SampleTap>(std::move(tap)) : nullptr;
 }
 
+void CPlayback::SetEndHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_onEnd = std::move(handler);
+}
+
 void CPlayback::SetInterruptLocked()
 {
     m_interrupt = m_quit || m_pendingSeek.has_value();
@@ -156,6 +162,12 @@ void CPlayback::FinishLocked()
     }
 }
 
+void CPlayback::NotifyEnd() const
+{
+    if (m_onEnd)
+        m_onEnd();
+}
+
 bool CPlayback::Deliver(float* samples, qint64 frames)
 {
     if (frames <= 0)
@@ -226,9 +238,12 @@ void CPlayback::Run()
             const qint64 converted = m_converter->Process(block.data(), frames, endOfData);
             if (!Deliver(m_converter->Output(), converted) && m_output.IsBroken()) {
                 // The sound server went away: end the song so the player moves on.
-                std::lock_guard lock(m_mutex);
-                m_lengthFrames = std::min(m_lengthFrames, decodedFrame);
-                FinishLocked();
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_lengthFrames = std::min(m_lengthFrames, decodedFrame);
+                    FinishLocked();
+                }
+                NotifyEnd();
             }
             // Only now, so the pass over the file does not delay the first sound.
             StartLengthScan();
@@ -238,8 +253,12 @@ void CPlayback::Run()
         // Drained, or the output gave up on the rest: either way the song is over, unless a
         // seek or the close interrupted the wait.
         m_output.Drain(m_interrupt);
-        std::lock_guard lock(m_mutex);
-        if (!m_pendingSeek && !m_quit)
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_pendingSeek || m_quit)
+                continue;
             FinishLocked();
+        }
+        NotifyEnd();
     }
 }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +35,9 @@ public:
     void Seek(quint32 ms);
     void SetGain(float gain) { m_gain = gain; }
     void SetTap(SampleTap tap);
+    // Called on the playback thread each time the file has played to its end, after IsAtEnd
+    // says so. Set once, before Play.
+    void SetEndHandler(std::function<void()> handler);
 
     quint32 LengthMs() const;
     quint32 PositionMs() const;
@@ -47,6 +51,7 @@ private:
     // Queues one block; false when the output gave up on it.
     bool Deliver(float* samples, qint64 frames);
     void FinishLocked();
+    void NotifyEnd() const;
     quint32 FramesToMs(qint64 frames) const;
     // Runs the decoder's length scan, if it has one, beside the playback.
     void StartLengthScan();
@@ -63,6 +68,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::shared_ptr<const SampleTap> m_tap;
+    std::function<void()> m_onEnd;
     bool m_started = false;
     bool m_paused = false;
     bool m_atEnd = false;

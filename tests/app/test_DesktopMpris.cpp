@@ -178,6 +178,31 @@ TEST_F(DesktopMprisTest, SeekAndSetPositionMoveTheSongAndSaySo)
     EXPECT_NEAR(client->seeks.at(2), 1500000, 100000);
 }
 
+TEST_F(DesktopMprisTest, MinimisedTheBusStillHearsOfTheNextSongAndReadsItsPosition)
+{
+    const QString shortSong = TestMedia::Tone(QStringLiteral("wav"), 1.0, 660);
+    CSonviraDlg& window = StartOnBus({shortSong, b});
+    window.SetPlayMode(1);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    client->Call(QStringLiteral("Play"));
+    QTRY_COMPARE(window.m_mci.GetPath(), shortSong);
+    window.showMinimized();
+    QTRY_VERIFY(window.isMinimized());
+    ASSERT_FALSE(window.m_timer1.isActive());
+
+    // No tick runs, and still the next song starts, the bus is told, and it reads the position.
+    QTRY_COMPARE_WITH_TIMEOUT(MprisClient::AsMap(LastTold(QStringLiteral("Metadata")))
+                                  .value(QStringLiteral("xesam:title"))
+                                  .toString(),
+                              QFileInfo(b).fileName(), 5000);
+    EXPECT_EQ(Status(), QStringLiteral("Playing"));
+    const qlonglong first = client->Get(QStringLiteral("Position")).toLongLong();
+    QTRY_VERIFY(client->Get(QStringLiteral("Position")).toLongLong() >= first + 300000);
+    EXPECT_LE(client->Get(QStringLiteral("Position")).toLongLong(), 3000000);
+    EXPECT_FALSE(window.m_timer1.isActive());
+}
+
 TEST_F(DesktopMprisTest, VolumeIsTheSlider)
 {
     CSonviraDlg& window = StartOnBus({a});

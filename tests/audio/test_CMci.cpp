@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 
 using AudioTest::SampleProbe;
@@ -190,6 +191,40 @@ TEST(CMciTest, SeekAfterTheEndWaitsForPlay)
     mci.Play();
     ASSERT_TRUE(WaitUntil([&] { return mci.IsAtEnd(); }, 5000));
     EXPECT_EQ(Position(mci), mci.GetStatus(kLength));
+}
+
+TEST(CMciTest, SaysSoOnceEachTimeTheSongPlaysToItsEnd)
+{
+    CMci mci(AudioOutputKind::Null);
+    std::atomic<int> ends{0};
+    std::atomic<bool> atEndWhenTold{true};
+    // Direct, on the playback thread: the state is already the end's, and asking for it there
+    // must not hang.
+    QObject::connect(
+        &mci, &CMci::ended, &mci,
+        [&] {
+            atEndWhenTold = atEndWhenTold && mci.IsAtEnd();
+            ++ends;
+        },
+        Qt::DirectConnection);
+    ASSERT_TRUE(mci.Open(TestMedia::Tone(QStringLiteral("wav"), 0.5)));
+    mci.Play();
+    ASSERT_TRUE(WaitUntil([&] { return ends == 1; }, 5000));
+    QThread::msleep(150);
+    EXPECT_EQ(ends, 1);
+
+    mci.Seek(200);
+    mci.Play();
+    ASSERT_TRUE(WaitUntil([&] { return ends == 2; }, 5000));
+    EXPECT_TRUE(atEndWhenTold);
+
+    // A song stopped or closed before its end says nothing.
+    ASSERT_TRUE(mci.Open(TestMedia::Tone(QStringLiteral("wav"), 2.0)));
+    mci.Play();
+    QThread::msleep(200);
+    mci.Stop();
+    QThread::msleep(100);
+    EXPECT_EQ(ends, 2);
 }
 
 TEST(CMciTest, StopClosesButKeepsThePath)

@@ -6,6 +6,7 @@
 #include "app/CSonviraDlg.h"
 #include "controls/CScrollStatic.h"
 #include "dialogs/CAboutDlg.h"
+#include "playlist/PlayMode.h"
 #include "settings/CConfDialog.h"
 #include "shell/CShyStatic.h"
 #include "shell/CSkinDlg.h"
@@ -385,14 +386,18 @@ TEST_F(ShellWindowTest, HiddenToTheTrayTheTickDrawsNothingButTheNextSongStillSta
 
     tray.Click(ITrayIcon::Mouse::LeftButtonUp);
     ASSERT_FALSE(w.isVisible());
+    QSignalSpy ticks(&w.m_timer1, &QTimer::timeout);
     const int titleAt = w.m_titleLabel->Motion().CurX();
     const QString timeShown = w.m_timeLabel->text();
     const int barShown = w.m_progress->value();
-    // The first song ends while hidden, and the next one starts all the same.
+    // The first song ends while hidden, and the next one starts all the same, with no tick:
+    // the engine's end signal starts it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.m_mci.GetPath() == b; }, 4000));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 1000; }, 3000));
     EXPECT_EQ(w.m_bPlaying, 1);
+    EXPECT_EQ(ticks.size(), 0);
+    EXPECT_FALSE(w.m_timer1.isActive());
     EXPECT_EQ(w.m_titleLabel->Motion().CurX(), titleAt);
     EXPECT_EQ(w.m_timeLabel->text(), timeShown);
     EXPECT_EQ(w.m_progress->value(), barShown);
@@ -405,7 +410,96 @@ TEST_F(ShellWindowTest, HiddenToTheTrayTheTickDrawsNothingButTheNextSongStillSta
     EXPECT_TRUE(w.m_timeLabel->text().endsWith(QStringLiteral("/00:06")))
         << w.m_timeLabel->text().toStdString();
     EXPECT_GT(w.m_progress->value(), 1500);
+    EXPECT_TRUE(w.m_timer1.isActive());
     QTRY_VERIFY(w.m_titleLabel->Motion().CurX() != titleAt);
+}
+
+TEST_F(ShellWindowTest, HiddenEveryPlayModeMovesOnAtTheSongsEndAsWhenShown)
+{
+    const QString a = TestMedia::Tone(QStringLiteral("wav"), 1.0, 440);
+    const QString b = TestMedia::Tone(QStringLiteral("wav"), 4.0, 550);
+    struct Case
+    {
+        int mode;
+        QStringList next; // the songs the mode may start next; none: it stops
+    };
+    const Case cases[] = {
+        {PlayMode::Manual, {}},
+        {PlayMode::Sequential, {b}},
+        {PlayMode::Loop, {a}},
+        {PlayMode::Random, {a, b}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        dlg.reset(); // the old window would take the tray icon's handler away from the new one
+        CSonviraDlg& w = Start();
+        w.m_nPlayMode = c.mode;
+        w.m_arrPaths = {a, b};
+        w.FillList(w.m_arrPaths);
+        ASSERT_TRUE(w.OpenSong(a));
+        w.PlayCurrent();
+        tray.Click(ITrayIcon::Mouse::LeftButtonUp);
+        ASSERT_FALSE(w.isVisible());
+        QSignalSpy ticks(&w.m_timer1, &QTimer::timeout);
+        // A start is the state change that PlayCurrent sends, at the song's very beginning.
+        QStringList started;
+        int ticksAtStart = -1;
+        QObject scope;
+        QObject::connect(&w, &CSonviraDlg::stateChanged, &scope, [&] {
+            if (w.m_bPlaying == 1 && w.m_mci.IsOpen() &&
+                w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) < 500) {
+                started.append(w.m_mci.GetPath());
+                ticksAtStart = static_cast<int>(ticks.size());
+            }
+        });
+
+        if (c.next.isEmpty()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !w.m_mci.IsOpen(); }, 4000));
+            EXPECT_EQ(w.m_bPlaying, 0);
+            EXPECT_TRUE(started.isEmpty());
+            // Nothing open: as before, a mode that has a next song starts it on the next tick.
+            w.SetPlayMode(PlayMode::Sequential);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, 2000));
+            EXPECT_EQ(started, QStringList{b});
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, 4000));
+        EXPECT_TRUE(c.next.contains(started.front())) << started.front().toStdString();
+        EXPECT_EQ(ticksAtStart, 0);
+        EXPECT_EQ(w.m_bPlaying, 1);
+        EXPECT_FALSE(w.m_timer1.isActive());
+    }
+}
+
+TEST_F(ShellWindowTest, MinimisedTheTickStopsAndRestoredItShowsTheSongBeforeGoingOn)
+{
+    const QString a = TestMedia::Tone(QStringLiteral("wav"), 1.0, 440);
+    const QString b = TestMedia::Tone(QStringLiteral("wav"), 6.0, 550);
+    CSonviraDlg& w = Start();
+    w.m_nPlayMode = PlayMode::Sequential;
+    w.m_arrPaths = {a, b};
+    w.FillList(w.m_arrPaths);
+    ASSERT_TRUE(w.OpenSong(a));
+    w.PlayCurrent();
+    ASSERT_TRUE(w.m_timer1.isActive());
+
+    w.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMinimized(); }, 2000));
+    EXPECT_FALSE(w.m_timer1.isActive());
+    QSignalSpy ticks(&w.m_timer1, &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.m_mci.GetPath() == b; }, 4000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 1000; }, 3000));
+    EXPECT_EQ(ticks.size(), 0);
+
+    w.showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMinimized(); }, 2000));
+    EXPECT_TRUE(w.m_timer1.isActive());
+    EXPECT_TRUE(w.m_timeLabel->text().endsWith(QStringLiteral("/00:06")))
+        << w.m_timeLabel->text().toStdString();
+    EXPECT_FALSE(w.m_timeLabel->text().startsWith(QStringLiteral("00:00/")))
+        << w.m_timeLabel->text().toStdString();
+    EXPECT_GT(w.m_progress->value(), 1500);
 }
 
 TEST_F(ShellWindowTest, AfterATickTheProgressBarIsWithinAPixelOfTheSong)

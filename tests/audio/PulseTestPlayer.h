@@ -39,3 +39,19 @@ inline qint64 WithinMs(qint64 ms, const std::function<bool()>& done)
     }
     return -1;
 }
+
+inline quint32 PositionMs(const CMci& mci)
+{
+    return mci.GetStatus(CMci::MCI_STATUS_POSITION);
+}
+
+// Plays the open file until its first second has played; false, the reason printed, when it did
+// not. A null sink starting from idle may hold a new stream back for up to two seconds.
+inline bool PlayFirstSecond(CMci& mci)
+{
+    mci.Play();
+    if (WithinMs(5000, [&mci] { return PositionMs(mci) >= 1000; }) >= 0)
+        return true;
+    std::fprintf(stderr, "the song did not play\n");
+    return false;
+}

@@ -23,14 +23,10 @@ int main(int argc, char** argv)
     CMci mci(AudioOutputKind::Pulse);
     if (const int status = OpenFromCommandLine(mci, argc, argv); status != 0)
         return status;
-    const auto position = [&mci] { return mci.GetStatus(CMci::MCI_STATUS_POSITION); };
-    mci.Play();
-    bool ok = true;
-    // A null sink starting from idle may hold a new stream back for up to two seconds.
-    if (WithinMs(5000, [&] { return position() >= 1000; }) < 0) {
-        std::fprintf(stderr, "the song did not play\n");
+    const auto position = [&mci] { return PositionMs(mci); };
+    if (!PlayFirstSecond(mci))
         return 1;
-    }
+    bool ok = true;
 
     // Paused: the clock, which is what the speaker plays, stands still from the next tick on.
     mci.Pause();

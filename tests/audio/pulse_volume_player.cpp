@@ -15,14 +15,10 @@ int main(int argc, char** argv)
     CMci mci(AudioOutputKind::Pulse);
     if (const int status = OpenFromCommandLine(mci, argc, argv); status != 0)
         return status;
-    const auto position = [&mci] { return mci.GetStatus(CMci::MCI_STATUS_POSITION); };
+    const auto position = [&mci] { return PositionMs(mci); };
     mci.SetVolume(1000);
-    mci.Play();
-    // A null sink starting from idle may hold a new stream back for up to two seconds.
-    if (WithinMs(5000, [&] { return position() >= 1000; }) < 0) {
-        std::fprintf(stderr, "the song did not play\n");
+    if (!PlayFirstSecond(mci))
         return 1;
-    }
     quint32 changes[2] = {};
     const int volumes[2] = {250, 0};
     for (int i = 0; i < 2; ++i) {

@@ -15,6 +15,11 @@ QByteArray CPlatformChoice::Preferred(const QProcessEnvironment& env)
     return QByteArrayLiteral("xcb;wayland");
 }
 
+bool CPlatformChoice::FramesOverSocket(const QProcessEnvironment& env)
+{
+    return !env.contains(QStringLiteral("QT_XCB_NO_MITSHM"));
+}
+
 bool CPlatformChoice::CanStayOnTop()
 {
     return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));

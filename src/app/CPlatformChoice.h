@@ -13,6 +13,12 @@ public:
     // The value for QT_QPA_PLATFORM, or empty to leave Qt's own choice: outside Wayland, and
     // whenever the user named a platform.
     static QByteArray Preferred(const QProcessEnvironment& env);
+    // Whether X11 frames should go to the server over the socket rather than through shared
+    // memory. While a song plays the window sends ten small frames a second (the title, the
+    // time, the bar), and with shared memory Qt must wait for the server's answer before it
+    // draws over the last frame's pixels: a round trip and two thread wake-ups per frame. A
+    // frame of a few kilobytes costs less sent outright. False when the user chose already.
+    static bool FramesOverSocket(const QProcessEnvironment& env);
     // Stay-on-top exists on this platform (Wayland's shells offer a client no such request).
     static bool CanStayOnTop();
 };

@@ -19,11 +19,16 @@
 
 int main(int argc, char** argv)
 {
-    if (const QByteArray platform =
-            CPlatformChoice::Preferred(QProcessEnvironment::systemEnvironment());
-        !platform.isEmpty())
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (const QByteArray platform = CPlatformChoice::Preferred(environment); !platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
+    const bool framesOverSocket = CPlatformChoice::FramesOverSocket(environment);
+    if (framesOverSocket)
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+    // Read when the X11 connection opened; programs the player starts choose for themselves.
+    if (framesOverSocket)
+        qunsetenv("QT_XCB_NO_MITSHM");
     CQtTranslations::Install(app,
                              CQtTranslations::SearchDirs(QCoreApplication::applicationDirPath()));
     // The window may hide in the tray; only the player's own exit ends the program.

@@ -52,12 +52,17 @@ void CSonviraDlg::SaveSettings()
 
 void CSonviraDlg::LoadPlaylist()
 {
-    const QString path = PlaylistPath();
-    CPlaylistFile::Result result = CPlaylistFile::Load(path);
+    TakePlaylist(CPlaylistFile::Load(PlaylistPath()));
+}
+
+void CSonviraDlg::TakePlaylist(CPlaylistFile::Result result)
+{
     m_arrPaths = std::move(result.paths);
     m_nPathCount = static_cast<int>(m_arrPaths.size());
+    FillList(m_arrPaths);
     if (result.status != CPlaylistFile::Status::Damaged)
         return;
+    const QString path = PlaylistPath();
     // Keep what the user had before the exit save replaces the file, and say so once.
     const bool kept = CPlaylistFile::KeepBackup(path);
     QString text = QStringLiteral("播放列表文件“%1”已损坏，已读出其中完整的 %2 首歌曲。")
@@ -71,6 +76,8 @@ void CSonviraDlg::LoadPlaylist()
 
 void CSonviraDlg::SavePlaylist()
 {
+    // Never the empty list of a load still under way over the real one.
+    AwaitPlaylist();
     m_nPathCount = static_cast<int>(m_arrPaths.size());
     if (!CPlaylistFile::Save(PlaylistPath(), m_arrPaths))
         qCInfo(lcFiles) << "not saved:" << PlaylistPath();

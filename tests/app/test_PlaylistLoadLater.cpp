@@ -158,3 +158,19 @@ TEST_F(PlaylistLoadLaterTest, AClickDuringTheLoadMeetsTheWholeList)
     dlg.reset();
     EXPECT_TRUE(CPlaylistFile::Load(ProgramFile(QStringLiteral("Default.xpl"))).paths.isEmpty());
 }
+
+TEST_F(PlaylistLoadLaterTest, ADamagedFileIsReportedOnceTheLoadIsIn)
+{
+    const QStringList paths = ManyPaths(2);
+    QByteArray damaged = CPlaylistFile::Encode(paths);
+    damaged[0] = 3; // a third record that never comes
+    WriteFile(QStringLiteral("Default.xpl"), damaged);
+
+    CSonviraDlg& window = Start();
+    EXPECT_TRUE(prompts.messages.empty());
+    ASSERT_TRUE(WaitForLoad(window));
+    EXPECT_EQ(window.m_arrPaths, paths);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.contains(ProgramFile(QStringLiteral("Default.xpl"))));
+    EXPECT_EQ(ReadFile(QStringLiteral("Default.xpl.bak")), damaged);
+}

@@ -245,23 +245,6 @@ void CSonviraDlg::OnInitDialog()
         ResumeLastSong();
 }
 
-void CSonviraDlg::ResumeLastSong()
-{
-    if (m_bLastSongFunctional != 0 && !m_strLastSong.isEmpty()) {
-        OpenAndPlay(m_strLastSong);
-        UpdatePauseButton();
-    }
-}
-
-void CSonviraDlg::AwaitPlaylist()
-{
-    if (!IsPlaylistPending())
-        return;
-    qApp->removeEventFilter(this);
-    TakePlaylist(m_playlistLoader.Take());
-    ResumeLastSong();
-}
-
 bool CSonviraDlg::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {

@@ -235,10 +235,6 @@ protected:
 
 private:
     void CreateControls();
-    // Shows the list read and, when the settings ask for it, plays the last song on.
-    void TakePlaylist(CPlaylistFile::Result result);
-    void ResumeLastSong();
-    CPlaylistLoader m_playlistLoader;
     void ConnectControls();
     // Time and progress bar from the device; the bar moves only when its filled pixel does.
     void ShowPosition();
@@ -289,4 +285,11 @@ private:
     // of m_arrPaths is reported to it (Removed, Clear or Rebuild).
     mutable CPathIndex m_pathIndex;
     CFolderScanner m_scanner;
+
+    // --- the playlist file (SonviraDlgPersistence.cpp)
+    // Holds and shows the list read, and says once that a damaged file was kept.
+    void TakePlaylist(CPlaylistFile::Result result);
+    // When the settings ask for it, plays the last song on.
+    void ResumeLastSong();
+    CPlaylistLoader m_playlistLoader;
 };

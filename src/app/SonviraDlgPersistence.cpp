@@ -1,5 +1,5 @@
 // The player window's memory: the settings file and the playlist file, read once at start-up
-// and written once at exit.
+// (the playlist on a worker in the program) and written once at exit.
 #include "app/CSonviraDlg.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "platform/FilesLog.h"
@@ -7,6 +7,7 @@
 #include "playlist/CPlaylistFile.h"
 #include "settings/CSettingsFile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QSlider>
 
@@ -53,6 +54,23 @@ void CSonviraDlg::SaveSettings()
 void CSonviraDlg::LoadPlaylist()
 {
     TakePlaylist(CPlaylistFile::Load(PlaylistPath()));
+}
+
+void CSonviraDlg::ResumeLastSong()
+{
+    if (m_bLastSongFunctional != 0 && !m_strLastSong.isEmpty()) {
+        OpenAndPlay(m_strLastSong);
+        UpdatePauseButton();
+    }
+}
+
+void CSonviraDlg::AwaitPlaylist()
+{
+    if (!IsPlaylistPending())
+        return;
+    qApp->removeEventFilter(this);
+    TakePlaylist(m_playlistLoader.Take());
+    ResumeLastSong();
 }
 
 void CSonviraDlg::TakePlaylist(CPlaylistFile::Result result)

@@ -12,6 +12,7 @@
 #include "shell/CShyStatic.h"
 #include "shell/CTrayMenu.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -227,17 +228,41 @@ void CSonviraDlg::OnInitDialog()
     m_modeBar->setValue(0);
 
     m_arrPaths.clear();
-    LoadPlaylist();
-    FillList(m_arrPaths);
+    if (m_options.loadPlaylistLater) {
+        connect(&m_playlistLoader, &CPlaylistLoader::loaded, this, &CSonviraDlg::AwaitPlaylist);
+        m_playlistLoader.Start(PlaylistPath());
+        // Whatever the user does first must meet the whole list, not the empty one.
+        qApp->installEventFilter(this);
+    } else {
+        LoadPlaylist();
+    }
     SetTrayIcon();
     ShowPlayMode(m_nPlayMode);
     SetTitleText(kTitlePrompt);
     m_titleLabel->SetText(kTitlePrompt);
 
-    if (m_bLastSongFunctional != 0 && !m_strLastSong.isEmpty()) {
-        OpenAndPlay(m_strLastSong);
-        UpdatePauseButton();
+    if (!IsPlaylistPending())
+        ResumeLastSong();
+}
+
+bool CSonviraDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+    case QEvent::Close:
+        AwaitPlaylist();
+        break;
+    default:
+        break;
     }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CSonviraDlg::done(int result)

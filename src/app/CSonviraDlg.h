@@ -3,6 +3,7 @@
 #include "audio/CMci.h"
 #include "playlist/CFolderScanner.h"
 #include "playlist/CPathIndex.h"
+#include "playlist/CPlaylistLoader.h"
 #include "shell/ITrayIcon.h"
 
 #include <QDialog>
@@ -49,6 +50,9 @@ struct CSonviraOptions
     ITrayIcon* tray = nullptr;
     // The player's own lyrics folder; programDir's Lyrics/ when empty.
     QString lyricsDir;
+    // Reads the playlist on a worker and fills the list once the window is up; the resume of
+    // the last song waits for it. Otherwise the list is read before the constructor returns.
+    bool loadPlaylistLater = false;
 };
 
 // The player window: owns every piece of the program's state.
@@ -138,6 +142,10 @@ public:
     void LoadSettings();
     void SaveSettings();
     void LoadPlaylist();
+    // A playlist still being read is taken now, waiting for the worker; every use of the list
+    // that may come before the worker's report goes through here.
+    void AwaitPlaylist();
+    bool IsPlaylistPending() const { return m_playlistLoader.IsPending(); }
     void SavePlaylist();
     QString SettingsPath() const;
     QString PlaylistPath() const;
@@ -218,6 +226,7 @@ signals:
     void scanFinished();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -276,4 +285,11 @@ private:
     // of m_arrPaths is reported to it (Removed, Clear or Rebuild).
     mutable CPathIndex m_pathIndex;
     CFolderScanner m_scanner;
+
+    // --- the playlist file (SonviraDlgPersistence.cpp)
+    // Holds and shows the list read, and says once that a damaged file was kept.
+    void TakePlaylist(CPlaylistFile::Result result);
+    // When the settings ask for it, plays the last song on.
+    void ResumeLastSong();
+    CPlaylistLoader m_playlistLoader;
 };

@@ -1,5 +1,5 @@
 // The player window's memory: the settings file and the playlist file, read once at start-up
-// and written once at exit.
+// (the playlist on a worker in the program) and written once at exit.
 #include "app/CSonviraDlg.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "platform/FilesLog.h"
@@ -7,6 +7,7 @@
 #include "playlist/CPlaylistFile.h"
 #include "settings/CSettingsFile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QSlider>
 
@@ -52,12 +53,34 @@ void CSonviraDlg::SaveSettings()
 
 void CSonviraDlg::LoadPlaylist()
 {
-    const QString path = PlaylistPath();
-    CPlaylistFile::Result result = CPlaylistFile::Load(path);
+    TakePlaylist(CPlaylistFile::Load(PlaylistPath()));
+}
+
+void CSonviraDlg::ResumeLastSong()
+{
+    if (m_bLastSongFunctional != 0 && !m_strLastSong.isEmpty()) {
+        OpenAndPlay(m_strLastSong);
+        UpdatePauseButton();
+    }
+}
+
+void CSonviraDlg::AwaitPlaylist()
+{
+    if (!IsPlaylistPending())
+        return;
+    qApp->removeEventFilter(this);
+    TakePlaylist(m_playlistLoader.Take());
+    ResumeLastSong();
+}
+
+void CSonviraDlg::TakePlaylist(CPlaylistFile::Result result)
+{
     m_arrPaths = std::move(result.paths);
     m_nPathCount = static_cast<int>(m_arrPaths.size());
+    FillList(m_arrPaths);
     if (result.status != CPlaylistFile::Status::Damaged)
         return;
+    const QString path = PlaylistPath();
     // Keep what the user had before the exit save replaces the file, and say so once.
     const bool kept = CPlaylistFile::KeepBackup(path);
     QString text = QStringLiteral("播放列表文件“%1”已损坏，已读出其中完整的 %2 首歌曲。")
@@ -71,6 +94,8 @@ void CSonviraDlg::LoadPlaylist()
 
 void CSonviraDlg::SavePlaylist()
 {
+    // Never the empty list of a load still under way over the real one.
+    AwaitPlaylist();
     m_nPathCount = static_cast<int>(m_arrPaths.size());
     if (!CPlaylistFile::Save(PlaylistPath(), m_arrPaths))
         qCInfo(lcFiles) << "not saved:" << PlaylistPath();

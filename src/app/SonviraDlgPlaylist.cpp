@@ -113,6 +113,7 @@ void CSonviraDlg::AddSingleFile(const QString& path)
 
 void CSonviraDlg::AppendPaths(const QStringList& paths)
 {
+    AwaitPlaylist();
     bool added = false;
     for (const QString& path : paths) {
         if (IsInPlaylist(path))
@@ -142,6 +143,7 @@ void CSonviraDlg::OnAddFolder()
 
 bool CSonviraDlg::StartFolderScan(const QString& folder)
 {
+    AwaitPlaylist();
     if (m_scanner.IsRunning())
         return false;
     m_strScanFolder = folder;
@@ -273,6 +275,7 @@ void CSonviraDlg::OnChangeFilter()
 
 void CSonviraDlg::RemoveMissingEntries()
 {
+    AwaitPlaylist();
     // Each row shown is looked at once; a missing file takes the first equal entry with it.
     // Counting first and removing in one pass keeps a long list linear.
     QHash<QString, int> toRemove;

@@ -50,6 +50,7 @@ bool CSonviraDlg::PlaySong(const QString& path)
 
 void CSonviraDlg::OpenAndPlay(const QString& path)
 {
+    AwaitPlaylist();
     SetTitleText(path);
     PlaySong(path);
 }
@@ -98,6 +99,7 @@ int CSonviraDlg::IsInPlaylist(QString path) const
 
 QString CSonviraDlg::GetNextSong()
 {
+    AwaitPlaylist();
     // Seeded with the time in whole seconds on every call, so two draws within one second
     // pick the same entry.
     return CPlayOrder::NextSong(m_nPlayMode, m_arrPaths, m_mci.GetPath(),

@@ -63,6 +63,7 @@ int main(int argc, char** argv)
     options.programDir = location.DataDir();
     options.skinDir = location.SkinDir();
     options.pluginDirs = location.PluginDirs();
+    options.loadPlaylistLater = true;
     options.lyricsDir =
         CLrcFinder::OwnLyricsDir(location.IsInstalled(), QCoreApplication::applicationDirPath());
 

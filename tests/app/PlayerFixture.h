@@ -21,6 +21,7 @@ protected:
         options.prompts = &prompts;
         options.output = AudioOutputKind::Null;
         options.programDir = programDirOverride.isEmpty() ? m_dir.path() : programDirOverride;
+        options.loadPlaylistLater = loadPlaylistLater;
         dlg = std::make_unique<CSonviraDlg>(options);
         return *dlg;
     }
@@ -38,6 +39,8 @@ protected:
     FakePrompts prompts;
     // Another program folder than the temporary one, for folders that cannot be written.
     QString programDirOverride;
+    // The playlist read on a worker, as the program does.
+    bool loadPlaylistLater = false;
     std::unique_ptr<CSonviraDlg> dlg;
 
 private:

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 class CAdjustProgress;
 class CDesktopLyrics;
@@ -209,6 +210,8 @@ public:
     // A song is in hand (playing, paused or just ended), so the playback tick is on; m_timer1
     // runs only while the tick has work (UpdateTick).
     bool m_bTicking = false;
+    // Position and length in whole seconds as m_timeLabel shows them.
+    std::pair<quint32, quint32> m_shownSeconds{UINT32_MAX, UINT32_MAX};
     QTimer m_timer2; // tray animation, m_nDelays ms
 
     // The title text as the window shows it (control 1006's own text).

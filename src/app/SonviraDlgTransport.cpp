@@ -303,7 +303,12 @@ void CSonviraDlg::ShowPosition()
 {
     const quint32 pos = m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
     const quint32 len = m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
-    m_timeLabel->setText(TimeText(pos) + QLatin1Char('/') + TimeText(len));
+    // The text moves once a second: formatting it on every tick would cost more than the check.
+    if (const std::pair<quint32, quint32> seconds{pos / 1000, len / 1000};
+        seconds != m_shownSeconds) {
+        m_shownSeconds = seconds;
+        m_timeLabel->setText(TimeText(pos) + QLatin1Char('/') + TimeText(len));
+    }
 
     const int value = len == 0 ? 0 : static_cast<int>(static_cast<double>(pos) / len * 10000.0);
     const int shown = m_progress->value();

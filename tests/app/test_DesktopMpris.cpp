@@ -12,6 +12,7 @@
 #include "platform/PrivateBus.h"
 #include "playlist/CPlaylistModel.h"
 #include "support/TestMedia.h"
+#include "support/TryWait.h"
 
 #include <QApplication>
 #include <QDBusObjectPath>
@@ -83,45 +84,45 @@ TEST_F(DesktopMprisTest, PlayPausePlayPauseAndStopMoveTheWindow)
     CSonviraDlg& window = StartOnBus({a, b});
 
     client->Call(QStringLiteral("PlayPause"));
-    QTRY_COMPARE(window.m_bPlaying, 1);
+    TRY_EQ(window.m_bPlaying, 1);
     EXPECT_EQ(window.m_mci.GetPath(), a) << "nothing open: the playlist's first song";
     EXPECT_EQ(window.m_pauseButton->text(), QStringLiteral("暂停"));
     EXPECT_TRUE(window.m_pauseButton->isEnabled());
     EXPECT_TRUE(window.m_timer1.isActive());
     EXPECT_EQ(Status(), QStringLiteral("Playing"));
-    QTRY_COMPARE(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+    TRY_EQ(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
     EXPECT_EQ(MprisClient::AsMap(LastTold(QStringLiteral("Metadata")))
                   .value(QStringLiteral("xesam:title"))
                   .toString(),
               QFileInfo(a).fileName());
 
     client->Call(QStringLiteral("PlayPause"));
-    QTRY_COMPARE(window.m_pauseButton->text(), QStringLiteral("恢复"));
+    TRY_EQ(window.m_pauseButton->text(), QStringLiteral("恢复"));
     EXPECT_EQ(window.m_bPlaying, 0);
     EXPECT_TRUE(window.m_mci.IsPaused());
     EXPECT_EQ(Status(), QStringLiteral("Paused"));
-    QTRY_COMPARE(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
+    TRY_EQ(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
 
     client->Call(QStringLiteral("Play"));
-    QTRY_COMPARE(window.m_pauseButton->text(), QStringLiteral("暂停"));
+    TRY_EQ(window.m_pauseButton->text(), QStringLiteral("暂停"));
     EXPECT_EQ(window.m_bPlaying, 1);
     EXPECT_FALSE(window.m_mci.IsPaused());
 
     // Play while playing changes nothing; Pause pauses.
     client->Call(QStringLiteral("Play"));
     client->Call(QStringLiteral("Pause"));
-    QTRY_COMPARE(window.m_pauseButton->text(), QStringLiteral("恢复"));
+    TRY_EQ(window.m_pauseButton->text(), QStringLiteral("恢复"));
     client->Call(QStringLiteral("Pause"));
     QTest::qWait(30);
     EXPECT_EQ(window.m_pauseButton->text(), QStringLiteral("恢复")) << "Pause does not resume";
 
     client->Call(QStringLiteral("Stop"));
-    QTRY_VERIFY(!window.m_pauseButton->isEnabled());
+    TRY_TRUE(!window.m_pauseButton->isEnabled());
     EXPECT_FALSE(window.m_mci.IsOpen());
     EXPECT_FALSE(window.m_timer1.isActive());
     EXPECT_EQ(window.TitleText(), kPrompt);
     EXPECT_EQ(Status(), QStringLiteral("Stopped"));
-    QTRY_COMPARE(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
+    TRY_EQ(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
     EXPECT_EQ(MprisClient::AsMap(LastTold(QStringLiteral("Metadata")))
                   .value(QStringLiteral("mpris:trackid"))
                   .value<QDBusObjectPath>(),
@@ -132,23 +133,23 @@ TEST_F(DesktopMprisTest, NextAndPreviousAreTheWindowsButtonsMessagesIncluded)
 {
     CSonviraDlg& window = StartOnBus({a, b});
     client->Call(QStringLiteral("Play"));
-    QTRY_COMPARE(window.m_mci.GetPath(), a);
+    TRY_EQ(window.m_mci.GetPath(), a);
 
     client->Call(QStringLiteral("Next"));
-    QTRY_COMPARE(window.m_mci.GetPath(), b);
+    TRY_EQ(window.m_mci.GetPath(), b);
     EXPECT_EQ(window.m_bPlaying, 1);
-    QTRY_COMPARE(client->Metadata().value(QStringLiteral("xesam:title")).toString(),
-                 QFileInfo(b).fileName());
+    TRY_EQ(client->Metadata().value(QStringLiteral("xesam:title")).toString(),
+           QFileInfo(b).fileName());
 
     client->Call(QStringLiteral("Next"));
-    QTRY_COMPARE(prompts.messages.size(), size_t(1));
+    TRY_EQ(prompts.messages.size(), size_t(1));
     EXPECT_EQ(prompts.messages.back().text, QStringLiteral("已经是最后一首歌曲咯..."));
     EXPECT_EQ(window.m_mci.GetPath(), b);
 
     client->Call(QStringLiteral("Previous"));
-    QTRY_COMPARE(window.m_mci.GetPath(), a);
+    TRY_EQ(window.m_mci.GetPath(), a);
     client->Call(QStringLiteral("Previous"));
-    QTRY_COMPARE(prompts.messages.size(), size_t(2));
+    TRY_EQ(prompts.messages.size(), size_t(2));
     EXPECT_EQ(prompts.messages.back().text, QStringLiteral("已经是第一首歌曲咯..."));
 }
 
@@ -156,25 +157,25 @@ TEST_F(DesktopMprisTest, SeekAndSetPositionMoveTheSongAndSaySo)
 {
     CSonviraDlg& window = StartOnBus({a});
     client->Call(QStringLiteral("Play"));
-    QTRY_VERIFY(window.m_mci.IsOpen());
+    TRY_TRUE(window.m_mci.IsOpen());
     EXPECT_EQ(client->Metadata().value(QStringLiteral("mpris:length")).toLongLong(), 3000000);
 
     client->Call(QStringLiteral("SetPosition"),
                  {QVariant::fromValue(CMprisPlayerAdaptor::TrackIdOf(a)),
                   QVariant::fromValue(qlonglong(2000000))});
-    QTRY_COMPARE(client->seeks.size(), 1);
+    TRY_EQ(client->seeks.size(), 1);
     EXPECT_NEAR(client->seeks.at(0), 2000000, 100000);
     EXPECT_GE(window.m_mci.GetStatus(CMci::MCI_STATUS_POSITION), 1990u);
 
     client->Call(QStringLiteral("Seek"), {QVariant::fromValue(qlonglong(-1500000))});
-    QTRY_COMPARE(client->seeks.size(), 2);
+    TRY_EQ(client->seeks.size(), 2);
     EXPECT_LT(window.m_mci.GetStatus(CMci::MCI_STATUS_POSITION), 1200u);
     EXPECT_NEAR(client->seeks.at(1), 500000, 150000);
 
     // A click on the progress bar is a seek too.
     window.m_progress->m_fRatio = 0.5f;
     emit window.m_progress->seekRequested();
-    QTRY_COMPARE(client->seeks.size(), 3);
+    TRY_EQ(client->seeks.size(), 3);
     EXPECT_NEAR(client->seeks.at(2), 1500000, 100000);
 }
 
@@ -186,19 +187,19 @@ TEST_F(DesktopMprisTest, MinimisedTheBusStillHearsOfTheNextSongAndReadsItsPositi
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     client->Call(QStringLiteral("Play"));
-    QTRY_COMPARE(window.m_mci.GetPath(), shortSong);
+    TRY_EQ(window.m_mci.GetPath(), shortSong);
     window.showMinimized();
-    QTRY_VERIFY(window.isMinimized());
+    TRY_TRUE(window.isMinimized());
     ASSERT_FALSE(window.m_timer1.isActive());
 
     // No tick runs, and still the next song starts, the bus is told, and it reads the position.
-    QTRY_COMPARE_WITH_TIMEOUT(MprisClient::AsMap(LastTold(QStringLiteral("Metadata")))
-                                  .value(QStringLiteral("xesam:title"))
-                                  .toString(),
-                              QFileInfo(b).fileName(), 5000);
+    TRY_EQ_WITHIN(MprisClient::AsMap(LastTold(QStringLiteral("Metadata")))
+                      .value(QStringLiteral("xesam:title"))
+                      .toString(),
+                  QFileInfo(b).fileName(), 5000);
     EXPECT_EQ(Status(), QStringLiteral("Playing"));
     const qlonglong first = client->Get(QStringLiteral("Position")).toLongLong();
-    QTRY_VERIFY(client->Get(QStringLiteral("Position")).toLongLong() >= first + 300000);
+    TRY_TRUE(client->Get(QStringLiteral("Position")).toLongLong() >= first + 300000);
     EXPECT_LE(client->Get(QStringLiteral("Position")).toLongLong(), 3000000);
     EXPECT_FALSE(window.m_timer1.isActive());
 }
@@ -211,9 +212,9 @@ TEST_F(DesktopMprisTest, VolumeIsTheSlider)
     EXPECT_EQ(window.m_volumeLabel->text(), QStringLiteral("25"));
 
     window.m_volume->setValue(600);
-    QTRY_COMPARE(LastTold(QStringLiteral("Volume")).toDouble(), 0.6);
+    TRY_EQ(LastTold(QStringLiteral("Volume")).toDouble(), 0.6);
     window.OnMute();
-    QTRY_COMPARE(LastTold(QStringLiteral("Volume")).toDouble(), 0.0);
+    TRY_EQ(LastTold(QStringLiteral("Volume")).toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(client->Get(QStringLiteral("Volume")).toDouble(), 0.0);
 }
 
@@ -228,14 +229,14 @@ TEST_F(DesktopMprisTest, ShuffleAndLoopStatusAreThePlayModes)
     EXPECT_TRUE(client->Set(QStringLiteral("LoopStatus"), QStringLiteral("Track")));
     EXPECT_EQ(window.m_nPlayMode, 2);
     EXPECT_EQ(window.m_modeLabel->text(), QStringLiteral("循环模式"));
-    QTRY_COMPARE(LastTold(QStringLiteral("Shuffle")).toBool(), false);
-    QTRY_COMPARE(LastTold(QStringLiteral("LoopStatus")).toString(), QStringLiteral("Track"));
+    TRY_EQ(LastTold(QStringLiteral("Shuffle")).toBool(), false);
+    TRY_EQ(LastTold(QStringLiteral("LoopStatus")).toString(), QStringLiteral("Track"));
 
     // The user moves the mode bar: the bus hears of it.
     window.m_modeBar->setValue(30);
     window.OnModeBarScroll();
     EXPECT_EQ(window.m_nPlayMode, 1);
-    QTRY_COMPARE(LastTold(QStringLiteral("LoopStatus")).toString(), QStringLiteral("Playlist"));
+    TRY_EQ(LastTold(QStringLiteral("LoopStatus")).toString(), QStringLiteral("Playlist"));
 }
 
 TEST_F(DesktopMprisTest, TheEndOfTheLastSongIsAnnounced)
@@ -243,10 +244,10 @@ TEST_F(DesktopMprisTest, TheEndOfTheLastSongIsAnnounced)
     const QString shortSong = TestMedia::Tone(QStringLiteral("wav"), 0.5, 660);
     CSonviraDlg& window = StartOnBus({shortSong});
     client->Call(QStringLiteral("Play"));
-    QTRY_COMPARE(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+    TRY_EQ(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
     // Manual mode: after the song the tick stops the device.
-    QTRY_COMPARE_WITH_TIMEOUT(LastTold(QStringLiteral("PlaybackStatus")).toString(),
-                              QStringLiteral("Stopped"), 5000);
+    TRY_EQ_WITHIN(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"),
+                  5000);
     EXPECT_EQ(window.m_bPlaying, 0);
 }
 
@@ -256,7 +257,7 @@ TEST_F(DesktopMprisTest, RaiseBringsBackAWindowHiddenInTheTray)
     window.hide();
     window.m_bVisible = 0;
     client->Call(QStringLiteral("Raise"), {}, MprisClient::kRoot);
-    QTRY_VERIFY(window.isVisible());
+    TRY_TRUE(window.isVisible());
     EXPECT_EQ(window.m_bVisible, 1);
 }
 
@@ -266,7 +267,7 @@ TEST_F(DesktopMprisTest, QuitEndsThroughTheNormalShutdown)
     window.show();
     QSignalSpy finished(&window, &QDialog::finished);
     client->Call(QStringLiteral("Quit"), {}, MprisClient::kRoot);
-    QTRY_COMPARE(finished.size(), 1);
+    TRY_EQ(finished.size(), 1);
     EXPECT_FALSE(window.isVisible());
     // The destruction sequence wrote the playlist and the settings.
     EXPECT_TRUE(QFileInfo::exists(ProgramFile(QStringLiteral("Default.xpl"))));
@@ -290,7 +291,7 @@ TEST_F(DesktopMprisTest, QuitCancelsABoxLeftOpenAndEnds)
         });
         answer = box.exec();
     });
-    QTRY_COMPARE(finished.size(), 1);
+    TRY_EQ(finished.size(), 1);
     EXPECT_TRUE(boxWasUp);
     EXPECT_EQ(answer, QMessageBox::No);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

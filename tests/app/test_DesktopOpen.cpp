@@ -13,6 +13,7 @@
 #include "playlist/CPlaylistFile.h"
 #include "playlist/CPlaylistModel.h"
 #include "support/TestMedia.h"
+#include "support/TryWait.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -49,8 +50,8 @@ protected:
 
     void WaitForScans(CSonviraDlg& window, qsizetype expectedEntries)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(window.m_arrPaths.size(), expectedEntries, 10000);
-        QTRY_VERIFY(!window.IsScanRunning());
+        TRY_EQ_WITHIN(window.m_arrPaths.size(), expectedEntries, 10000);
+        TRY_TRUE(!window.IsScanRunning());
     }
 
     // Drags urls over the playlist view and lets go; true when the view took the drop.
@@ -131,7 +132,7 @@ TEST_F(DesktopOpenTest, OpenedFoldersAreScannedOneAfterAnother)
 
     opener.Open({QFileInfo(one).path(), QFileInfo(two).path()});
     EXPECT_FALSE(window.m_mci.IsOpen()) << "only a named file starts playing";
-    WaitForScans(window, 3);
+    ASSERT_NO_FATAL_FAILURE(WaitForScans(window, 3));
     // Each folder in natural name order: "sub" before "x.mp3".
     EXPECT_EQ(window.m_arrPaths, (QStringList{deep, one, two}));
 }
@@ -149,7 +150,7 @@ TEST_F(DesktopOpenTest, AStoppedScanTakesTheRestOfItsChainWithIt)
     // The user's own scan of another folder later: folder two stays out.
     const QString three = Put(QStringLiteral("three/w.wav"), a);
     ASSERT_TRUE(window.StartFolderScan(QFileInfo(three).path()));
-    QTRY_VERIFY(!window.IsScanRunning());
+    TRY_TRUE(!window.IsScanRunning());
     QTest::qWait(200);
     EXPECT_FALSE(window.IsInPlaylist(two));
     EXPECT_TRUE(window.IsInPlaylist(three));
@@ -171,7 +172,7 @@ TEST_F(DesktopOpenTest, DroppedFilesAreAddedAsTheAddFileCommandAddsThem)
                                         QUrl::fromLocalFile(cover),
                                         QUrl::fromLocalFile(QFileInfo(inFolder).path())}));
     // Added right after the drop was answered.
-    WaitForScans(window, 3);
+    ASSERT_NO_FATAL_FAILURE(WaitForScans(window, 3));
     EXPECT_EQ(window.m_arrPaths, (QStringList{listed, fresh, inFolder}));
     ASSERT_EQ(prompts.messages.size(), size_t(1));
     EXPECT_EQ(prompts.messages.at(0).text, kAlreadyListed);
@@ -209,7 +210,7 @@ TEST_F(DesktopOpenTest, ALaterStartHandsItsFilesToTheRunningWindow)
     CSingleInstance second(bus.Connect());
     ASSERT_EQ(second.Claim(), CSingleInstance::Role::Second);
     EXPECT_TRUE(second.HandOver({a}));
-    QTRY_COMPARE(window.m_arrPaths, QStringList{a});
+    TRY_EQ(window.m_arrPaths, QStringList{a});
     EXPECT_EQ(window.m_mci.GetPath(), a);
     EXPECT_EQ(window.m_bPlaying, 1);
     EXPECT_TRUE(window.isVisible()) << "the window comes up from the tray";

@@ -1,5 +1,6 @@
 #include "controls/CScrollStatic.h"
 #include "controls/ScrollPaintLog.h"
+#include "support/TryWait.h"
 
 #include <QDialog>
 #include <QImage>
@@ -37,7 +38,7 @@ protected:
     {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(label->Motion().IsPainted());
+        TRY_TRUE(label->Motion().IsPainted());
     }
 
     void Hover()
@@ -65,7 +66,7 @@ TEST_F(ScrollStaticTest, TicksMoveTheTextLeftByTheStep)
     label->StartScroll(2, 20);
     label->SetDirection(0);
     label->SetPosY(0);
-    QTRY_VERIFY(label->Motion().LastX() <= -5);
+    TRY_TRUE(label->Motion().LastX() <= -5);
     EXPECT_EQ((3 - label->Motion().LastX()) % 2, 0);
     EXPECT_EQ(label->Motion().LastY(), 0);
 }
@@ -84,14 +85,14 @@ TEST_F(ScrollStaticTest, WithOwnerTicksOnlyStepMovesTheTextAndTheHoverStillPause
     label->Step();
     label->Step();
     EXPECT_EQ(label->Motion().CurX(), home - 4);
-    QTRY_COMPARE(label->Motion().LastX(), home - 4);
+    TRY_EQ(label->Motion().LastX(), home - 4);
 
     Hover();
-    QTRY_VERIFY(label->Motion().IsMeasured());
+    TRY_TRUE(label->Motion().IsMeasured());
     label->Step();
     EXPECT_EQ(label->Motion().CurX(), home - 4) << "paused under the pointer";
     Leave();
-    QTRY_VERIFY(label->Motion().IsMeasured());
+    TRY_TRUE(label->Motion().IsMeasured());
     label->Step();
     EXPECT_EQ(label->Motion().CurX(), home - 6);
 }
@@ -122,7 +123,7 @@ TEST_F(ScrollStaticTest, AChangedTextIsDrawnNotTheCachedOne)
     EXPECT_FALSE(inked(blue));
     const QImage before = label->grab().toImage();
     label->SetText(QStringLiteral("乙乙乙乙"));
-    QTRY_COMPARE(label->ShownText(), QStringLiteral("乙乙乙乙"));
+    TRY_EQ(label->ShownText(), QStringLiteral("乙乙乙乙"));
     EXPECT_NE(label->grab().toImage(), before);
 }
 
@@ -132,12 +133,12 @@ TEST_F(ScrollStaticTest, StopScrollKeepsThePositionAndDrawsAtHome)
     Show();
     label->StartScroll(2, 20);
     label->SetDirection(0);
-    QTRY_VERIFY(label->Motion().CurX() <= -5);
+    TRY_TRUE(label->Motion().CurX() <= -5);
 
     label->StopScroll();
     const int stoppedAt = label->Motion().CurX();
     label->update();
-    QTRY_COMPARE(label->Motion().LastX(), 3);
+    TRY_EQ(label->Motion().LastX(), 3);
     QTest::qWait(150);
     EXPECT_EQ(label->Motion().CurX(), stoppedAt);
     EXPECT_FALSE(label->IsScrolling());
@@ -149,7 +150,7 @@ TEST_F(ScrollStaticTest, PointerPausesTheTextInRedAndLeavingResumesInItsOwnColou
     Show();
     label->StartScroll(2, 20);
     label->SetDirection(0);
-    QTRY_VERIFY(label->Motion().CurX() <= -1);
+    TRY_TRUE(label->Motion().CurX() <= -1);
 
     Hover();
     EXPECT_EQ(label->TextColor(), QColor(255, 0, 0));
@@ -162,7 +163,7 @@ TEST_F(ScrollStaticTest, PointerPausesTheTextInRedAndLeavingResumesInItsOwnColou
 
     Leave();
     EXPECT_EQ(label->TextColor(), label->palette().color(QPalette::WindowText));
-    QTRY_VERIFY(label->Motion().CurX() < pausedAt);
+    TRY_TRUE(label->Motion().CurX() < pausedAt);
     EXPECT_FALSE(HasRedPixel(window.grab().toImage()));
 }
 
@@ -223,7 +224,7 @@ TEST_F(ScrollStaticTest, CaptionIsDrawnFromTheFirstPaint)
     EXPECT_EQ(captioned->ShownText(), QString());
     ScrollPaintLog log(captioned);
     Show();
-    QTRY_VERIFY(log.paints.size() >= 3);
+    TRY_TRUE(log.paints.size() >= 3);
     EXPECT_EQ(log.paints[0].x, 3);
     EXPECT_EQ(log.paints[0].y, 0);
     EXPECT_EQ(log.paints[0].text, QStringLiteral("临时主页"));

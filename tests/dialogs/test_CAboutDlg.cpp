@@ -3,8 +3,9 @@
 #include "controls/CClickLabel.h"
 #include "controls/CScrollStatic.h"
 #include "controls/ScrollPaintLog.h"
-#include "platform/IUrlOpener.h"
 #include "platform/DialogLayout.h"
+#include "platform/IUrlOpener.h"
+#include "support/TryWait.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -102,7 +103,7 @@ TEST(AboutDlg, HomeLinkStartsAtThreeAndMovesLeftFivePixelsATick)
     CAboutDlg dlg(opener);
     ScrollPaintLog log(HomeLink(dlg));
     ShowAndWait(dlg);
-    QTRY_VERIFY(log.paints.size() >= 4 && log.paints.back().x <= -7);
+    TRY_TRUE(log.paints.size() >= 4 && log.paints.back().x <= -7);
 
     EXPECT_EQ(log.paints.front().x, 3);
     EXPECT_EQ(log.paints.front().y, 0);
@@ -120,7 +121,7 @@ TEST(AboutDlg, ASecondOpeningStartsAgain)
     {
         CAboutDlg first(opener);
         ShowAndWait(first);
-        QTRY_VERIFY(HomeLink(first)->Motion().CurX() < -10);
+        TRY_TRUE(HomeLink(first)->Motion().CurX() < -10);
         first.findChild<QPlainTextEdit*>(QStringLiteral("descriptionEdit"))
             ->setPlainText(QStringLiteral("edited"));
         first.accept();
@@ -128,7 +129,7 @@ TEST(AboutDlg, ASecondOpeningStartsAgain)
     CAboutDlg second(opener);
     ScrollPaintLog log(HomeLink(second));
     ShowAndWait(second);
-    QTRY_VERIFY(!log.paints.empty());
+    TRY_TRUE(!log.paints.empty());
     EXPECT_EQ(log.paints.front().x, 3);
     EXPECT_EQ(second.findChild<QPlainTextEdit*>(QStringLiteral("descriptionEdit"))->toPlainText(),
               CAboutDlg::Description());

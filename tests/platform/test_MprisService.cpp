@@ -7,6 +7,7 @@
 #include "platform/IMediaPlayer.h"
 #include "platform/MprisClient.h"
 #include "platform/PrivateBus.h"
+#include "support/TryWait.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
@@ -366,7 +367,7 @@ TEST_F(MprisServiceTest, RefreshAnnouncesOnlyWhatChanged)
 
     Open(QStringLiteral("/music/a.mp3"), 60000, 0);
     service->Refresh();
-    QTRY_COMPARE(client->changes.size(), 1);
+    TRY_EQ(client->changes.size(), 1);
     const QVariantMap first = client->changes.at(0);
     EXPECT_EQ(first.value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
     EXPECT_EQ(MprisClient::AsMap(first.value(QStringLiteral("Metadata")))
@@ -383,7 +384,7 @@ TEST_F(MprisServiceTest, RefreshAnnouncesOnlyWhatChanged)
     player.status = IMediaPlayer::Status::Paused;
     player.volume = 0.8;
     service->Refresh();
-    QTRY_COMPARE(client->changes.size(), 2);
+    TRY_EQ(client->changes.size(), 2);
     EXPECT_EQ(client->changes.at(1).keys(),
               (QStringList{QStringLiteral("PlaybackStatus"), QStringLiteral("Volume")}));
 }
@@ -392,7 +393,7 @@ TEST_F(MprisServiceTest, SeekedCarriesThePositionInMicroseconds)
 {
     Open(QStringLiteral("/music/a.mp3"), 60000, 12345);
     service->NotifySeeked();
-    QTRY_COMPARE(client->seeks.size(), 1);
+    TRY_EQ(client->seeks.size(), 1);
     EXPECT_EQ(client->seeks.at(0), 12345000);
 }
 
@@ -432,7 +433,7 @@ TEST(MprisServiceRegistration, LeavingTheBusReleasesTheName)
         ASSERT_TRUE(service.Register(bus.Connect()));
         EXPECT_TRUE(watcher.interface()->isServiceRegistered(CMprisService::kServiceName).value());
     }
-    QTRY_VERIFY(!watcher.interface()->isServiceRegistered(CMprisService::kServiceName).value());
+    TRY_TRUE(!watcher.interface()->isServiceRegistered(CMprisService::kServiceName).value());
 }
 
 #include "moc_MprisClient.cpp"

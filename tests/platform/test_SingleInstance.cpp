@@ -2,6 +2,7 @@
 #include "platform/CSingleInstance.h"
 #include "platform/FileName.h"
 #include "platform/PrivateBus.h"
+#include "support/TryWait.h"
 
 #include <QDBusConnectionInterface>
 #include <QTest>
@@ -32,11 +33,11 @@ TEST_F(SingleInstanceTest, FirstStartOwnsTheNameAndALaterOneHandsOver)
                             FileName::Decode("/music/\xC7\xE0\xBB\xA8\xB4\xC9 \xFF%.mp3")};
     EXPECT_TRUE(second.HandOver(files));
     // Each start's paths arrive together, after that start had its answer.
-    QTRY_COMPARE(received.size(), 1);
+    TRY_EQ(received.size(), 1);
     EXPECT_EQ(received.at(0), files);
 
     EXPECT_TRUE(second.HandOver({}));
-    QTRY_COMPARE(received.size(), 2);
+    TRY_EQ(received.size(), 2);
     EXPECT_TRUE(received.at(1).isEmpty()) << "a bare start still reaches the first";
 }
 
@@ -51,7 +52,7 @@ TEST_F(SingleInstanceTest, PathsThatComeBeforeTheWindowIsReadyWait)
     QTest::qWait(30);
 
     first.SetReceiver([this](const QStringList& paths) { received.append(paths); });
-    QTRY_COMPARE(received.size(), 2);
+    TRY_EQ(received.size(), 2);
     EXPECT_EQ(received.at(0), QStringList{QStringLiteral("/a.mp3")});
     EXPECT_EQ(received.at(1), QStringList{QStringLiteral("/b.mp3")});
 }

@@ -14,6 +14,7 @@
 #include "shell/CSkinList.h"
 #include "support/FakePrompts.h"
 #include "support/TestMedia.h"
+#include "support/TryWait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -411,7 +412,7 @@ TEST_F(ShellWindowTest, HiddenToTheTrayTheTickDrawsNothingButTheNextSongStillSta
         << w.m_timeLabel->text().toStdString();
     EXPECT_GT(w.m_progress->value(), 1500);
     EXPECT_TRUE(w.m_timer1.isActive());
-    QTRY_VERIFY(w.m_titleLabel->Motion().CurX() != titleAt);
+    TRY_TRUE(w.m_titleLabel->Motion().CurX() != titleAt);
 }
 
 TEST_F(ShellWindowTest, HiddenEveryPlayModeMovesOnAtTheSongsEndAsWhenShown)

@@ -26,7 +26,8 @@ protected:
         return *dlg;
     }
 
-    // Destroys the window (running its destruction sequence) and builds a new one on the same folder.
+    // Destroys the window (running its destruction sequence) and builds a new one on the same
+    // folder.
     CSonviraDlg& Restart()
     {
         dlg.reset();

@@ -8,7 +8,6 @@
 #include "support/TestMedia.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTableView>
@@ -50,10 +49,7 @@ protected:
     // Runs the event loop until the worker's report has been taken.
     static bool WaitForLoad(CSonviraDlg& dlg)
     {
-        const QDeadlineTimer deadline(10000);
-        while (dlg.IsPlaylistPending() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return !dlg.IsPlaylistPending();
+        return QTest::qWaitFor([&dlg] { return !dlg.IsPlaylistPending(); }, 10000);
     }
 
     static int Rows(const CSonviraDlg& dlg) { return dlg.m_listSongs->model()->rowCount(); }

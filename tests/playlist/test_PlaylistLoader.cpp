@@ -1,11 +1,11 @@
 #include "playlist/CPlaylistLoader.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -27,10 +27,7 @@ protected:
 
     static bool WaitFor(const QSignalSpy& spy)
     {
-        const QDeadlineTimer deadline(10000);
-        while (spy.isEmpty() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return !spy.isEmpty();
+        return QTest::qWaitFor([&spy] { return !spy.isEmpty(); }, 10000);
     }
 
     QTemporaryDir m_dir;

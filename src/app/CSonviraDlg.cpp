@@ -315,7 +315,7 @@ void CSonviraDlg::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void CSonviraDlg::FillList(const QStringList& paths)
+void CSonviraDlg::FillList(const CPathList& paths)
 {
     m_listModel->SetPaths(paths);
 }

@@ -118,7 +118,7 @@ public:
     void OnMute();
 
     // --- playlist view and editing
-    void FillList(const QStringList& paths);
+    void FillList(const CPathList& paths);
     void OnClickSongList();
     void OnAdd();
     void OnAddFile();
@@ -175,8 +175,8 @@ public:
     int m_bPlaying = 0;
     int m_nPlayMode = 0;
     int m_nPathCount = 0;
-    QStringList m_arrPaths;
-    QStringList m_arrFiltered;
+    CPathList m_arrPaths;
+    CPathList m_arrFiltered;
     QString m_strSelected;
     QString m_strScanFolder;
     CMci m_mci;

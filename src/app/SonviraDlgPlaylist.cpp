@@ -150,7 +150,7 @@ bool CSonviraDlg::StartFolderScan(const QString& folder)
     m_pathIndex.Sync(m_arrPaths);
     // The worker gets its own copy of the index, to pass over folders already in the
     // playlist; every found file is tested again here against the live playlist.
-    if (!m_scanner.Start(m_strScanFolder, m_pathIndex))
+    if (!m_scanner.Start(m_strScanFolder, m_arrPaths, m_pathIndex))
         return false;
     m_bScanning = 1;
     setWindowTitle(kSearchingTitle);
@@ -215,7 +215,7 @@ void CSonviraDlg::RemoveEntry(const QString& path)
 {
     m_pathIndex.Sync(m_arrPaths);
     if (m_arrPaths.removeOne(path))
-        m_pathIndex.Removed(path);
+        m_pathIndex.Removed();
 }
 
 void CSonviraDlg::OnRemoveFromList()
@@ -286,9 +286,8 @@ void CSonviraDlg::RemoveMissingEntries()
     }
     if (toRemove.isEmpty())
         return;
-    QStringList kept;
-    kept.reserve(m_arrPaths.size());
-    for (const QString& path : std::as_const(m_arrPaths)) {
+    CPathList kept;
+    for (const QString& path : m_arrPaths) {
         const auto it = toRemove.find(path);
         if (it != toRemove.end() && it.value() > 0) {
             --it.value();
@@ -296,6 +295,7 @@ void CSonviraDlg::RemoveMissingEntries()
         }
         kept.append(path);
     }
+    kept.squeeze();
     m_arrPaths = std::move(kept);
     m_pathIndex.Rebuild(m_arrPaths);
     FillList(m_arrPaths);

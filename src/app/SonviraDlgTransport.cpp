@@ -94,7 +94,7 @@ void CSonviraDlg::UpdatePauseButton()
 int CSonviraDlg::IsInPlaylist(QString path) const
 {
     m_pathIndex.Sync(m_arrPaths);
-    return m_pathIndex.Contains(path) ? 1 : 0;
+    return m_pathIndex.Contains(m_arrPaths, path) ? 1 : 0;
 }
 
 QString CSonviraDlg::GetNextSong()

@@ -43,7 +43,7 @@ CFolderScanner::~CFolderScanner()
     Stop();
 }
 
-bool CFolderScanner::Start(const QString& folder, const CPathIndex& skip)
+bool CFolderScanner::Start(const QString& folder, const CPathList& listed, const CPathIndex& index)
 {
     if (m_running)
         return false;
@@ -56,7 +56,7 @@ bool CFolderScanner::Start(const QString& folder, const CPathIndex& skip)
         m_inFlight = 0;
     }
     m_running = true;
-    m_thread = std::thread(&CFolderScanner::Run, this, m_generation, folder, skip);
+    m_thread = std::thread(&CFolderScanner::Run, this, m_generation, folder, listed, index);
     return true;
 }
 
@@ -84,9 +84,10 @@ void CFolderScanner::Join()
         m_thread.join();
 }
 
-void CFolderScanner::Run(quint64 generation, const QString& folder, const CPathIndex& skip)
+void CFolderScanner::Run(quint64 generation, const QString& folder, const CPathList& listed,
+                         const CPathIndex& index)
 {
-    CFolderWalker walker(skip, m_stop);
+    CFolderWalker walker(listed, index, m_stop);
     QList<ScanEvent> batch;
     auto started = std::chrono::steady_clock::now();
     walker.Walk(folder, [&](ScanEvent&& event) {

@@ -13,8 +13,8 @@
 
 // Runs a folder walk on a worker thread and hands its steps to the thread that owns this
 // object, in batches, through posted events. The worker touches nothing of the caller's: it
-// reads its own copy of the skip index and only posts results, so the caller alone changes
-// the playlist and the view. Once a stop is requested no further batch of that scan is
+// reads its own copy of the playlist and its index and only posts results, so the caller alone
+// changes the playlist and the view. Once a stop is requested no further batch of that scan is
 // delivered. At most a couple of batches wait in the event queue at a time, so a fast walk
 // cannot flood the UI thread and hold up input.
 class CFolderScanner : public QObject
@@ -26,9 +26,9 @@ public:
     // Stops and joins a running walk.
     ~CFolderScanner() override;
 
-    // Starts walking folder; skip names the folders already in the playlist. Returns false,
-    // doing nothing, while an earlier scan is still running.
-    bool Start(const QString& folder, const CPathIndex& skip);
+    // Starts walking folder, passing over the folders already in the playlist (listed, with
+    // index synced to it). Returns false, doing nothing, while an earlier scan is still running.
+    bool Start(const QString& folder, const CPathList& listed, const CPathIndex& index);
     // The walk ends after the entry in hand; nothing more is delivered. Does not wait.
     void RequestStop();
     // RequestStop, then waits for the worker thread to end.
@@ -45,7 +45,8 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    void Run(quint64 generation, const QString& folder, const CPathIndex& skip);
+    void Run(quint64 generation, const QString& folder, const CPathList& listed,
+             const CPathIndex& index);
     void Post(quint64 generation, QList<ScanEvent>& batch);
     void Deliver(quint64 generation, const QList<ScanEvent>& batch);
     void WorkerDone(quint64 generation);

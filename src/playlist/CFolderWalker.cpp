@@ -26,8 +26,8 @@ struct Frame
 };
 } // namespace
 
-CFolderWalker::CFolderWalker(CPathIndex skip, const std::atomic<bool>& stop)
-    : m_skip(std::move(skip)), m_stop(stop)
+CFolderWalker::CFolderWalker(CPathList listed, CPathIndex index, const std::atomic<bool>& stop)
+    : m_listed(std::move(listed)), m_listedIndex(std::move(index)), m_stop(stop)
 {
 }
 
@@ -95,7 +95,7 @@ void CFolderWalker::Walk(const QString& folder, const Sink& sink)
         }
         const Entry& entry = top.entries[top.next++];
         const QString path = Join(top.frame.folder, entry.name);
-        if (entry.isFolder && m_skip.Contains(path))
+        if (entry.isFolder && m_listedIndex.Contains(m_listed, path))
             continue;
         if (MusicTypes::IsMusicName(entry.name))
             sink({ScanEvent::Kind::Found, path});

@@ -31,9 +31,10 @@ class CFolderWalker
 public:
     using Sink = std::function<void(ScanEvent&&)>;
 
-    // skip: folders that are neither reported nor entered (those already in the playlist).
-    // stop: checked before each entry; once set, the walk ends after the entry in hand.
-    CFolderWalker(CPathIndex skip, const std::atomic<bool>& stop);
+    // listed: folders that are neither reported nor entered (those already in the playlist),
+    // with index synced to it. stop: checked before each entry; once set, the walk ends after
+    // the entry in hand.
+    CFolderWalker(CPathList listed, CPathIndex index, const std::atomic<bool>& stop);
 
     void Walk(const QString& folder, const Sink& sink);
 
@@ -44,7 +45,8 @@ private:
     struct Entry;
     std::vector<Entry> List(const QByteArray& folder) const;
 
-    CPathIndex m_skip;
+    CPathList m_listed;
+    CPathIndex m_listedIndex;
     const std::atomic<bool>& m_stop;
     CNaturalOrder m_order;
 };

@@ -4,13 +4,13 @@
 
 #include <QStringMatcher>
 
-QStringList CPathFilter::Apply(const QStringList& paths, const QString& text)
+CPathList CPathFilter::Apply(const CPathList& paths, const QString& text)
 {
     if (text.isEmpty())
         return paths;
     // One matcher for the whole list: its skip table is built once per keystroke, not per path.
     const QStringMatcher matcher(text, Qt::CaseSensitive);
-    QStringList found;
+    CPathList found;
     for (const QString& path : paths) {
         if (matcher.indexIn(FileName::Display(path)) >= 0)
             found.append(path);

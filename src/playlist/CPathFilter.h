@@ -1,7 +1,8 @@
 #pragma once
 
+#include "playlist/CPathList.h"
+
 #include <QString>
-#include <QStringList>
 
 // The filter box's rule: the entries whose full path, as the list shows it, contains the text,
 // case-sensitive, folders included, in playlist order. An empty text keeps every entry.
@@ -10,5 +11,5 @@ class CPathFilter
 public:
     CPathFilter() = delete;
 
-    static QStringList Apply(const QStringList& paths, const QString& text);
+    static CPathList Apply(const CPathList& paths, const QString& text);
 };

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QHash>
-#include <QString>
-#include <QStringList>
+#include "playlist/CPathList.h"
 
-// A hash of the playlist's paths beside the list itself, so "is this path in the playlist?"
-// costs O(1) and answers exactly as a walk over the list would: whole path, case-sensitive.
-// Duplicate entries are counted, so removing one of two equal entries keeps the path known.
+#include <QString>
+
+#include <vector>
+
+// A hash table of row numbers beside the playlist, so "is this path in the playlist?" costs
+// O(1) and answers exactly as a walk over the list would: whole path, case-sensitive. It holds
+// no path of its own (the list is passed in), which keeps it at a few bytes a row.
 //
 // The index follows the list it was last synced with. Appending to the list needs no call:
 // Sync picks up the new tail. Removing an entry is reported through Removed; any other change
@@ -16,26 +18,29 @@
 class CPathIndex
 {
 public:
-    void Sync(const QStringList& paths);
-    void Rebuild(const QStringList& paths);
-    // One entry equal to path has just left the list.
-    void Removed(const QString& path);
+    void Sync(const CPathList& paths);
+    void Rebuild(const CPathList& paths);
+    // An entry has left the list: the rows have moved, so the next Sync indexes them afresh.
+    void Removed() { Clear(); }
     void Clear();
 
-    bool Contains(const QString& path) const { return m_counts.contains(path); }
+    // Whether paths, the list last synced, holds path.
+    bool Contains(const CPathList& paths, const QString& path) const;
     // Number of list entries the index covers.
     qsizetype Size() const { return m_indexed; }
 
 private:
-    void Add(const QString& path) { ++m_counts[path]; }
-    bool PrefixUnchanged(const QStringList& paths) const;
-    void NoteEnds(const QStringList& paths);
+    bool PrefixUnchanged(const CPathList& paths) const;
+    void NoteEnds(const CPathList& paths);
+    // Makes room for rows entries, keeping the table at most half full.
+    void Reserve(const CPathList& paths, qsizetype rows);
+    void Insert(const CPathList& paths, qsizetype row);
+    size_t SlotOf(const CPathList::Stored& stored) const;
 
-    QHash<QString, int> m_counts;
+    // Row + 1 of an indexed entry, 0 for a free slot; the length is a power of two.
+    std::vector<quint32> m_slots;
     qsizetype m_indexed = 0;
     // The first and last indexed entries as they were when last seen.
     QString m_first;
     QString m_last;
-    // A removal was reported; the ends are taken afresh from the list at the next Sync.
-    bool m_endsStale = false;
 };

@@ -22,8 +22,7 @@ const Band kBands[] = {
 };
 } // namespace
 
-QString CPlayOrder::NextSong(int mode, const QStringList& paths, const QString& current,
-                             quint32 seed)
+QString CPlayOrder::NextSong(int mode, const CPathList& paths, const QString& current, quint32 seed)
 {
     const qsizetype n = paths.size();
     switch (mode) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "playlist/CPathList.h"
+
 #include <QString>
-#include <QStringList>
 
 // Which song follows in each play mode, and how the mode bar's positions map to the modes:
 // the rules without the window, so that tables can test them.
@@ -12,8 +13,7 @@ public:
 
     // The song to play when current ends in mode; empty when none follows. A random draw uses a
     // generator seeded with seed.
-    static QString NextSong(int mode, const QStringList& paths, const QString& current,
-                            quint32 seed);
+    static QString NextSong(int mode, const CPathList& paths, const QString& current, quint32 seed);
 
     // The mode's name as the label beside the bar shows it; empty for a number that is no mode.
     static QString Name(int mode);

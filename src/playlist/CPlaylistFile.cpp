@@ -231,7 +231,7 @@ bool WriteWhole(const QString& filePath, const QByteArray& bytes)
 
 } // namespace
 
-QByteArray CPlaylistFile::Encode(const QStringList& paths)
+QByteArray CPlaylistFile::Encode(const CPathList& paths)
 {
     QByteArray out;
     AppendLittleEndian32(out, quint32(paths.size()));
@@ -249,16 +249,19 @@ CPlaylistFile::Result CPlaylistFile::Decode(const QByteArray& bytes)
         result.status = Status::Damaged;
         return result;
     }
-    // Each record takes at least one byte, so the file bounds what a count can make us reserve.
-    result.paths.reserve(std::min<qsizetype>(std::max(*count, 0), reader.Remaining()));
+    // Each record takes at least one byte, so the file bounds what a count can make us reserve;
+    // a path is seldom held in more bytes than its record.
+    result.paths.reserve(std::min<qsizetype>(std::max(*count, 0), reader.Remaining()),
+                         reader.Remaining());
     for (qint32 i = 0; i < *count; ++i) {
         auto path = reader.ReadPath();
         if (!path) {
             result.status = Status::Damaged;
             break;
         }
-        result.paths.append(std::move(*path));
+        result.paths.append(*path);
     }
+    result.paths.squeeze();
     return result;
 }
 
@@ -273,7 +276,7 @@ CPlaylistFile::Result CPlaylistFile::Load(const QString& filePath)
     return Decode(bytes);
 }
 
-bool CPlaylistFile::Save(const QString& filePath, const QStringList& paths)
+bool CPlaylistFile::Save(const QString& filePath, const CPathList& paths)
 {
     return WriteWhole(filePath, Encode(paths));
 }

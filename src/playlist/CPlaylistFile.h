@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playlist/CPathList.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,14 +20,14 @@ public:
 
     struct Result
     {
-        QStringList paths;
+        CPathList paths;
         Status status = Status::Ok;
     };
 
     CPlaylistFile() = delete;
 
     // The bytes of a file holding paths, in order. Every length uses its shortest prefix.
-    static QByteArray Encode(const QStringList& paths);
+    static QByteArray Encode(const CPathList& paths);
     // Reads every prefix form and the UTF-16 record form. A count of zero or below is an empty
     // list; bytes after the last record are ignored. Never yields Missing.
     static Result Decode(const QByteArray& bytes);
@@ -34,7 +36,7 @@ public:
     static Result Load(const QString& filePath);
     // Writes a new file and puts it in place of the old one only once it is complete, so a
     // failed save returns false and leaves the previous file as it was.
-    static bool Save(const QString& filePath, const QStringList& paths);
+    static bool Save(const QString& filePath, const CPathList& paths);
 
     // Copies filePath to BackupPath(filePath), replacing an older copy; for keeping a damaged
     // file before the next save overwrites it.

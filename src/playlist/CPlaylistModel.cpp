@@ -4,7 +4,7 @@
 
 CPlaylistModel::CPlaylistModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void CPlaylistModel::SetPaths(const QStringList& paths)
+void CPlaylistModel::SetPaths(const CPathList& paths)
 {
     beginResetModel();
     m_paths = paths;
@@ -22,7 +22,8 @@ void CPlaylistModel::AppendPaths(const QStringList& paths)
     // numbers stay position + 1.
     for (int i = 0; !m_numbers.empty() && i < paths.size(); ++i)
         m_numbers.push_back(first + 1 + i);
-    m_paths.append(paths);
+    for (const QString& path : paths)
+        m_paths.append(path);
     endInsertRows();
 }
 
@@ -79,7 +80,7 @@ QVariant CPlaylistModel::data(const QModelIndex& index, int role) const
         return QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return QVariant();
-    const QString& path = m_paths.at(index.row());
+    const QString path = m_paths.at(index.row());
     switch (index.column()) {
     case ColumnNumber:
         return QString::number(NumberAt(index.row()));

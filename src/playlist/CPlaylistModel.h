@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playlist/CPathList.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <vector>
@@ -24,7 +26,7 @@ public:
     explicit CPlaylistModel(QObject* parent = nullptr);
 
     // Replaces every row: one per path, numbered from 1.
-    void SetPaths(const QStringList& paths);
+    void SetPaths(const CPathList& paths);
     // Appends rows after whatever is shown, numbered on from the current row count.
     void AppendPaths(const QStringList& paths);
     void RemoveRowAt(int row);
@@ -43,7 +45,7 @@ public:
 private:
     int NumberAt(int row) const;
 
-    QStringList m_paths;
+    CPathList m_paths;
     // Empty while every row shows its position + 1; filled at the first single-row removal.
     std::vector<int> m_numbers;
 };

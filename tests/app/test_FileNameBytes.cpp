@@ -184,7 +184,7 @@ TEST_F(FileNameBytes, PlaylistAndLastSongKeepTheBytesAcrossRestarts)
 {
     Start();
     ScanMusic();
-    const QStringList scanned = dlg->m_arrPaths;
+    const QStringList scanned = dlg->m_arrPaths.ToStrings();
     const QString song = Held(kGbkFolder + "/" + kGbkSong);
     ASSERT_TRUE(dlg->OpenSong(song));
     dlg->PlayCurrent();

@@ -71,7 +71,7 @@ TEST_F(FolderScan, SecondScanOfTheSameFolderAddsNothing)
     TempTree tree{"a.mp3", "x.mp3/b.mp3", "deep/er/c.wav"};
     Scan(tree.Path());
     ASSERT_TRUE(WaitForScanEnd());
-    const QStringList first = dlg->m_arrPaths;
+    const QStringList first = dlg->m_arrPaths.ToStrings();
     ASSERT_EQ(first.size(), 4);
     Scan(tree.Path());
     ASSERT_TRUE(WaitForScanEnd());
@@ -167,7 +167,7 @@ TEST_F(FolderScan, StopDuringADeepFolderEndsTheWholeScanAndKeepsWhatWasAdded)
     // Stop as soon as the first files have arrived (they come from the deep folder).
     ASSERT_TRUE(QTest::qWaitFor([this] { return !dlg->m_arrPaths.isEmpty(); }, 30000));
     dlg->m_addButton->click();
-    const QStringList atStop = dlg->m_arrPaths;
+    const QStringList atStop = dlg->m_arrPaths.ToStrings();
     EXPECT_EQ(dlg->m_addButton->text(), kAdd);
     EXPECT_EQ(dlg->windowTitle(), kIdleTitle);
     EXPECT_EQ(dlg->m_bScanning, 0);
@@ -187,7 +187,7 @@ TEST_F(FolderScan, StopDuringADeepFolderEndsTheWholeScanAndKeepsWhatWasAdded)
     Scan(tree.Path());
     ASSERT_TRUE(WaitForScanEnd());
     EXPECT_EQ(dlg->m_arrPaths.size(), BigTree::kFiles);
-    EXPECT_EQ(dlg->m_arrPaths.mid(0, atStop.size()), atStop);
+    EXPECT_EQ(dlg->m_arrPaths.ToStrings().mid(0, atStop.size()), atStop);
     EXPECT_EQ(QSet<QString>(dlg->m_arrPaths.begin(), dlg->m_arrPaths.end()).size(),
               BigTree::kFiles);
 }
@@ -270,7 +270,7 @@ TEST_F(FolderScan, ClosingTheWindowDuringAScanSavesWhatWasAddedByThen)
     Scan(tree.Path());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !dlg->m_arrPaths.isEmpty(); }, 30000));
     ASSERT_TRUE(dlg->IsScanRunning());
-    const QStringList atClose = dlg->m_arrPaths;
+    const QStringList atClose = dlg->m_arrPaths.ToStrings();
     dlg.reset();
     const CPlaylistFile::Result saved =
         CPlaylistFile::Load(ProgramFile(QStringLiteral("Default.xpl")));

@@ -11,7 +11,6 @@
 #include <QSlider>
 #include <QTableView>
 
-
 namespace
 {
 class PersistenceTest : public PlayerFixture
@@ -68,8 +67,9 @@ TEST_F(PersistenceTest, ShortAnimationIntervalIsRaisedAtSave)
 TEST_F(PersistenceTest, LastSongResumesAtStartUp)
 {
     const QString song = TestMedia::Tone(QStringLiteral("wav"), 3.0);
-    WriteFile(QStringLiteral("lanxiu.ini"),
-              QStringLiteral("[configuration]\nLastSong=%1\nLastSongFunctional=1\n").arg(song).toUtf8());
+    WriteFile(
+        QStringLiteral("lanxiu.ini"),
+        QStringLiteral("[configuration]\nLastSong=%1\nLastSongFunctional=1\n").arg(song).toUtf8());
     CSonviraDlg& dlg = Start();
     EXPECT_EQ(dlg.m_bPlaying, 1);
     EXPECT_TRUE(dlg.m_mci.IsOpen());
@@ -99,8 +99,9 @@ TEST_F(PersistenceTest, NoResumeWithoutTheSwitchOrWithoutASong)
 
 TEST_F(PersistenceTest, AMissingLastSongShowsOneErrorAndTheWindowComesUpIdle)
 {
-    WriteFile(QStringLiteral("lanxiu.ini"),
-              QByteArrayLiteral("[configuration]\nLastSong=/gone/away.mp3\nLastSongFunctional=1\n"));
+    WriteFile(
+        QStringLiteral("lanxiu.ini"),
+        QByteArrayLiteral("[configuration]\nLastSong=/gone/away.mp3\nLastSongFunctional=1\n"));
     CSonviraDlg& dlg = Start();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("ERROR"));
@@ -113,7 +114,8 @@ TEST_F(PersistenceTest, AMissingLastSongShowsOneErrorAndTheWindowComesUpIdle)
 
 TEST_F(PersistenceTest, ADamagedPlaylistKeepsItsCompletePathsAndABackup)
 {
-    QByteArray good = CPlaylistFile::Encode({QStringLiteral("/music/a.mp3"), QStringLiteral("/music/b.mp3")});
+    QByteArray good =
+        CPlaylistFile::Encode({QStringLiteral("/music/a.mp3"), QStringLiteral("/music/b.mp3")});
     QByteArray damaged = good;
     damaged[0] = 3; // a third record that never comes
     WriteFile(QStringLiteral("Default.xpl"), damaged);

@@ -254,7 +254,7 @@ TEST_F(PlaylistEditing, ClearEmptiesTheListButKeepsFilterSelectionAndTheSong)
     dlg->OnPlaySelected();
     ASSERT_TRUE(dlg->m_mci.IsOpen());
     dlg->m_filterEdit->setText(QStringLiteral("b"));
-    const QStringList filtered = dlg->m_arrFiltered;
+    const QStringList filtered = dlg->m_arrFiltered.ToStrings();
 
     dlg->m_clearButton->click();
     EXPECT_TRUE(dlg->m_arrPaths.isEmpty());

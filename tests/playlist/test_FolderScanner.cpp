@@ -67,14 +67,14 @@ TEST(FolderScanner, DeliversTheWalkInOrderOnTheOwnerThread)
     CFolderScanner scanner;
     Collected got(scanner);
     QSignalSpy finished(&scanner, &CFolderScanner::finished);
-    ASSERT_TRUE(scanner.Start(tree.Path(), CPathIndex()));
+    ASSERT_TRUE(scanner.Start(tree.Path(), CPathList(), CPathIndex()));
     EXPECT_TRUE(scanner.IsRunning());
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_FALSE(scanner.IsRunning());
     EXPECT_TRUE(got.onOwnerThread);
 
     std::atomic<bool> stop{false};
-    CFolderWalker walker(CPathIndex(), stop);
+    CFolderWalker walker(CPathList(), CPathIndex(), stop);
     QStringList expected;
     walker.Walk(tree.Path(), [&](ScanEvent&& e) {
         expected << QString::number(static_cast<int>(e.kind)) + QLatin1Char(' ') + e.path;
@@ -89,12 +89,12 @@ TEST(FolderScanner, SecondStartWhileRunningIsRefused)
     Tree tree(30, 50);
     CFolderScanner scanner;
     QSignalSpy finished(&scanner, &CFolderScanner::finished);
-    ASSERT_TRUE(scanner.Start(tree.Path(), CPathIndex()));
-    EXPECT_FALSE(scanner.Start(tree.Path(), CPathIndex()));
+    ASSERT_TRUE(scanner.Start(tree.Path(), CPathList(), CPathIndex()));
+    EXPECT_FALSE(scanner.Start(tree.Path(), CPathList(), CPathIndex()));
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(finished.size(), 1);
     // Once finished, a new scan may start.
-    EXPECT_TRUE(scanner.Start(tree.Path(), CPathIndex()));
+    EXPECT_TRUE(scanner.Start(tree.Path(), CPathList(), CPathIndex()));
     ASSERT_TRUE(finished.wait(20000));
 }
 
@@ -106,7 +106,7 @@ TEST(FolderScanner, NothingIsDeliveredAfterAStopRequest)
     CFolderScanner scanner;
     Collected got(scanner);
     QSignalSpy finished(&scanner, &CFolderScanner::finished);
-    ASSERT_TRUE(scanner.Start(tree.Path(), CPathIndex()));
+    ASSERT_TRUE(scanner.Start(tree.Path(), CPathList(), CPathIndex()));
     // Let the worker fill its queue, take one batch, then stop.
     while (got.batches == 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -122,7 +122,7 @@ TEST(FolderScanner, NothingIsDeliveredAfterAStopRequest)
 
     // The stopped scan makes way for a new one, which runs to its end.
     Collected again(scanner);
-    ASSERT_TRUE(scanner.Start(tree.Path(), CPathIndex()));
+    ASSERT_TRUE(scanner.Start(tree.Path(), CPathList(), CPathIndex()));
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(again.all.size(), allEvents);
 }
@@ -134,7 +134,7 @@ TEST(FolderScanner, AtMostTwoBatchesWaitForTheOwnerThread)
     Tree tree(10, 600);
     CFolderScanner scanner;
     Collected got(scanner);
-    ASSERT_TRUE(scanner.Start(tree.Path(), CPathIndex()));
+    ASSERT_TRUE(scanner.Start(tree.Path(), CPathList(), CPathIndex()));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     QCoreApplication::sendPostedEvents(&scanner);
     EXPECT_GE(got.batches, 1);
@@ -148,7 +148,7 @@ TEST(FolderScanner, DestroyedWhileRunningJoinsItsWorker)
     auto scanner = std::make_unique<CFolderScanner>();
     int delivered = 0;
     QObject::connect(scanner.get(), &CFolderScanner::eventsFound, [&] { ++delivered; });
-    ASSERT_TRUE(scanner->Start(tree.Path(), CPathIndex()));
+    ASSERT_TRUE(scanner->Start(tree.Path(), CPathList(), CPathIndex()));
     // The worker is now waiting for its two batches to be taken; the destructor must wake it
     // (a missed wake-up hangs here) and drop what it had posted.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -73,10 +73,13 @@ struct Recorder
     std::vector<ScanEvent> events;
 };
 
-QStringList Walk(const QString& root, const CPathIndex& skip = CPathIndex())
+// listed: the playlist, whose folders the walk passes over.
+QStringList Walk(const QString& root, const CPathList& listed = CPathList())
 {
     std::atomic<bool> stop{false};
-    CFolderWalker walker(skip, stop);
+    CPathIndex index;
+    index.Sync(listed);
+    CFolderWalker walker(listed, index, stop);
     Recorder recorder(root);
     walker.Walk(root, std::ref(recorder));
     return recorder.lines;
@@ -85,7 +88,7 @@ QStringList Walk(const QString& root, const CPathIndex& skip = CPathIndex())
 QStringList FoundUnder(const QString& root)
 {
     std::atomic<bool> stop{false};
-    CFolderWalker walker(CPathIndex(), stop);
+    CFolderWalker walker(CPathList(), CPathIndex(), stop);
     Recorder recorder(root);
     walker.Walk(root, std::ref(recorder));
     return recorder.Found();
@@ -137,7 +140,7 @@ TEST(FolderWalker, RootWithTrailingSeparatorGivesSinglySeparatedPaths)
 {
     Tree tree{"sub/a.mp3"};
     std::atomic<bool> stop{false};
-    CFolderWalker walker(CPathIndex(), stop);
+    CFolderWalker walker(CPathList(), CPathIndex(), stop);
     QStringList found;
     walker.Walk(tree.Path() + QLatin1Char('/'), [&](ScanEvent&& e) {
         if (e.kind == Kind::Found)
@@ -164,11 +167,9 @@ TEST(FolderWalker, FolderWithAMusicNameIsAddedThenEntered)
 TEST(FolderWalker, SkippedFoldersAreNeitherReportedNorEnteredButFilesAreLeftToTheCaller)
 {
     Tree tree{"x.mp3/inner.mp3", "plain/in.mp3", "top.mp3"};
-    QStringList playlist{tree.Path(QStringLiteral("x.mp3")), tree.Path(QStringLiteral("plain")),
-                         tree.Path(QStringLiteral("top.mp3"))};
-    CPathIndex skip;
-    skip.Sync(playlist);
-    EXPECT_EQ(Walk(tree.Path(), skip), (QStringList{"E .", "F top.mp3", "L ."}));
+    const CPathList playlist{tree.Path(QStringLiteral("x.mp3")), tree.Path(QStringLiteral("plain")),
+                             tree.Path(QStringLiteral("top.mp3"))};
+    EXPECT_EQ(Walk(tree.Path(), playlist), (QStringList{"E .", "F top.mp3", "L ."}));
 }
 
 TEST(FolderWalker, HiddenFilesAndOddNamesAreFound)
@@ -260,7 +261,7 @@ TEST(FolderWalker, FolderDeletedWhileTheWalkIsUnderWayContributesNothing)
 {
     Tree tree{"a/x.mp3", "b/gone.mp3", "b/deeper/gone2.mp3", "c/y.mp3"};
     std::atomic<bool> stop{false};
-    CFolderWalker walker(CPathIndex(), stop);
+    CFolderWalker walker(CPathList(), CPathIndex(), stop);
     Recorder recorder(tree.Path());
     walker.Walk(tree.Path(), [&](ScanEvent&& e) {
         if (e.kind == Kind::EnterFolder && e.path.endsWith(QLatin1String("/a")))
@@ -276,7 +277,7 @@ TEST(FolderWalker, StopEndsTheWholeWalkAfterTheEntryInHand)
     Tree tree{"a/deep/1.mp3", "a/deep/2.mp3", "a/deep/3.mp3",
               "a/later.mp3",  "b/never.mp3",  "z.mp3"};
     std::atomic<bool> stop{false};
-    CFolderWalker walker(CPathIndex(), stop);
+    CFolderWalker walker(CPathList(), CPathIndex(), stop);
     Recorder recorder(tree.Path());
     walker.Walk(tree.Path(), [&](ScanEvent&& e) {
         if (e.kind == Kind::Found && e.path.endsWith(QLatin1String("/2.mp3")))

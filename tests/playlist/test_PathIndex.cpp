@@ -13,57 +13,88 @@ bool Walk(const QStringList& list, const QString& path)
     return list.contains(path);
 }
 
+// The index over list, synced as the player syncs it.
+struct Indexed
+{
+    CPathList list;
+    CPathIndex index;
+
+    explicit Indexed(const QStringList& paths) : list(paths) { index.Sync(list); }
+    bool Contains(const QString& path) const { return index.Contains(list, path); }
+};
+
 TEST(PathIndex, ExactAndCaseSensitive)
 {
-    const QStringList list{QStringLiteral("/music/a.mp3"), QStringLiteral("/music/歌.wma")};
-    CPathIndex index;
-    index.Sync(list);
-    EXPECT_TRUE(index.Contains(QStringLiteral("/music/a.mp3")));
-    EXPECT_TRUE(index.Contains(QStringLiteral("/music/歌.wma")));
-    EXPECT_FALSE(index.Contains(QStringLiteral("/music/A.mp3")));
-    EXPECT_FALSE(index.Contains(QStringLiteral("/music//a.mp3")));
-    EXPECT_FALSE(index.Contains(QStringLiteral("/music/a.mp")));
-    EXPECT_FALSE(index.Contains(QString()));
+    const Indexed indexed({QStringLiteral("/music/a.mp3"), QStringLiteral("/music/歌.wma")});
+    EXPECT_TRUE(indexed.Contains(QStringLiteral("/music/a.mp3")));
+    EXPECT_TRUE(indexed.Contains(QStringLiteral("/music/歌.wma")));
+    EXPECT_FALSE(indexed.Contains(QStringLiteral("/music/A.mp3")));
+    EXPECT_FALSE(indexed.Contains(QStringLiteral("/music//a.mp3")));
+    EXPECT_FALSE(indexed.Contains(QStringLiteral("/music/a.mp")));
+    EXPECT_FALSE(indexed.Contains(QString()));
 }
 
 TEST(PathIndex, RemovingOneOfTwoEqualEntriesKeepsThePath)
 {
-    QStringList list{QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3"), QStringLiteral("/a.mp3")};
+    CPathList list{QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3"), QStringLiteral("/a.mp3")};
     CPathIndex index;
     index.Sync(list);
     list.removeOne(QStringLiteral("/a.mp3"));
-    index.Removed(QStringLiteral("/a.mp3"));
-    EXPECT_TRUE(index.Contains(QStringLiteral("/a.mp3")));
+    index.Removed();
+    index.Sync(list);
+    EXPECT_TRUE(index.Contains(list, QStringLiteral("/a.mp3")));
+    EXPECT_TRUE(index.Contains(list, QStringLiteral("/b.mp3")));
     list.removeOne(QStringLiteral("/a.mp3"));
-    index.Removed(QStringLiteral("/a.mp3"));
-    EXPECT_FALSE(index.Contains(QStringLiteral("/a.mp3")));
+    index.Removed();
+    index.Sync(list);
+    EXPECT_FALSE(index.Contains(list, QStringLiteral("/a.mp3")));
+    EXPECT_TRUE(index.Contains(list, QStringLiteral("/b.mp3")));
     EXPECT_EQ(index.Size(), list.size());
 }
 
-TEST(PathIndex, ListReplacedByOneOfTheSameSizeIsRebuilt)
+TEST(PathIndex, ListReplacedWithoutAWordIsRebuilt)
 {
-    CPathIndex index;
-    index.Sync({QStringLiteral("/old1.mp3"), QStringLiteral("/old2.mp3")});
-    index.Sync({QStringLiteral("/new1.mp3"), QStringLiteral("/new2.mp3")});
-    EXPECT_TRUE(index.Contains(QStringLiteral("/new1.mp3")));
-    EXPECT_TRUE(index.Contains(QStringLiteral("/new2.mp3")));
-    EXPECT_FALSE(index.Contains(QStringLiteral("/old1.mp3")));
-    // Replaced by a longer list: the old entries go too, the new ones all come in.
-    index.Sync({QStringLiteral("/x.mp3"), QStringLiteral("/new2.mp3"), QStringLiteral("/y.mp3")});
-    EXPECT_TRUE(index.Contains(QStringLiteral("/x.mp3")));
-    EXPECT_TRUE(index.Contains(QStringLiteral("/y.mp3")));
-    EXPECT_FALSE(index.Contains(QStringLiteral("/new1.mp3")));
+    struct Case
+    {
+        const char* name;
+        CPathList replacement;
+    };
+    const CPathList old{QStringLiteral("/old1.mp3"), QStringLiteral("/old2.mp3")};
+    const Case cases[] = {
+        {"same size", {QStringLiteral("/new1.mp3"), QStringLiteral("/new2.mp3")}},
+        {"longer, last old entry kept in the middle",
+         {QStringLiteral("/x.mp3"), QStringLiteral("/old2.mp3"), QStringLiteral("/y.mp3")}},
+        {"shorter", {QStringLiteral("/new1.mp3")}},
+    };
+    for (const Case& c : cases) {
+        CPathIndex index;
+        index.Sync(old);
+        index.Sync(c.replacement);
+        EXPECT_EQ(index.Size(), c.replacement.size()) << c.name;
+        for (const QString& path : c.replacement)
+            EXPECT_TRUE(index.Contains(c.replacement, path)) << c.name << " " << path.toStdString();
+        EXPECT_FALSE(index.Contains(c.replacement, QStringLiteral("/old1.mp3"))) << c.name;
+    }
 }
 
-TEST(PathIndex, ListReplacedByAShorterOneIsRebuilt)
+// Enough entries that the table grows several times while rows come in by appends.
+TEST(PathIndex, GrowsWithAppendsAndFindsEveryEntry)
 {
+    CPathList list;
     CPathIndex index;
-    index.Sync({QStringLiteral("/old1.mp3"), QStringLiteral("/old2.mp3")});
-    const QStringList replaced{QStringLiteral("/new.mp3")};
-    index.Sync(replaced);
-    EXPECT_TRUE(index.Contains(QStringLiteral("/new.mp3")));
-    EXPECT_FALSE(index.Contains(QStringLiteral("/old1.mp3")));
-    EXPECT_FALSE(index.Contains(QStringLiteral("/old2.mp3")));
+    for (int i = 0; i < 5000; ++i) {
+        list.append(i % 2 ? QStringLiteral("/m/%1.mp3").arg(i)
+                          : QStringLiteral("/歌/%1.wma").arg(i));
+        if (i % 7 == 0)
+            index.Sync(list);
+    }
+    index.Sync(list);
+    ASSERT_EQ(index.Size(), list.size());
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_TRUE(index.Contains(list, list.at(i))) << i;
+    }
+    EXPECT_FALSE(index.Contains(list, QStringLiteral("/m/0.mp3")));
+    EXPECT_FALSE(index.Contains(list, QStringLiteral("/歌/1.wma")));
 }
 
 // Random edits of the kinds the player makes (appends nobody reports, removals and clears that
@@ -80,6 +111,7 @@ TEST(PathIndex, AgreesWithAWalkOverRandomEdits)
     // Paths checked after every step; grows with the fresh names below.
 
     QStringList list;
+    CPathList held;
     CPathIndex index;
     for (int step = 0; step < 4000; ++step) {
         const int op = std::uniform_int_distribution<int>(0, 99)(random);
@@ -87,9 +119,10 @@ TEST(PathIndex, AgreesWithAWalkOverRandomEdits)
             list.append(pick());
         } else if (op < 85) {
             const QString path = pick();
-            index.Sync(list);
+            held = list;
+            index.Sync(held);
             if (list.removeOne(path))
-                index.Removed(path);
+                index.Removed();
         } else if (op < 88) {
             list.clear();
             index.Clear();
@@ -98,7 +131,8 @@ TEST(PathIndex, AgreesWithAWalkOverRandomEdits)
             for (int i = std::uniform_int_distribution<int>(0, 5)(random); i > 0; --i)
                 replacement.append(pick());
             list = replacement;
-            index.Rebuild(list);
+            held = list;
+            index.Rebuild(held);
         } else if (op < 94) {
             // Replaced without a word, first entry new: Sync must notice.
             QStringList replacement{QStringLiteral("/fresh%1.mp3").arg(step)};
@@ -107,27 +141,33 @@ TEST(PathIndex, AgreesWithAWalkOverRandomEdits)
             list = replacement;
             pool.append(replacement.first());
         } else {
-            index.Sync(list);
+            held = list;
+            index.Sync(held);
         }
-        index.Sync(list);
+        held = list;
+        index.Sync(held);
         ASSERT_EQ(index.Size(), list.size()) << "step " << step;
         for (const QString& path : pool)
-            ASSERT_EQ(index.Contains(path), Walk(list, path)) << "step " << step;
+            ASSERT_EQ(index.Contains(held, path), Walk(list, path)) << "step " << step;
     }
 }
 
 TEST(PathIndex, CopyIsASnapshotUnaffectedByLaterEdits)
 {
-    QStringList list{QStringLiteral("/a.mp3")};
+    CPathList list{QStringLiteral("/a.mp3")};
     CPathIndex index;
     index.Sync(list);
+    const CPathList listedThen = list;
     const CPathIndex snapshot = index;
     list.append(QStringLiteral("/b.mp3"));
     index.Sync(list);
-    index.Removed(QStringLiteral("/a.mp3"));
-    EXPECT_TRUE(snapshot.Contains(QStringLiteral("/a.mp3")));
-    EXPECT_FALSE(snapshot.Contains(QStringLiteral("/b.mp3")));
-    EXPECT_FALSE(index.Contains(QStringLiteral("/a.mp3")));
+    list.removeAt(0);
+    index.Removed();
+    index.Sync(list);
+    EXPECT_TRUE(snapshot.Contains(listedThen, QStringLiteral("/a.mp3")));
+    EXPECT_FALSE(snapshot.Contains(listedThen, QStringLiteral("/b.mp3")));
+    EXPECT_FALSE(index.Contains(list, QStringLiteral("/a.mp3")));
+    EXPECT_TRUE(index.Contains(list, QStringLiteral("/b.mp3")));
 }
 
 } // namespace

@@ -1,0 +1,146 @@
+#include "playlist/CPathList.h"
+
+#include <cstring>
+
+namespace
+{
+bool FitsLatin1(const QString& path)
+{
+    for (const QChar c : path) {
+        if (c.unicode() > 0xff)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+CPathList::Key::Key(const QString& path) : m_path(path), m_wide(!FitsLatin1(path))
+{
+    if (!m_wide)
+        m_narrow = path.toLatin1();
+}
+
+CPathList::Stored CPathList::Key::Form() const
+{
+    if (!m_wide)
+        return {m_narrow, false};
+    return {QByteArrayView(reinterpret_cast<const char*>(m_path.utf16()), m_path.size() * 2), true};
+}
+
+CPathList::CPathList(std::initializer_list<QString> paths)
+{
+    for (const QString& path : paths)
+        append(path);
+}
+
+CPathList::CPathList(const QStringList& paths)
+{
+    qsizetype chars = 0;
+    for (const QString& path : paths)
+        chars += path.size();
+    reserve(paths.size(), chars * 2);
+    for (const QString& path : paths)
+        append(path);
+}
+
+qsizetype CPathList::EndOf(qsizetype i) const
+{
+    return i + 1 < size() ? StartOf(i + 1) : m_bytes.size();
+}
+
+CPathList::Stored CPathList::StoredAt(qsizetype i) const
+{
+    const qsizetype start = StartOf(i);
+    return {QByteArrayView(m_bytes.constData() + start, EndOf(i) - start), IsWide(i)};
+}
+
+QString CPathList::at(qsizetype i) const
+{
+    const Stored stored = StoredAt(i);
+    if (!stored.wide)
+        return QString::fromLatin1(stored.bytes);
+    // The block has no alignment for QChar, so the units are copied as bytes.
+    QString path(stored.bytes.size() / 2, Qt::Uninitialized);
+    std::memcpy(path.data(), stored.bytes.data(), size_t(stored.bytes.size()));
+    return path;
+}
+
+QString CPathList::value(qsizetype i) const
+{
+    return i >= 0 && i < size() ? at(i) : QString();
+}
+
+qsizetype CPathList::indexOf(const QString& path) const
+{
+    const Stored wanted = Key(path).Form();
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (StoredAt(i) == wanted)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype CPathList::lastIndexOf(const QString& path) const
+{
+    const Stored wanted = Key(path).Form();
+    for (qsizetype i = size() - 1; i >= 0; --i) {
+        if (StoredAt(i) == wanted)
+            return i;
+    }
+    return -1;
+}
+
+void CPathList::append(const QString& path)
+{
+    const Key key(path);
+    const Stored form = key.Form();
+    m_starts.append(quint64(m_bytes.size()) << 1 | (form.wide ? 1 : 0));
+    m_bytes.append(form.bytes);
+}
+
+void CPathList::removeAt(qsizetype i)
+{
+    const qsizetype start = StartOf(i);
+    const qsizetype length = EndOf(i) - start;
+    m_bytes.remove(start, length);
+    m_starts.removeAt(i);
+    const quint64 shift = quint64(length) << 1;
+    for (qsizetype j = i; j < m_starts.size(); ++j)
+        m_starts[j] -= shift;
+}
+
+bool CPathList::removeOne(const QString& path)
+{
+    const qsizetype i = indexOf(path);
+    if (i < 0)
+        return false;
+    removeAt(i);
+    return true;
+}
+
+void CPathList::clear()
+{
+    m_bytes.clear();
+    m_starts.clear();
+}
+
+void CPathList::reserve(qsizetype entries, qsizetype bytes)
+{
+    m_starts.reserve(entries);
+    m_bytes.reserve(bytes);
+}
+
+void CPathList::squeeze()
+{
+    m_starts.squeeze();
+    m_bytes.squeeze();
+}
+
+QStringList CPathList::ToStrings() const
+{
+    QStringList paths;
+    paths.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        paths.append(at(i));
+    return paths;
+}

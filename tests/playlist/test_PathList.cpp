@@ -1,0 +1,86 @@
+#include "playlist/CPathIndex.h"
+#include "playlist/CPathList.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Paths on both sides of the one-byte form's edge, and strings no file name check has passed.
+QStringList Awkward()
+{
+    return {
+        QString(),
+        QStringLiteral("/music/a.mp3"),
+        QString::fromUtf8("/music/Beyoncé/ÿ.mp3"), // Latin-1, one byte each
+        QString::fromUtf8("/music/Ā.mp3"),         // U+0100, just past it
+        QString::fromUtf8("/音乐/晴天.mp3"),
+        QString::fromUtf8("/music/🎵.mp3"),                    // a surrogate pair
+        QString(QChar(0xdc80)) + QStringLiteral("/lone.mp3"), // a lone surrogate
+        QStringLiteral("/a") + QChar(0) + QStringLiteral("b"),
+    };
+}
+
+TEST(PathList, EveryPathComesBackExactly)
+{
+    const QStringList paths = Awkward();
+    const CPathList list(paths);
+    ASSERT_EQ(list.size(), paths.size());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        EXPECT_EQ(list.at(i), paths.at(i)) << i;
+        EXPECT_EQ(list.indexOf(paths.at(i)), i) << i;
+    }
+    EXPECT_EQ(list.ToStrings(), paths);
+    EXPECT_EQ(list.value(-1), QString());
+    EXPECT_EQ(list.value(paths.size()), QString());
+}
+
+// "ab" in one byte a character and U+6261 in UTF-16 are the same two bytes.
+TEST(PathList, NarrowAndWidePathsWithTheSameBytesStayDifferent)
+{
+    const QString narrow = QStringLiteral("ab");
+    const QString wide(QChar(0x6261));
+    for (const auto& [held, other] : {std::pair{narrow, wide}, std::pair{wide, narrow}}) {
+        const CPathList list{held};
+        CPathIndex index;
+        index.Sync(list);
+        EXPECT_EQ(list.indexOf(other), -1);
+        EXPECT_FALSE(index.Contains(list, other));
+        EXPECT_TRUE(index.Contains(list, held));
+        EXPECT_FALSE(list == CPathList{other});
+    }
+}
+
+TEST(PathList, RemovingKeepsTheOthersWholeAndInOrder)
+{
+    QStringList expected = Awkward() + Awkward();
+    CPathList list(expected);
+    // From the middle, the front and the back, across both forms.
+    for (const qsizetype i : {qsizetype(4), qsizetype(0), qsizetype(13), qsizetype(6)}) {
+        list.removeAt(i);
+        expected.removeAt(i);
+        ASSERT_EQ(list.ToStrings(), expected) << "after removing " << i;
+    }
+    EXPECT_TRUE(list.removeOne(QString::fromUtf8("/音乐/晴天.mp3")));
+    expected.removeOne(QString::fromUtf8("/音乐/晴天.mp3"));
+    EXPECT_EQ(list.ToStrings(), expected);
+    EXPECT_EQ(list.lastIndexOf(QStringLiteral("/music/a.mp3")),
+              expected.lastIndexOf(QStringLiteral("/music/a.mp3")));
+    EXPECT_FALSE(list.removeOne(QStringLiteral("/not/there.mp3")));
+    // Built afresh, the same entries make an equal list.
+    EXPECT_EQ(list, CPathList(expected));
+}
+
+TEST(PathList, ACopyKeepsItsEntriesWhenTheOriginalChanges)
+{
+    CPathList original{QStringLiteral("/a.mp3"), QString::fromUtf8("/歌.mp3")};
+    const CPathList copy = original;
+    original.append(QStringLiteral("/c.mp3"));
+    original.removeAt(0);
+    EXPECT_EQ(copy.ToStrings(),
+              (QStringList{QStringLiteral("/a.mp3"), QString::fromUtf8("/歌.mp3")}));
+    EXPECT_EQ(original.ToStrings(),
+              (QStringList{QString::fromUtf8("/歌.mp3"), QStringLiteral("/c.mp3")}));
+}
+
+} // namespace

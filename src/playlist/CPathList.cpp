@@ -1,29 +1,19 @@
 #include "playlist/CPathList.h"
 
+#include <QStringDecoder>
+
 #include <cstring>
 
-namespace
-{
-bool FitsLatin1(const QString& path)
-{
-    for (const QChar c : path) {
-        if (c.unicode() > 0xff)
-            return false;
-    }
-    return true;
-}
-} // namespace
-
-CPathList::Key::Key(const QString& path) : m_path(path), m_wide(!FitsLatin1(path))
+CPathList::Key::Key(const QString& path) : m_path(path), m_wide(!path.isValidUtf16())
 {
     if (!m_wide)
-        m_narrow = path.toLatin1();
+        m_utf8 = path.toUtf8();
 }
 
 CPathList::Stored CPathList::Key::Form() const
 {
     if (!m_wide)
-        return {m_narrow, false};
+        return {m_utf8, false};
     return {QByteArrayView(reinterpret_cast<const char*>(m_path.utf16()), m_path.size() * 2), true};
 }
 
@@ -38,7 +28,7 @@ CPathList::CPathList(const QStringList& paths)
     qsizetype chars = 0;
     for (const QString& path : paths)
         chars += path.size();
-    reserve(paths.size(), chars * 2);
+    reserve(paths.size(), chars * 3);
     for (const QString& path : paths)
         append(path);
 }
@@ -57,8 +47,12 @@ CPathList::Stored CPathList::StoredAt(qsizetype i) const
 QString CPathList::at(qsizetype i) const
 {
     const Stored stored = StoredAt(i);
-    if (!stored.wide)
-        return QString::fromLatin1(stored.bytes);
+    if (!stored.wide) {
+        // A leading U+FEFF is the path's own first character, not a byte-order mark to drop.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                        QStringConverter::Flag::Stateless);
+        return utf8.decode(stored.bytes);
+    }
     // The block has no alignment for QChar, so the units are copied as bytes.
     QString path(stored.bytes.size() / 2, Qt::Uninitialized);
     std::memcpy(path.data(), stored.bytes.data(), size_t(stored.bytes.size()));

@@ -9,10 +9,11 @@
 #include <initializer_list>
 #include <iterator>
 
-// The playlist's paths held in few bytes: one block of characters for the whole list, a byte a
-// character for a path that Latin-1 can hold and two (UTF-16) for any other, and no allocation
-// per entry. A hundred thousand paths take about half of what a QStringList of them does, and
-// every QString comes back exactly as it went in, lone surrogates included.
+// The playlist's paths held in few bytes: one block of characters for the whole list, UTF-8 for
+// each path that is well-formed UTF-16 and UTF-16 itself for the rest (a name's undecodable
+// bytes are held as lone surrogates), and no allocation per entry. Mostly ASCII paths with a
+// few Chinese characters take about half of what a QStringList of them does, and every QString
+// comes back exactly as it went in.
 // Copies share their storage until one of them changes.
 class CPathList
 {
@@ -39,7 +40,7 @@ public:
 
     private:
         QString m_path;
-        QByteArray m_narrow;
+        QByteArray m_utf8;
         bool m_wide = false;
     };
 

@@ -6,18 +6,21 @@
 namespace
 {
 
-// Paths on both sides of the one-byte form's edge, and strings no file name check has passed.
+// Characters of one to four bytes in UTF-8, and strings that are not well-formed UTF-16 (a name's
+// undecodable bytes come as lone surrogates).
 QStringList Awkward()
 {
     return {
         QString(),
         QStringLiteral("/music/a.mp3"),
-        QString::fromUtf8("/music/Beyoncé/ÿ.mp3"), // Latin-1, one byte each
-        QString::fromUtf8("/music/Ā.mp3"),         // U+0100, just past it
+        QString::fromUtf8("/music/Beyoncé/ÿ.mp3"),
         QString::fromUtf8("/音乐/晴天.mp3"),
-        QString::fromUtf8("/music/🎵.mp3"),                    // a surrogate pair
-        QString(QChar(0xdc80)) + QStringLiteral("/lone.mp3"), // a lone surrogate
+        QString::fromUtf8("/music/🎵.mp3"),
+        QString(QChar(0xdc80)) + QStringLiteral("/lone.mp3"),
+        QStringLiteral("/x/") + QChar(0xd83c) + QStringLiteral(".mp3"),
         QStringLiteral("/a") + QChar(0) + QStringLiteral("b"),
+        QString(QChar(0xfeff)) + QStringLiteral("/bom.mp3"),
+        QString(2, QChar(0xfeff)),
     };
 }
 
@@ -35,11 +38,13 @@ TEST(PathList, EveryPathComesBackExactly)
     EXPECT_EQ(list.value(paths.size()), QString());
 }
 
-// "ab" in one byte a character and U+6261 in UTF-16 are the same two bytes.
-TEST(PathList, NarrowAndWidePathsWithTheSameBytesStayDifferent)
+// "A", U+0700 and NUL in UTF-8 are the bytes of U+DC41 U+0080 in UTF-16.
+TEST(PathList, PathsWhoseTwoFormsShareBytesStayDifferent)
 {
-    const QString narrow = QStringLiteral("ab");
-    const QString wide(QChar(0x6261));
+    const QString narrow = QStringLiteral("A") + QChar(0x0700) + QChar(0);
+    const QString wide = QString(QChar(0xdc41)) + QChar(0x0080);
+    ASSERT_EQ(narrow.toUtf8(),
+              QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2));
     for (const auto& [held, other] : {std::pair{narrow, wide}, std::pair{wide, narrow}}) {
         const CPathList list{held};
         CPathIndex index;

@@ -31,15 +31,14 @@ public:
     QString ChooseFolder(QWidget*, const QString&) override { return QString(); }
 };
 
-QStringList MakePaths()
+CPathList MakePaths()
 {
-    QStringList paths;
-    paths.reserve(kPaths);
+    CPathList paths;
     for (int i = 0; i < kPaths; ++i)
-        paths << QStringLiteral("/home/user/Music/Artist %1/Album %2/%3 - 晴天 track.mp3")
-                     .arg(i / 1000, 3, 10, QLatin1Char('0'))
-                     .arg(i / 100 % 10)
-                     .arg(i % 100 + 1);
+        paths.append(QStringLiteral("/home/user/Music/Artist %1/Album %2/%3 - 晴天 track.mp3")
+                         .arg(i / 1000, 3, 10, QLatin1Char('0'))
+                         .arg(i / 100 % 10)
+                         .arg(i % 100 + 1));
     return paths;
 }
 
@@ -69,7 +68,7 @@ struct Window
 
     QTemporaryDir programDir;
     Silent prompts;
-    QStringList paths;
+    CPathList paths;
     std::unique_ptr<CSonviraDlg> dlg;
 };
 
@@ -157,7 +156,7 @@ BENCHMARK(BM_RemoveFromList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FilterAlone(benchmark::State& state)
 {
-    const QStringList& paths = Data().paths;
+    const CPathList& paths = Data().paths;
     for (auto _ : state)
         benchmark::DoNotOptimize(CPathFilter::Apply(paths, QStringLiteral("Artist 01")));
 }
@@ -176,7 +175,7 @@ BENCHMARK(BM_DuplicateTestIndex)->Unit(benchmark::kMicrosecond);
 
 void BM_DuplicateTestWalk(benchmark::State& state)
 {
-    const QStringList& paths = Data().paths;
+    const CPathList& paths = Data().paths;
     const QString absent = QStringLiteral("/home/user/Music/none.mp3");
     for (auto _ : state)
         benchmark::DoNotOptimize(paths.contains(absent));

@@ -15,10 +15,9 @@ namespace
 constexpr int kPaths = 100000;
 constexpr int kPathBytes = 80;
 
-QStringList MakePaths()
+CPathList MakePaths()
 {
-    QStringList paths;
-    paths.reserve(kPaths);
+    CPathList paths;
     for (int i = 0; i < kPaths; ++i) {
         QString path = QStringLiteral("/home/user/Music/Artist %1/Album %2/%3 - track.mp3")
                            .arg(i / 1000, 4, 10, QLatin1Char('0'))
@@ -40,7 +39,7 @@ struct Fixture
     }
 
     QTemporaryDir dir;
-    QStringList paths;
+    CPathList paths;
     QByteArray bytes;
     QString filePath;
 };
@@ -68,8 +67,8 @@ BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond);
 // The same count of paths in Chinese: three bytes per character in the file.
 void BM_EncodeChinese(benchmark::State& state)
 {
-    static const QStringList paths = [] {
-        QStringList list;
+    static const CPathList paths = [] {
+        CPathList list;
         for (int i = 0; i < kPaths; ++i)
             list.append(
                 QString::fromUtf8("/音乐/歌手%1/专辑/第%2首歌曲的名字.mp3").arg(i / 100).arg(i));

@@ -75,7 +75,7 @@ void BM_Walk(benchmark::State& state)
 {
     std::atomic<bool> stop{false};
     for (auto _ : state) {
-        CFolderWalker walker(CPathIndex(), stop);
+        CFolderWalker walker(CPathList(), CPathIndex(), stop);
         int found = 0;
         walker.Walk(Data().dir.path(),
                     [&](ScanEvent&& e) { found += e.kind == ScanEvent::Kind::Found; });

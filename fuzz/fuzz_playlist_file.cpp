@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(second.status == Status::Ok);
     FUZZ_CHECK(second.paths.size() == first.paths.size());
     for (qsizetype i = 0; i < first.paths.size(); ++i)
-        FUZZ_CHECK(second.paths[i] == FileName::Decode(FileName::Encode(first.paths[i])));
+        FUZZ_CHECK(second.paths.at(i) == FileName::Decode(FileName::Encode(first.paths.at(i))));
     // From then on a save writes the same bytes.
     FUZZ_CHECK(CPlaylistFile::Encode(second.paths) == saved);
 
@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const CPlaylistFile::Result partial = CPlaylistFile::Decode(saved.left(cut));
         FUZZ_CHECK(partial.status == Status::Damaged);
         FUZZ_CHECK(partial.paths.size() < second.paths.size());
-        FUZZ_CHECK(partial.paths == second.paths.mid(0, partial.paths.size()));
+        FUZZ_CHECK(partial.paths.ToStrings() ==
+                   second.paths.ToStrings().mid(0, partial.paths.size()));
     }
     return 0;
 }

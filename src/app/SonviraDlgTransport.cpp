@@ -192,9 +192,8 @@ void CSonviraDlg::OnStop()
 void CSonviraDlg::OnPrev()
 {
     // With duplicate entries a later match moves back again, as the walk always did.
-    for (qsizetype i = 0; i < m_arrPaths.size(); ++i) {
-        if (m_arrPaths.at(i) != m_mci.GetPath())
-            continue;
+    for (qsizetype i = m_arrPaths.indexOf(m_mci.GetPath()); i >= 0;
+         i = m_arrPaths.indexOf(m_mci.GetPath(), i + 1)) {
         if (i == 0) {
             Prompts().Message(this, QStringLiteral("已经是第一首歌曲咯..."), QString());
         } else {

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 
 CPathList::Key::Key(const QString& path) : m_path(path), m_wide(!path.isValidUtf16())
@@ -10,7 +11,7 @@ CPathList::Key::Key(const QString& path) : m_path(path), m_wide(!path.isValidUtf
         m_utf8 = path.toUtf8();
 }
 
-CPathList::Stored CPathList::Key::Form() const
+CPathList::Stored CPathList::Key::Form() const&
 {
     if (!m_wide)
         return {m_utf8, false};
@@ -64,10 +65,11 @@ QString CPathList::value(qsizetype i) const
     return i >= 0 && i < size() ? at(i) : QString();
 }
 
-qsizetype CPathList::indexOf(const QString& path) const
+qsizetype CPathList::indexOf(const QString& path, qsizetype from) const
 {
-    const Stored wanted = Key(path).Form();
-    for (qsizetype i = 0; i < size(); ++i) {
+    const Key key(path);
+    const Stored wanted = key.Form();
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < size(); ++i) {
         if (StoredAt(i) == wanted)
             return i;
     }
@@ -76,7 +78,8 @@ qsizetype CPathList::indexOf(const QString& path) const
 
 qsizetype CPathList::lastIndexOf(const QString& path) const
 {
-    const Stored wanted = Key(path).Form();
+    const Key key(path);
+    const Stored wanted = key.Form();
     for (qsizetype i = size() - 1; i >= 0; --i) {
         if (StoredAt(i) == wanted)
             return i;

@@ -36,7 +36,9 @@ public:
     {
     public:
         explicit Key(const QString& path);
-        Stored Form() const;
+        // Points into the key, so a temporary key cannot give it.
+        Stored Form() const&;
+        Stored Form() const&& = delete;
 
     private:
         QString m_path;
@@ -90,7 +92,7 @@ public:
     QString value(qsizetype i) const;
     Stored StoredAt(qsizetype i) const;
 
-    qsizetype indexOf(const QString& path) const;
+    qsizetype indexOf(const QString& path, qsizetype from = 0) const;
     qsizetype lastIndexOf(const QString& path) const;
     bool contains(const QString& path) const { return indexOf(path) >= 0; }
 

@@ -1,5 +1,7 @@
 #include "shell/CSystemTrayIcon.h"
 
+#include "platform/OwnIcon.h"
+
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -84,8 +86,7 @@ void CSystemTrayIcon::Show(Request request, int iconId, const QString& tip)
     if (iconId != m_shownId) {
         auto picture = m_pictures.find(iconId);
         if (picture == m_pictures.end())
-            picture =
-                m_pictures.insert(iconId, QIcon(QStringLiteral(":/icons/%1.png").arg(iconId)));
+            picture = m_pictures.insert(iconId, OwnIcon::Load(iconId));
         m_icon->setIcon(*picture);
         m_shownId = iconId;
     }

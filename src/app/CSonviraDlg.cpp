@@ -8,6 +8,7 @@
 #include "platform/AppInfo.h"
 #include "platform/DialogLayout.h"
 #include "platform/IPrompts.h"
+#include "platform/OwnIcon.h"
 #include "playlist/CPlaylistModel.h"
 #include "shell/CShyStatic.h"
 #include "shell/CTrayMenu.h"
@@ -47,7 +48,7 @@ CSonviraDlg::CSonviraDlg(const CSonviraOptions& options, QWidget* parent)
     : QDialog(parent), m_mci(options.output), m_options(options)
 {
     setWindowTitle(AppInfo::ProductName());
-    setWindowIcon(QIcon(QStringLiteral(":/icons/138.png")));
+    setWindowIcon(OwnIcon::Load(138));
     // A caption and a close box only: no minimise or maximise box, as the player always looked.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);

@@ -1,5 +1,7 @@
 #include "shell/CSystemTrayIcon.h"
 
+#include "platform/OwnIcon.h"
+
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -34,22 +36,49 @@ bool CSystemTrayIcon::IsStatusNotifierHost()
 
 void CSystemTrayIcon::Notify(Request request, int iconId, const QString& tip)
 {
-    if (request == Request::Add && !m_icon && !IsHeadless()) {
-        m_icon = std::make_unique<QSystemTrayIcon>();
-        // A StatusNotifierItem panel shows the menu it is handed (a menu the player popped up
-        // itself may appear nowhere, or in the wrong place, on Wayland above all). An XEmbed
-        // tray is given none: a right click comes back as Context and the player shows its own
-        // menu with its default item, as it always did.
-        m_bMenuHandedOver = IsStatusNotifierHost();
-        if (m_bMenuHandedOver && m_menu)
-            m_icon->setContextMenu(m_menu);
-        // Queued: the player may open dialogs or remove the icon in answer, which must not
-        // happen inside the icon's own mouse handling.
-        connect(m_icon.get(), &QSystemTrayIcon::activated, this, &CSystemTrayIcon::OnActivated,
-                Qt::QueuedConnection);
-    }
-    if (!m_icon)
+    if (m_icon) {
+        Show(request, iconId, tip);
         return;
+    }
+    // Meeting the panel takes D-Bus round trips that the window's first frame need not wait
+    // for: the icon is made once the event loop runs, as the last request left it.
+    if (request == Request::Add && !m_bCreating && !IsHeadless()) {
+        m_bCreating = true;
+        QMetaObject::invokeMethod(this, &CSystemTrayIcon::Create, Qt::QueuedConnection);
+    }
+    if (!m_bCreating)
+        return;
+    if (request == Request::Delete) {
+        m_bWanted = false;
+        return;
+    }
+    m_bWanted = m_bWanted || request == Request::Add;
+    m_wantedId = iconId;
+    m_wantedTip = tip;
+}
+
+void CSystemTrayIcon::Create()
+{
+    m_bCreating = false;
+    if (!m_bWanted)
+        return;
+    m_icon = std::make_unique<QSystemTrayIcon>();
+    // A StatusNotifierItem panel shows the menu it is handed (a menu the player popped up
+    // itself may appear nowhere, or in the wrong place, on Wayland above all). An XEmbed
+    // tray is given none: a right click comes back as Context and the player shows its own
+    // menu with its default item, as it always did.
+    m_bMenuHandedOver = IsStatusNotifierHost();
+    if (m_bMenuHandedOver && m_menu)
+        m_icon->setContextMenu(m_menu);
+    // Queued: the player may open dialogs or remove the icon in answer, which must not
+    // happen inside the icon's own mouse handling.
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this, &CSystemTrayIcon::OnActivated,
+            Qt::QueuedConnection);
+    Show(Request::Add, m_wantedId, m_wantedTip);
+}
+
+void CSystemTrayIcon::Show(Request request, int iconId, const QString& tip)
+{
     if (request == Request::Delete) {
         m_icon->hide();
         return;
@@ -57,8 +86,7 @@ void CSystemTrayIcon::Notify(Request request, int iconId, const QString& tip)
     if (iconId != m_shownId) {
         auto picture = m_pictures.find(iconId);
         if (picture == m_pictures.end())
-            picture =
-                m_pictures.insert(iconId, QIcon(QStringLiteral(":/icons/%1.png").arg(iconId)));
+            picture = m_pictures.insert(iconId, OwnIcon::Load(iconId));
         m_icon->setIcon(*picture);
         m_shownId = iconId;
     }

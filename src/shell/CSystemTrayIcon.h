@@ -32,10 +32,18 @@ public:
     static bool IsStatusNotifierHost();
 
 private:
+    void Create();
+    void Show(Request request, int iconId, const QString& tip);
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
 
-    // Made with the first Add; never on a headless platform, which has no desktop to hold it.
+    // Made once the event loop runs after the first Add; never on a headless platform, which
+    // has no desktop to hold it.
     std::unique_ptr<QSystemTrayIcon> m_icon;
+    // Until it is made: what the requests so far ask it to show.
+    bool m_bCreating = false;
+    bool m_bWanted = false;
+    int m_wantedId = -1;
+    QString m_wantedTip;
     Handler m_handler;
     QPointer<QMenu> m_menu;
     // The icon lives on a StatusNotifierItem panel, which shows m_menu itself.

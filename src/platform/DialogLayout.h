@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -30,9 +31,19 @@ template <typename W> W* Place(W* widget, const QString& name, const QRect& rect
 // "宋体" 9 point, or the CJK font fontconfig finds in its place.
 inline QFont Font()
 {
+    const QStringList wanted{QStringLiteral("SimSun"), QStringLiteral("宋体"),
+                             QStringLiteral("WenQuanYi Micro Hei"),
+                             QStringLiteral("Noto Sans CJK SC")};
+    // Only the installed ones, when there are any: asking fontconfig for each missing family
+    // costs about a millisecond before the first frame and ends at the same font.
+    const QStringList installed = QFontDatabase::families();
+    QStringList present;
+    for (const QString& family : wanted) {
+        if (installed.contains(family))
+            present.append(family);
+    }
     QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+    font.setFamilies(present.isEmpty() ? wanted : present);
     font.setPointSize(9);
     return font;
 }

@@ -49,7 +49,9 @@ QString CPathList::at(qsizetype i) const
 {
     const Stored stored = StoredAt(i);
     if (!stored.wide) {
-        // A leading U+FEFF is the path's own first character, not a byte-order mark to drop.
+        // fromUtf8 would drop a leading U+FEFF, which here is the path's own first character.
+        if (!stored.bytes.startsWith("\xef\xbb\xbf"))
+            return QString::fromUtf8(stored.bytes);
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
                                                         QStringConverter::Flag::Stateless);
         return utf8.decode(stored.bytes);

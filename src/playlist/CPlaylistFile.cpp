@@ -16,61 +16,13 @@ constexpr quint8 kLongPrefix = 0xFF;
 constexpr quint16 kWideMarker = 0xFFFE;
 constexpr quint16 kLengthFollows = 0xFFFF;
 
-// The characters of every path read go into one block; each path's QString is a slice of it that
-// shares the block's reference count. A long list costs one allocation instead of one per path,
-// and the block goes with the last path that uses it. A slice changed later detaches as any
-// shared QString does.
-class CTextBlock
-{
-public:
-    // No path read from bytes can need more units than the bytes its record takes, its
-    // terminating null included (every record has at least a one-byte length).
-    explicit CTextBlock(qsizetype capacity)
-    {
-        if (capacity <= 0)
-            return;
-        auto [header, data] = QTypedArrayData<char16_t>::allocate(capacity);
-        m_pHeader = header;
-        m_pData = data;
-    }
-    ~CTextBlock()
-    {
-        if (m_pHeader != nullptr && !m_pHeader->deref())
-            QTypedArrayData<char16_t>::deallocate(m_pHeader);
-    }
-    CTextBlock(const CTextBlock&) = delete;
-    CTextBlock& operator=(const CTextBlock&) = delete;
-
-    // False when the block could not be had (no bytes, or no memory for them).
-    bool IsValid() const { return m_pHeader != nullptr; }
-    // Where the next path's characters go.
-    char16_t* Next() const { return m_pData + m_nUsed; }
-    // The path of length units just written at Next().
-    QString Take(qsizetype length)
-    {
-        if (length == 0)
-            return QString();
-        char16_t* start = Next();
-        start[length] = u'\0';
-        m_nUsed += length + 1;
-        m_pHeader->ref();
-        return QString(QString::DataPointer(m_pHeader, start, length));
-    }
-
-private:
-    QTypedArrayData<char16_t>* m_pHeader = nullptr;
-    char16_t* m_pData = nullptr;
-    qsizetype m_nUsed = 0;
-};
-
 // Reads the file's little-endian fields; every read checks what is left first, so a damaged
 // file can never make us read or allocate past its end.
 class CRecordReader
 {
 public:
     explicit CRecordReader(const QByteArray& bytes)
-        : m_pData(reinterpret_cast<const uchar*>(bytes.constData())), m_nSize(bytes.size()),
-          m_text(bytes.size())
+        : m_pData(reinterpret_cast<const uchar*>(bytes.constData())), m_nSize(bytes.size())
     {
     }
 
@@ -132,24 +84,19 @@ private:
             return std::nullopt;
         const char* start = reinterpret_cast<const char*>(m_pData + m_nPos);
         m_nPos += length;
-        if (!m_text.IsValid())
-            return FileName::Decode(QByteArrayView(start, qsizetype(length)));
-        return m_text.Take(
-            FileName::DecodeTo(QByteArrayView(start, qsizetype(length)), m_text.Next()));
+        return FileName::Decode(QByteArrayView(start, qsizetype(length)));
     }
 
     std::optional<QString> ReadWide(quint32 chars)
     {
         if (Remaining() / 2 < qsizetype(chars))
             return std::nullopt;
-        QString own;
-        if (!m_text.IsValid())
-            own.resize(qsizetype(chars));
-        char16_t* out = m_text.IsValid() ? m_text.Next() : reinterpret_cast<char16_t*>(own.data());
+        QString path(qsizetype(chars), Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(path.data());
         for (quint32 i = 0; i < chars; ++i)
             out[i] = qFromLittleEndian<quint16>(m_pData + m_nPos + 2 * qsizetype(i));
         m_nPos += 2 * qsizetype(chars);
-        return m_text.IsValid() ? m_text.Take(qsizetype(chars)) : own;
+        return path;
     }
 
     std::optional<quint8> ReadU8()
@@ -180,7 +127,6 @@ private:
     const uchar* m_pData;
     qsizetype m_nSize;
     qsizetype m_nPos = 0;
-    CTextBlock m_text;
 };
 
 void AppendLittleEndian16(QByteArray& out, quint16 value)

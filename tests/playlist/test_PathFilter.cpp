@@ -1,5 +1,7 @@
 #include "playlist/CPathFilter.h"
 
+#include "platform/FileName.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -52,6 +54,19 @@ TEST(PathFilter, KeepsDuplicateEntries)
                            QStringLiteral("/a.mp3")};
     EXPECT_EQ(CPathFilter::Apply(list, QStringLiteral("a")),
               (QStringList{QStringLiteral("/a.mp3"), QStringLiteral("/a.mp3")}));
+}
+
+// A name in GBK bytes is held with its undecodable bytes and shown decoded; the filter finds it
+// by what is shown, beside the same name held as UTF-8.
+TEST(PathFilter, FindsNamesInGbkBytesByTheirShownText)
+{
+    // "晴天" in GBK: C7E7 CCEC.
+    const QString gbk = FileName::Decode(QByteArray("/m/\xc7\xe7\xcc\xec.mp3"));
+    const QString utf8 = QString::fromUtf8("/n/晴天.mp3");
+    const QStringList list{gbk, QStringLiteral("/m/other.mp3"), utf8};
+    EXPECT_EQ(CPathFilter::Apply(list, QString::fromUtf8("晴天")), (QStringList{gbk, utf8}));
+    EXPECT_EQ(CPathFilter::Apply(list, QStringLiteral("/m/")),
+              (QStringList{gbk, QStringLiteral("/m/other.mp3")}));
 }
 
 } // namespace

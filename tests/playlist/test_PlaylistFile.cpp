@@ -432,7 +432,7 @@ TEST_F(PlaylistFileOnDiskTest, LongListWithGbkNamesSavesBackByteForByte)
     EXPECT_EQ(ReadAll(FilePath()), edited);
 }
 
-// The paths read share one block of characters; each must still come out whole when others go.
+// The paths read share one block of bytes; each must still come out whole when others go.
 TEST(PlaylistFileTest, PathsReadStayTheirOwnWhenOthersGo)
 {
     const QStringList written = {QStringLiteral("/m/a.mp3"), QString::fromUtf8("/m/晴天.mp3"),

@@ -21,7 +21,7 @@ CPathList CPathFilter::Apply(const CPathList& paths, const QString& text)
         const bool match = !stored.wide ? utf8Text && utf8Matcher.indexIn(stored.bytes) >= 0
                                         : matcher.indexIn(FileName::Display(paths.at(i))) >= 0;
         if (match)
-            found.append(paths.at(i));
+            found.append(stored);
     }
     return found;
 }

@@ -92,9 +92,13 @@ qsizetype CPathList::lastIndexOf(const QString& path) const
 void CPathList::append(const QString& path)
 {
     const Key key(path);
-    const Stored form = key.Form();
-    m_starts.append(quint64(m_bytes.size()) << 1 | (form.wide ? 1 : 0));
-    m_bytes.append(form.bytes);
+    append(key.Form());
+}
+
+void CPathList::append(const Stored& stored)
+{
+    m_starts.append(quint64(m_bytes.size()) << 1 | (stored.wide ? 1 : 0));
+    m_bytes.append(stored.bytes);
 }
 
 void CPathList::removeAt(qsizetype i)

@@ -97,6 +97,8 @@ public:
     bool contains(const QString& path) const { return indexOf(path) >= 0; }
 
     void append(const QString& path);
+    // Appends an entry as another list stores it, without making a string of it.
+    void append(const Stored& stored);
     void removeAt(qsizetype i);
     // Takes out the first entry equal to path; false when there is none.
     bool removeOne(const QString& path);

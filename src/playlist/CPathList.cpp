@@ -32,6 +32,7 @@ CPathList::CPathList(const QStringList& paths)
     reserve(paths.size(), chars * 3);
     for (const QString& path : paths)
         append(path);
+    squeeze();
 }
 
 qsizetype CPathList::EndOf(qsizetype i) const

@@ -65,9 +65,10 @@ bool Stat(const QString& name, struct stat& info)
 {
     return ::stat(FileName::Encode(name).constData(), &info) == 0;
 }
-} // namespace
 
-qsizetype FileName::DecodeTo(QByteArrayView bytes, char16_t* out)
+// Decodes into out, which has room for bytes.size() units (never more are written); returns the
+// number of units written.
+qsizetype DecodeTo(QByteArrayView bytes, char16_t* out)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     const qsizetype size = bytes.size();
@@ -118,6 +119,7 @@ qsizetype FileName::DecodeTo(QByteArrayView bytes, char16_t* out)
     }
     return out - start;
 }
+} // namespace
 
 QString FileName::Decode(QByteArrayView bytes)
 {

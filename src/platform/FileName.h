@@ -13,9 +13,6 @@
 namespace FileName
 {
 QString Decode(QByteArrayView bytes);
-// Decode into out, which has room for bytes.size() units (never more are written); returns the
-// number of units written.
-qsizetype DecodeTo(QByteArrayView bytes, char16_t* out);
 QByteArray Encode(const QString& name);
 
 // What the user reads: a path component that is not valid UTF-8 is shown decoded as GB18030,

@@ -1,5 +1,6 @@
 #include "audio/CMci.h"
 
+#include "audio/AudioLibraries.h"
 #include "audio/CAudioEngine.h"
 #include "audio/TimeText.h"
 
@@ -11,6 +12,12 @@ CMci::CMci(AudioOutputKind output) : m_engine(std::make_unique<CAudioEngine>(out
 }
 
 CMci::~CMci() = default;
+
+void CMci::PreloadLibraries()
+{
+    if (!m_preload.valid())
+        m_preload = std::async(std::launch::async, [] { return AudioLibraries::Preload(); });
+}
 
 bool CMci::Open(const QString& path, QString* reason)
 {

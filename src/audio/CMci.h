@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <future>
 #include <memory>
 
 class CAudioEngine;
@@ -55,6 +56,9 @@ public:
     void SetSampleTap(SampleTap tap);
     // Where the FFmpeg decoder plug-in is looked for; the program's folder by default.
     void SetDecoderPluginDirs(const QStringList& dirs);
+    // Opens the decoder and sound-server libraries on a worker thread, so that the first song
+    // does not wait for them; they are opened on first use otherwise.
+    void PreloadLibraries();
 
 signals:
     // The open file has played to its end (IsAtEnd). Emitted on the playback thread: connect
@@ -65,4 +69,6 @@ private:
     QString m_strPath;
     int m_nVolume = 1000;
     std::unique_ptr<CAudioEngine> m_engine;
+    // Waited for on destruction.
+    std::future<bool> m_preload;
 };

@@ -114,9 +114,10 @@ void CDesktopLyrics::LoadState(const QString& iniPath)
     m_settings = CLyricsSettingsFile::Load(iniPath);
     m_window->SetPixelSize(m_settings.nSize);
     // A place on a screen that is no longer there is forgotten.
-    const QRect placed(QPoint(m_settings.nX, m_settings.nY), m_window->size());
-    if (m_settings.bPlaced != 0 && QGuiApplication::screenAt(placed.center()) != nullptr)
-        m_window->move(placed.topLeft());
+    const QPoint topLeft(m_settings.nX, m_settings.nY);
+    if (m_settings.bPlaced != 0 &&
+        QGuiApplication::screenAt(QRect(topLeft, m_window->LaidOutSize()).center()) != nullptr)
+        m_window->move(topLeft);
     else
         m_settings.bPlaced = 0;
     SetLocked(m_settings.bLocked != 0);

@@ -142,12 +142,29 @@ void CDesktopLyricsWindow::RenderAll()
     update();
 }
 
-void CDesktopLyricsWindow::Relayout()
+QSize CDesktopLyricsWindow::LaidOutSize() const
 {
     const QScreen* where = screen();
     const int screenWidth = where != nullptr ? where->availableGeometry().width() : 1024;
     const int width = std::clamp(screenWidth * 3 / 5, 360, 1400);
-    setFixedSize(width, kRows * LineHeight() + 2 * Margin());
+    return QSize(width, kRows * LineHeight() + 2 * Margin());
+}
+
+void CDesktopLyricsWindow::FitSize()
+{
+    if (m_bSized)
+        return;
+    setFixedSize(LaidOutSize());
+    m_bSized = true;
+}
+
+void CDesktopLyricsWindow::Relayout()
+{
+    // Hidden (most users never show it), the size waits until it is shown: measuring the large
+    // lyrics font costs start-up more than the rest of this window.
+    m_bSized = false;
+    if (isVisible())
+        FitSize();
     RenderAll();
 }
 
@@ -167,13 +184,15 @@ void CDesktopLyricsWindow::SetRows(const QString& top, const QString& bottom)
     for (int i = 0; i < kRows; ++i) {
         if (m_rows[i].text == texts[i])
             continue;
-        // The old row's place and the new one's both need painting.
-        const QRect before = RowRect(i);
+        // The old row's place and the new one's both need painting, once it is shown.
+        const bool shown = isVisible();
+        const QRect before = shown ? RowRect(i) : QRect();
         m_rows[i].text = texts[i];
         Render(i);
         if (m_nFillRow == i)
             m_nFillX = 0;
-        update(before.united(RowRect(i)));
+        if (shown)
+            update(before.united(RowRect(i)));
     }
 }
 
@@ -198,14 +217,16 @@ int CDesktopLyricsWindow::FillXOf(int index, qsizetype from, qsizetype to, doubl
 void CDesktopLyricsWindow::SetFill(int row, qsizetype from, qsizetype to, double fraction)
 {
     if (row < 0 || row >= kRows) {
-        if (m_nFillRow >= 0 && m_nFillX > 0)
+        if (m_nFillRow >= 0 && m_nFillX > 0 && isVisible())
             update(RowRect(m_nFillRow));
         m_nFillRow = -1;
         m_nFillX = 0;
         return;
     }
     const int x = FillXOf(row, from, to, fraction);
-    if (row != m_nFillRow) {
+    if (!isVisible()) {
+        // Nothing to repaint; showing paints it all.
+    } else if (row != m_nFillRow) {
         if (m_nFillRow >= 0)
             update(RowRect(m_nFillRow));
         update(RowRect(row));
@@ -269,12 +290,15 @@ QPoint CDesktopLyricsWindow::DefaultPlace() const
 {
     const QScreen* where = screen();
     const QRect area = where != nullptr ? where->availableGeometry() : QRect(0, 0, 1024, 768);
-    return QPoint(area.left() + (area.width() - width()) / 2,
-                  area.bottom() - height() - area.height() / 12);
+    const QSize size = LaidOutSize();
+    return QPoint(area.left() + (area.width() - size.width()) / 2,
+                  area.bottom() - size.height() - area.height() / 12);
 }
 
 void CDesktopLyricsWindow::showEvent(QShowEvent* event)
 {
+    // Sent before the window is mapped, so it comes up at its size.
+    FitSize();
     for (Row& row : m_rows) {
         if (row.stale)
             Draw(row);

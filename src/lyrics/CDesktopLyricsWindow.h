@@ -39,6 +39,8 @@ public:
     bool IsLocked() const { return m_bLocked; }
     // Centred near the bottom of the screen it is on.
     QPoint DefaultPlace() const;
+    // Its size on the screen it is on, for the pixel size set; hidden, it takes it on showing.
+    QSize LaidOutSize() const;
 
     // Where a row's image is drawn, in the window.
     QRect RowRect(int row) const;
@@ -68,6 +70,7 @@ private:
     void Draw(Row& row);
     void RenderAll();
     void Relayout();
+    void FitSize();
     QFont RowFont(const QString& text) const;
     int FillXOf(int row, qsizetype from, qsizetype to, double fraction) const;
     int Margin() const;
@@ -79,6 +82,8 @@ private:
     QColor m_crFill;
     int m_nPixelSize = 30;
     bool m_bLocked = false;
+    // The fixed size matches the pixel size and the screen.
+    bool m_bSized = false;
     bool m_bHover = false;
     int m_nFillRow = -1;
     int m_nFillX = 0;

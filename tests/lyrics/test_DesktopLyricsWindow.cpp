@@ -167,4 +167,23 @@ TEST_F(DesktopLyricsWindowTest, DraggingMovesItUnlessLocked)
     QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(60, 30));
     EXPECT_EQ(window.pos(), locked);
 }
+TEST(DesktopLyricsWindowSizeTest, ASizeChosenWhileHiddenIsTheSizeItShowsAt)
+{
+    CDesktopLyricsWindow window;
+    window.SetPixelSize(30);
+    const QSize small = window.LaidOutSize();
+    window.SetPixelSize(48);
+    window.SetRows(QStringLiteral("天青色等烟雨"), QString());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.size(), window.LaidOutSize());
+    EXPECT_GT(window.height(), small.height());
+    EXPECT_LE(window.RowRect(0).bottom(), window.height());
+
+    window.hide();
+    window.SetPixelSize(30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.size(), small);
+}
 } // namespace

@@ -224,9 +224,16 @@ void CDesktopLyricsWindow::SetFill(int row, qsizetype from, qsizetype to, double
         return;
     }
     const int x = FillXOf(row, from, to, fraction);
-    if (!isVisible()) {
-        // Nothing to repaint; showing paints it all.
-    } else if (row != m_nFillRow) {
+    // Hidden, there is nothing to repaint: showing paints it all.
+    if (isVisible())
+        RepaintFill(row, x);
+    m_nFillRow = row;
+    m_nFillX = x;
+}
+
+void CDesktopLyricsWindow::RepaintFill(int row, int x)
+{
+    if (row != m_nFillRow) {
         if (m_nFillRow >= 0)
             update(RowRect(m_nFillRow));
         update(RowRect(row));
@@ -238,8 +245,6 @@ void CDesktopLyricsWindow::SetFill(int row, qsizetype from, qsizetype to, double
         const int right = std::max(x, m_nFillX);
         update(QRect(rect.left() + left - 1, rect.top(), right - left + 2, rect.height()));
     }
-    m_nFillRow = row;
-    m_nFillX = x;
 }
 
 void CDesktopLyricsWindow::SetColours(const QColor& text, const QColor& fill)

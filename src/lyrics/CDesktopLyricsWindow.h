@@ -73,6 +73,8 @@ private:
     void FitSize();
     QFont RowFont(const QString& text) const;
     int FillXOf(int row, qsizetype from, qsizetype to, double fraction) const;
+    // Repaints what moving the fill from where it is to x in row changes.
+    void RepaintFill(int row, int x);
     int Margin() const;
     int LineHeight() const;
     void ApplyFlags();

@@ -237,8 +237,6 @@ void CSonviraDlg::OnInitDialog()
     } else {
         LoadPlaylist();
     }
-    // Once the window is up: the libraries are not needed for its first frame.
-    QTimer::singleShot(0, this, [this] { m_mci.PreloadLibraries(); });
     SetTrayIcon();
     ShowPlayMode(m_nPlayMode);
     SetTitleText(kTitlePrompt);

@@ -234,6 +234,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -275,6 +276,8 @@ private:
     QMenu* m_backgroundMenu = nullptr;
     QString m_strTitle;
     bool m_bDestroyed = false;
+    // The first frame has been painted (and the audio libraries asked for).
+    bool m_bFirstFramePainted = false;
 
     // --- playlist editing and the folder scan (SonviraDlgPlaylist.cpp)
     void SetUpPlaylistEditing();

@@ -336,6 +336,17 @@ void CSonviraDlg::showEvent(QShowEvent* event)
     UpdateTick();
 }
 
+void CSonviraDlg::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (m_bFirstFramePainted)
+        return;
+    m_bFirstFramePainted = true;
+    // Once the first frame is out (queued: after it is flushed), the libraries playback needs
+    // load beside the running window instead of competing with its start.
+    QTimer::singleShot(0, this, [this] { m_mci.PreloadLibraries(); });
+}
+
 void CSonviraDlg::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);

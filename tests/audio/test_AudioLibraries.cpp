@@ -54,6 +54,9 @@ TEST(AudioLibrariesTest, AMissingLibraryOrFunctionGivesNoAddress)
 
 TEST(AudioLibrariesDeathTest, AFunctionThatCannotBeFoundEndsTheProgramWithItsName)
 {
+    // The child runs this test alone from a fresh start, as forking a process with threads
+    // (and under the thread sanitizer) is not safe.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     CLazyLibrary missing("libsonvira-no-such-library.so.7");
     EXPECT_DEATH(AudioLibraries::Require(missing, "sf_close"), "libsonvira-no-such-library");
     CLazyLibrary present("libsamplerate.so.0");

@@ -4,32 +4,39 @@
 
 #include <QtGlobal>
 
-namespace AudioLibraries
+namespace
 {
 // The sonames of the Debian packages the build links against (libsndfile1, libpulse0,
 // libmpg123-0, libsamplerate0).
+constexpr char kSndfile[] = "libsndfile.so.1";
+constexpr char kPulse[] = "libpulse.so.0";
+constexpr char kMpg123[] = "libmpg123.so.0";
+constexpr char kSamplerate[] = "libsamplerate.so.0";
+
+template <const char* Soname> CLazyLibrary& Library()
+{
+    static CLazyLibrary library(Soname);
+    return library;
+}
+} // namespace
+
+namespace AudioLibraries
+{
 CLazyLibrary& Sndfile()
 {
-    static CLazyLibrary library("libsndfile.so.1");
-    return library;
+    return Library<kSndfile>();
 }
-
 CLazyLibrary& Pulse()
 {
-    static CLazyLibrary library("libpulse.so.0");
-    return library;
+    return Library<kPulse>();
 }
-
 CLazyLibrary& Mpg123()
 {
-    static CLazyLibrary library("libmpg123.so.0");
-    return library;
+    return Library<kMpg123>();
 }
-
 CLazyLibrary& Samplerate()
 {
-    static CLazyLibrary library("libsamplerate.so.0");
-    return library;
+    return Library<kSamplerate>();
 }
 
 bool Preload(QString* error)

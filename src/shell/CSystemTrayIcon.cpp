@@ -6,6 +6,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
@@ -57,38 +59,82 @@ void CSystemTrayIcon::Notify(Request request, int iconId, const QString& tip)
     m_wantedTip = tip;
 }
 
+bool CSystemTrayIcon::PanelReadsIconFilesOnly()
+{
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    const uint pid = bus->servicePid(kWatcherService).value();
+    const QString watcher =
+        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).fileName();
+    return watcher.endsWith(QStringLiteral("indicator-application-service")) ||
+           bus->isServiceRegistered(QStringLiteral("com.canonical.indicator.application")) ||
+           bus->isServiceRegistered(QStringLiteral("org.ayatana.indicator.application")) ||
+           qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+               .split(QLatin1Char(':'))
+               .contains(QStringLiteral("UNITY"));
+}
+
 void CSystemTrayIcon::Create()
 {
     m_bCreating = false;
     if (!m_bWanted)
         return;
-    m_icon = std::make_unique<QSystemTrayIcon>();
     // A StatusNotifierItem panel shows the menu it is handed (a menu the player popped up
     // itself may appear nowhere, or in the wrong place, on Wayland above all). An XEmbed
     // tray is given none: a right click comes back as Context and the player shows its own
     // menu with its default item, as it always did.
     m_bMenuHandedOver = IsStatusNotifierHost();
-    if (m_bMenuHandedOver && m_menu)
-        m_icon->setContextMenu(m_menu);
-    // Queued: the player may open dialogs or remove the icon in answer, which must not
-    // happen inside the icon's own mouse handling.
-    connect(m_icon.get(), &QSystemTrayIcon::activated, this, &CSystemTrayIcon::OnActivated,
-            Qt::QueuedConnection);
+    m_bOwnItem = m_bMenuHandedOver && !PanelReadsIconFilesOnly() && MakeItem();
+    if (!m_bOwnItem) {
+        m_icon = std::make_unique<QSystemTrayIcon>();
+        if (m_bMenuHandedOver && m_menu)
+            m_icon->setContextMenu(m_menu);
+        // Queued: the player may open dialogs or remove the icon in answer, which must not
+        // happen inside the icon's own mouse handling.
+        connect(m_icon.get(), &QSystemTrayIcon::activated, this, &CSystemTrayIcon::OnActivated,
+                Qt::QueuedConnection);
+    }
     Show(Request::Add, m_wantedId, m_wantedTip);
+}
+
+bool CSystemTrayIcon::MakeItem()
+{
+    auto item = std::make_unique<CStatusNotifierItem>();
+    if (!item->IsOpen())
+        return false;
+    m_item = std::move(item);
+    m_item->SetMenu(m_menu);
+    m_shownId = -1;
+    // Queued, as for Qt's icon above; the bus's callback must not run a dialog's loop either.
+    connect(m_item.get(), &CStatusNotifierItem::clicked, this, &CSystemTrayIcon::OnItemClicked,
+            Qt::QueuedConnection);
+    return true;
 }
 
 void CSystemTrayIcon::Show(Request request, int iconId, const QString& tip)
 {
     if (request == Request::Delete) {
-        m_icon->hide();
+        // The item leaves the bus, so the panel drops it at once.
+        if (m_bOwnItem)
+            m_item.reset();
+        else
+            m_icon->hide();
         return;
     }
+    if (m_bOwnItem && !m_item && (request != Request::Add || !MakeItem()))
+        return;
     if (iconId != m_shownId) {
         auto picture = m_pictures.find(iconId);
         if (picture == m_pictures.end())
             picture = m_pictures.insert(iconId, OwnIcon::Load(iconId));
-        m_icon->setIcon(*picture);
+        if (m_item)
+            m_item->SetIcon(*picture);
+        else
+            m_icon->setIcon(*picture);
         m_shownId = iconId;
+    }
+    if (m_item) {
+        m_item->SetToolTip(tip);
+        return;
     }
     if (tip != m_icon->toolTip())
         m_icon->setToolTip(tip);
@@ -111,12 +157,16 @@ QAction* CSystemTrayIcon::TrackPopupMenu(QMenu& menu)
 void CSystemTrayIcon::SetContextMenu(QMenu* menu)
 {
     m_menu = menu;
-    if (m_icon && m_bMenuHandedOver)
+    if (m_item)
+        m_item->SetMenu(menu);
+    else if (m_icon && m_bMenuHandedOver)
         m_icon->setContextMenu(menu);
 }
 
 bool CSystemTrayIcon::IsAvailable() const
 {
+    if (m_bOwnItem)
+        return m_item && m_item->IsRegistered();
     if (!m_icon)
         return false;
     // Qt answers once for a StatusNotifierItem; the panel may have gone since.
@@ -127,21 +177,31 @@ bool CSystemTrayIcon::IsAvailable() const
 
 void CSystemTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason)
 {
-    // A copy: the handler may be replaced while it runs (the exit command removes the icon).
-    const Handler handler = m_handler;
-    if (!handler)
-        return;
     switch (reason) {
     case QSystemTrayIcon::Trigger:
-        handler(Mouse::LeftButtonUp);
+        Deliver(Mouse::LeftButtonUp);
         break;
     case QSystemTrayIcon::Context:
         // The panel shows the handed-over menu itself; a second one of the player's own would
         // stack on it.
-        handler(m_bMenuHandedOver ? Mouse::Other : Mouse::RightButtonUp);
+        Deliver(m_bMenuHandedOver ? Mouse::Other : Mouse::RightButtonUp);
         break;
     default:
-        handler(Mouse::Other);
+        Deliver(Mouse::Other);
         break;
     }
+}
+
+void CSystemTrayIcon::OnItemClicked(CStatusNotifierItem::Click click)
+{
+    // A right click shows the handed-over menu on the panel.
+    Deliver(click == CStatusNotifierItem::Click::Activate ? Mouse::LeftButtonUp : Mouse::Other);
+}
+
+void CSystemTrayIcon::Deliver(Mouse mouse)
+{
+    // A copy: the handler may be replaced while it runs (the exit command removes the icon).
+    const Handler handler = m_handler;
+    if (handler)
+        handler(mouse);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/CStatusNotifierItem.h"
 #include "shell/ITrayIcon.h"
 
 #include <QHash>
@@ -12,8 +13,9 @@
 
 class QMenu;
 
-// The notification-area icon of the desktop session (StatusNotifierItem or XEmbed tray).
-// Without a tray on the desktop every call is harmless and nothing is shown.
+// The notification-area icon of the desktop session: an item of the player's own on a
+// StatusNotifierItem panel, Qt's icon on an XEmbed tray (and on panels that read icons only
+// from files). Without a tray on the desktop every call is harmless and nothing is shown.
 class CSystemTrayIcon : public QObject, public ITrayIcon
 {
     Q_OBJECT
@@ -32,13 +34,23 @@ public:
     static bool IsStatusNotifierHost();
 
 private:
+    // Panels of the indicator-application family ignore pictures sent over the bus; Qt writes
+    // its icon to a file for them.
+    static bool PanelReadsIconFilesOnly();
+
     void Create();
+    bool MakeItem();
     void Show(Request request, int iconId, const QString& tip);
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
+    void OnItemClicked(CStatusNotifierItem::Click click);
+    void Deliver(Mouse mouse);
 
     // Made once the event loop runs after the first Add; never on a headless platform, which
     // has no desktop to hold it.
     std::unique_ptr<QSystemTrayIcon> m_icon;
+    // On a StatusNotifierItem panel, instead of m_icon; none while the icon is deleted.
+    std::unique_ptr<CStatusNotifierItem> m_item;
+    bool m_bOwnItem = false;
     // Until it is made: what the requests so far ask it to show.
     bool m_bCreating = false;
     bool m_bWanted = false;

@@ -27,36 +27,27 @@ constexpr int kPictureSizes[] = {16, 22, 32, 48};
 CStatusNotifierItem::CStatusNotifierItem(const QString& address, QObject* parent)
     : QObject(parent), m_connection(address)
 {
+    // Every property is read through Property(); the icon, tip and menu change, the rest not.
+#define SONVIRA_ITEM_PROPERTY(name, signature, flags)                                              \
+    SD_BUS_PROPERTY(name, signature, &CStatusNotifierItem::Property, 0, flags)
     static const sd_bus_vtable vtable[] = {
         SD_BUS_VTABLE_START(0),
-        SD_BUS_PROPERTY("Category", "s", &CStatusNotifierItem::Property, 0,
-                        SD_BUS_VTABLE_PROPERTY_CONST),
-        SD_BUS_PROPERTY("Id", "s", &CStatusNotifierItem::Property, 0, SD_BUS_VTABLE_PROPERTY_CONST),
-        SD_BUS_PROPERTY("Title", "s", &CStatusNotifierItem::Property, 0,
-                        SD_BUS_VTABLE_PROPERTY_CONST),
-        SD_BUS_PROPERTY("Status", "s", &CStatusNotifierItem::Property, 0,
-                        SD_BUS_VTABLE_PROPERTY_CONST),
-        SD_BUS_PROPERTY("WindowId", "i", &CStatusNotifierItem::Property, 0,
-                        SD_BUS_VTABLE_PROPERTY_CONST),
-        SD_BUS_PROPERTY("IconThemePath", "s", &CStatusNotifierItem::Property, 0,
-                        SD_BUS_VTABLE_PROPERTY_CONST),
-        SD_BUS_PROPERTY("Menu", "o", &CStatusNotifierItem::Property, 0, 0),
-        SD_BUS_PROPERTY("ItemIsMenu", "b", &CStatusNotifierItem::Property, 0,
-                        SD_BUS_VTABLE_PROPERTY_CONST),
-        SD_BUS_PROPERTY("IconName", "s", &CStatusNotifierItem::Property, 0,
-                        SD_BUS_VTABLE_PROPERTY_CONST),
-        SD_BUS_PROPERTY("IconPixmap", "a(iiay)", &CStatusNotifierItem::Property, 0, 0),
-        SD_BUS_PROPERTY("OverlayIconName", "s", &CStatusNotifierItem::Property, 0,
-                        SD_BUS_VTABLE_PROPERTY_CONST),
-        SD_BUS_PROPERTY("OverlayIconPixmap", "a(iiay)", &CStatusNotifierItem::Property, 0,
-                        SD_BUS_VTABLE_PROPERTY_CONST),
-        SD_BUS_PROPERTY("AttentionIconName", "s", &CStatusNotifierItem::Property, 0,
-                        SD_BUS_VTABLE_PROPERTY_CONST),
-        SD_BUS_PROPERTY("AttentionIconPixmap", "a(iiay)", &CStatusNotifierItem::Property, 0,
-                        SD_BUS_VTABLE_PROPERTY_CONST),
-        SD_BUS_PROPERTY("AttentionMovieName", "s", &CStatusNotifierItem::Property, 0,
-                        SD_BUS_VTABLE_PROPERTY_CONST),
-        SD_BUS_PROPERTY("ToolTip", "(sa(iiay)ss)", &CStatusNotifierItem::Property, 0, 0),
+        SONVIRA_ITEM_PROPERTY("Category", "s", SD_BUS_VTABLE_PROPERTY_CONST),
+        SONVIRA_ITEM_PROPERTY("Id", "s", SD_BUS_VTABLE_PROPERTY_CONST),
+        SONVIRA_ITEM_PROPERTY("Title", "s", SD_BUS_VTABLE_PROPERTY_CONST),
+        SONVIRA_ITEM_PROPERTY("Status", "s", SD_BUS_VTABLE_PROPERTY_CONST),
+        SONVIRA_ITEM_PROPERTY("WindowId", "i", SD_BUS_VTABLE_PROPERTY_CONST),
+        SONVIRA_ITEM_PROPERTY("IconThemePath", "s", SD_BUS_VTABLE_PROPERTY_CONST),
+        SONVIRA_ITEM_PROPERTY("Menu", "o", 0),
+        SONVIRA_ITEM_PROPERTY("ItemIsMenu", "b", SD_BUS_VTABLE_PROPERTY_CONST),
+        SONVIRA_ITEM_PROPERTY("IconName", "s", SD_BUS_VTABLE_PROPERTY_CONST),
+        SONVIRA_ITEM_PROPERTY("IconPixmap", "a(iiay)", 0),
+        SONVIRA_ITEM_PROPERTY("OverlayIconName", "s", SD_BUS_VTABLE_PROPERTY_CONST),
+        SONVIRA_ITEM_PROPERTY("OverlayIconPixmap", "a(iiay)", SD_BUS_VTABLE_PROPERTY_CONST),
+        SONVIRA_ITEM_PROPERTY("AttentionIconName", "s", SD_BUS_VTABLE_PROPERTY_CONST),
+        SONVIRA_ITEM_PROPERTY("AttentionIconPixmap", "a(iiay)", SD_BUS_VTABLE_PROPERTY_CONST),
+        SONVIRA_ITEM_PROPERTY("AttentionMovieName", "s", SD_BUS_VTABLE_PROPERTY_CONST),
+        SONVIRA_ITEM_PROPERTY("ToolTip", "(sa(iiay)ss)", 0),
         SD_BUS_METHOD("ContextMenu", "ii", "", &CStatusNotifierItem::OnClick, 0),
         SD_BUS_METHOD("Activate", "ii", "", &CStatusNotifierItem::OnClick, 0),
         SD_BUS_METHOD("SecondaryActivate", "ii", "", &CStatusNotifierItem::OnClick, 0),
@@ -68,6 +59,7 @@ CStatusNotifierItem::CStatusNotifierItem(const QString& address, QObject* parent
         SD_BUS_SIGNAL("NewToolTip", "", 0),
         SD_BUS_SIGNAL("NewStatus", "s", 0),
         SD_BUS_VTABLE_END};
+#undef SONVIRA_ITEM_PROPERTY
 
     connect(&m_connection, &CSdBusConnection::closed, this, [this] { SetRegistered(false); });
     sd_bus* bus = m_connection.Bus();

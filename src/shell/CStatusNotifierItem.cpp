@@ -61,7 +61,7 @@ CStatusNotifierItem::CStatusNotifierItem(const QString& address, QObject* parent
         SD_BUS_VTABLE_END};
 #undef SONVIRA_ITEM_PROPERTY
 
-    connect(&m_connection, &CSdBusConnection::closed, this, [this] { SetRegistered(false); });
+    connect(&m_connection, &CSdBusConnection::closed, this, [this] { m_bRegistered = false; });
     sd_bus* bus = m_connection.Bus();
     const QByteArray unique = m_connection.UniqueName().toUtf8();
     if (bus == nullptr || unique.isEmpty())
@@ -116,10 +116,10 @@ void CStatusNotifierItem::SetIcon(const QIcon& icon)
 
 void CStatusNotifierItem::SetToolTip(const QString& tip)
 {
-    const QByteArray text = tip.toUtf8();
-    if (text == m_tip)
+    // Compared as it comes: the swing hands the same tip over ten times a second.
+    if (tip == m_tip)
         return;
-    m_tip = text;
+    m_tip = tip;
     Announce("NewToolTip");
 }
 
@@ -148,19 +148,11 @@ void CStatusNotifierItem::Register()
     m_connection.Rearm();
 }
 
-void CStatusNotifierItem::SetRegistered(bool registered)
-{
-    if (registered == m_bRegistered)
-        return;
-    m_bRegistered = registered;
-    emit registeredChanged(registered);
-}
-
 int CStatusNotifierItem::OnRegistered(sd_bus_message* reply, void* self, sd_bus_error*)
 {
     auto* item = static_cast<CStatusNotifierItem*>(self);
     item->m_registerSlot = sd_bus_slot_unref(item->m_registerSlot);
-    item->SetRegistered(!sd_bus_message_is_method_error(reply, nullptr));
+    item->m_bRegistered = !sd_bus_message_is_method_error(reply, nullptr);
     return 0;
 }
 
@@ -176,7 +168,7 @@ int CStatusNotifierItem::OnWatcherOwner(sd_bus_message* signal, void* self, sd_b
     if (newOwner != nullptr && *newOwner != '\0')
         item->Register();
     else
-        item->SetRegistered(false);
+        item->m_bRegistered = false;
     return 0;
 }
 
@@ -268,7 +260,8 @@ int CStatusNotifierItem::Property(sd_bus*, const char*, const char*, const char*
         return item->AppendPictures(reply);
     if (is("ToolTip")) {
         // The panel shows the item's own icon beside the text.
-        return sd_bus_message_append(reply, "(sa(iiay)ss)", "", 0, item->m_tip.constData(), "");
+        return sd_bus_message_append(reply, "(sa(iiay)ss)", "", 0, item->m_tip.toUtf8().constData(),
+                                     "");
     }
     if (is("OverlayIconPixmap") || is("AttentionIconPixmap"))
         return sd_bus_message_append(reply, "a(iiay)", 0);

@@ -51,7 +51,6 @@ public:
 signals:
     // Emitted from the bus's callback: connect with Qt::QueuedConnection to do more than note it.
     void clicked(CStatusNotifierItem::Click click);
-    void registeredChanged(bool registered);
 
 private:
     struct Picture
@@ -71,7 +70,6 @@ private:
     int AppendPictures(sd_bus_message* reply) const;
     void Announce(const char* signal);
     void Register();
-    void SetRegistered(bool registered);
 
     CSdBusConnection m_connection;
     QByteArray m_service;
@@ -81,6 +79,6 @@ private:
     bool m_bRegistered = false;
     QHash<qint64, std::vector<Picture>> m_pictures;
     qint64 m_iconKey = 0;
-    QByteArray m_tip;
+    QString m_tip;
     std::unique_ptr<CDBusMenuExporter> m_menu;
 };

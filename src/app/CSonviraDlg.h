@@ -283,7 +283,10 @@ private:
     void SetUpPlaylistEditing();
     void RunPopup(QMenu& popup);
     void RunPlaylistCommand(int command);
-    void OnScanEvents(const QList<ScanEvent>& events);
+    void OnScanEvents(const ScanBatch& events);
+    // Appends path to m_arrPaths unless it is there already; true when it was appended.
+    bool AppendIfNew(const QString& path);
+    bool AppendIfNew(const CPathList::Stored& path);
     // Takes the first entry equal to path out of m_arrPaths, keeping the index in step.
     void RemoveEntry(const QString& path);
 

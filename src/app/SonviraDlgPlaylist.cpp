@@ -115,14 +115,26 @@ void CSonviraDlg::AppendPaths(const QStringList& paths)
 {
     AwaitPlaylist();
     bool added = false;
-    for (const QString& path : paths) {
-        if (IsInPlaylist(path))
-            continue;
-        m_arrPaths.append(path);
-        added = true;
-    }
+    for (const QString& path : paths)
+        added = AppendIfNew(path) || added;
     if (added)
         FillList(m_arrPaths);
+}
+
+bool CSonviraDlg::AppendIfNew(const QString& path)
+{
+    // The path is turned into its stored form once, for both the look-up and the append.
+    const CPathList::Key key(path);
+    return AppendIfNew(key.Form());
+}
+
+bool CSonviraDlg::AppendIfNew(const CPathList::Stored& path)
+{
+    m_pathIndex.Sync(m_arrPaths);
+    if (m_pathIndex.Contains(m_arrPaths, path))
+        return false;
+    m_arrPaths.append(path);
+    return true;
 }
 
 QAbstractItemView& CSonviraDlg::PlaylistView() const
@@ -158,15 +170,15 @@ bool CSonviraDlg::StartFolderScan(const QString& folder)
     return true;
 }
 
-void CSonviraDlg::OnScanEvents(const QList<ScanEvent>& events)
+void CSonviraDlg::OnScanEvents(const ScanBatch& events)
 {
     // Only the last title of a batch could ever be seen, so the window is told once.
     const QString* title = nullptr;
     bool enteredFolder = false;
     bool lastWasFile = false;
-    QStringList added;
-    for (const ScanEvent& event : events) {
-        switch (event.kind) {
+    const qsizetype firstAdded = m_arrPaths.size();
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        switch (events.kinds.at(i)) {
         case ScanEvent::Kind::EnterFolder:
             title = &kSearchingTitle;
             enteredFolder = true;
@@ -177,16 +189,13 @@ void CSonviraDlg::OnScanEvents(const QList<ScanEvent>& events)
             lastWasFile = false;
             break;
         case ScanEvent::Kind::Found:
-            if (IsInPlaylist(event.path))
-                break;
-            m_arrPaths.append(event.path);
-            added.append(event.path);
-            lastWasFile = true;
+            if (AppendIfNew(events.paths.StoredAt(i)))
+                lastWasFile = true;
             break;
         }
     }
     // Rows go after whatever the view shows, filter results included, numbered on from there.
-    m_listModel->AppendPaths(added);
+    m_listModel->AppendPaths(m_arrPaths, firstAdded);
     if (enteredFolder)
         m_addButton->setText(kStopText);
     if (lastWasFile)

@@ -26,12 +26,12 @@ public:
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
     }
-    CScanPost(quint64 generation, QList<ScanEvent> events, bool done)
+    CScanPost(quint64 generation, ScanBatch events, bool done)
         : QEvent(Type()), generation(generation), events(std::move(events)), done(done)
     {
     }
     const quint64 generation;
-    const QList<ScanEvent> events;
+    const ScanBatch events;
     const bool done;
 };
 } // namespace
@@ -88,10 +88,10 @@ void CFolderScanner::Run(quint64 generation, const QString& folder, const CPathL
                          const CPathIndex& index)
 {
     CFolderWalker walker(listed, index, m_stop);
-    QList<ScanEvent> batch;
+    ScanBatch batch;
     auto started = std::chrono::steady_clock::now();
     walker.Walk(folder, [&](ScanEvent&& event) {
-        batch.append(std::move(event));
+        batch.Append(event);
         const auto now = std::chrono::steady_clock::now();
         if (batch.size() >= kBatchSize || now - started >= kBatchAge) {
             Post(generation, batch);
@@ -108,20 +108,20 @@ void CFolderScanner::Run(quint64 generation, const QString& folder, const CPathL
     QCoreApplication::postEvent(this, done);
 }
 
-void CFolderScanner::Post(quint64 generation, QList<ScanEvent>& batch)
+void CFolderScanner::Post(quint64 generation, ScanBatch& batch)
 {
     CScanPost* post = nullptr;
     {
         std::unique_lock lock(m_mutex);
         m_drained.wait(lock, [this] { return m_inFlight < kMaxInFlight || m_stop.load(); });
         if (m_stop.load()) {
-            batch.clear();
+            batch = ScanBatch();
             return;
         }
         ++m_inFlight;
         post = new CScanPost(generation, std::move(batch), false);
     }
-    batch = QList<ScanEvent>();
+    batch = ScanBatch();
     QCoreApplication::postEvent(this, post);
 }
 
@@ -143,7 +143,7 @@ void CFolderScanner::customEvent(QEvent* event)
         Deliver(post->generation, post->events);
 }
 
-void CFolderScanner::Deliver(quint64 generation, const QList<ScanEvent>& batch)
+void CFolderScanner::Deliver(quint64 generation, const ScanBatch& batch)
 {
     if (generation != m_generation)
         return;

@@ -11,6 +11,23 @@
 #include <mutex>
 #include <thread>
 
+// Steps of a walk as the worker hands them over: the paths in one block, so the thread that
+// takes a batch neither converts nor frees a string per file.
+struct ScanBatch
+{
+    QList<ScanEvent::Kind> kinds;
+    // paths.at(i) goes with kinds.at(i).
+    CPathList paths;
+
+    qsizetype size() const { return kinds.size(); }
+    bool isEmpty() const { return kinds.isEmpty(); }
+    void Append(const ScanEvent& event)
+    {
+        kinds.append(event.kind);
+        paths.append(event.path);
+    }
+};
+
 // Runs a folder walk on a worker thread and hands its steps to the thread that owns this
 // object, in batches, through posted events. The worker touches nothing of the caller's: it
 // reads its own copy of the playlist and its index and only posts results, so the caller alone
@@ -37,7 +54,7 @@ public:
     bool IsRunning() const { return m_running; }
 
 signals:
-    void eventsFound(const QList<ScanEvent>& events);
+    void eventsFound(const ScanBatch& events);
     // The walk covered the whole tree (not emitted after a stop request).
     void finished();
 
@@ -47,8 +64,8 @@ protected:
 private:
     void Run(quint64 generation, const QString& folder, const CPathList& listed,
              const CPathIndex& index);
-    void Post(quint64 generation, QList<ScanEvent>& batch);
-    void Deliver(quint64 generation, const QList<ScanEvent>& batch);
+    void Post(quint64 generation, ScanBatch& batch);
+    void Deliver(quint64 generation, const ScanBatch& batch);
     void WorkerDone(quint64 generation);
     void Join();
 

@@ -3,6 +3,7 @@
 #include <QHashFunctions>
 
 #include <bit>
+#include <cstring>
 
 void CPathIndex::Sync(const CPathList& paths)
 {
@@ -29,8 +30,8 @@ void CPathIndex::Clear()
 {
     m_slots.clear();
     m_indexed = 0;
-    m_first.clear();
-    m_last.clear();
+    m_first = {};
+    m_last = {};
 }
 
 bool CPathIndex::Contains(const CPathList& paths, const QString& path) const
@@ -38,7 +39,13 @@ bool CPathIndex::Contains(const CPathList& paths, const QString& path) const
     if (m_slots.empty())
         return false;
     const CPathList::Key key(path);
-    const CPathList::Stored wanted = key.Form();
+    return Contains(paths, key.Form());
+}
+
+bool CPathIndex::Contains(const CPathList& paths, const CPathList::Stored& wanted) const
+{
+    if (m_slots.empty())
+        return false;
     const size_t mask = m_slots.size() - 1;
     for (size_t slot = SlotOf(wanted); m_slots[slot] != 0; slot = (slot + 1) & mask) {
         const qsizetype row = qsizetype(m_slots[slot]) - 1;
@@ -52,13 +59,29 @@ bool CPathIndex::PrefixUnchanged(const CPathList& paths) const
 {
     if (m_indexed == 0)
         return true;
-    return paths.at(0) == m_first && paths.at(m_indexed - 1) == m_last;
+    return m_first.Is(paths.StoredAt(0)) && m_last.Is(paths.StoredAt(m_indexed - 1));
 }
 
 void CPathIndex::NoteEnds(const CPathList& paths)
 {
-    m_first = m_indexed > 0 ? paths.at(0) : QString();
-    m_last = m_indexed > 0 ? paths.at(m_indexed - 1) : QString();
+    if (m_indexed == 0) {
+        m_first = {};
+        m_last = {};
+        return;
+    }
+    m_first.Take(paths.StoredAt(0));
+    m_last.Take(paths.StoredAt(m_indexed - 1));
+}
+
+void CPathIndex::Remembered::Take(const CPathList::Stored& stored)
+{
+    if (Is(stored))
+        return;
+    // Kept at its capacity: the last entry changes with every append.
+    bytes.resize(stored.bytes.size());
+    if (!stored.bytes.isEmpty())
+        std::memcpy(bytes.data(), stored.bytes.data(), size_t(stored.bytes.size()));
+    wide = stored.wide;
 }
 
 void CPathIndex::Reserve(const CPathList& paths, qsizetype rows)

@@ -26,6 +26,8 @@ public:
 
     // Whether paths, the list last synced, holds path.
     bool Contains(const CPathList& paths, const QString& path) const;
+    // The same for a path already in its stored form (CPathList::Key), made once by the caller.
+    bool Contains(const CPathList& paths, const CPathList::Stored& wanted) const;
     // Number of list entries the index covers.
     qsizetype Size() const { return m_indexed; }
 
@@ -40,7 +42,18 @@ private:
     // Row + 1 of an indexed entry, 0 for a free slot; the length is a power of two.
     std::vector<quint32> m_slots;
     qsizetype m_indexed = 0;
-    // The first and last indexed entries as they were when last seen.
-    QString m_first;
-    QString m_last;
+    // The first and last indexed entries as they were when last seen, in their stored form, so
+    // the check costs no decoding.
+    struct Remembered
+    {
+        QByteArray bytes;
+        bool wide = false;
+        bool Is(const CPathList::Stored& stored) const
+        {
+            return stored.wide == wide && stored.bytes == bytes;
+        }
+        void Take(const CPathList::Stored& stored);
+    };
+    Remembered m_first;
+    Remembered m_last;
 };

@@ -98,8 +98,20 @@ void CPathList::append(const QString& path)
 
 void CPathList::append(const Stored& stored)
 {
-    m_starts.append(quint64(m_bytes.size()) << 1 | (stored.wide ? 1 : 0));
-    m_bytes.append(stored.bytes);
+    const qsizetype at = m_bytes.size();
+    m_starts.append(quint64(at) << 1 | (stored.wide ? 1 : 0));
+    // QByteArray::append moves the whole block into fresh pages each time it grows; resize
+    // grows it in place through realloc, which matters when 100,000 entries come one by one.
+    // An entry of this very list would move with the block, so it is copied out first.
+    if (stored.bytes.isEmpty())
+        return;
+    const char* source = stored.bytes.data();
+    const bool ownEntry =
+        source >= m_bytes.constData() && source < m_bytes.constData() + m_bytes.size();
+    const QByteArray copy = ownEntry ? stored.bytes.toByteArray() : QByteArray();
+    const QByteArrayView bytes = ownEntry ? QByteArrayView(copy) : stored.bytes;
+    m_bytes.resize(at + bytes.size());
+    std::memcpy(m_bytes.data() + at, bytes.data(), size_t(bytes.size()));
 }
 
 void CPathList::removeAt(qsizetype i)

@@ -2,6 +2,8 @@
 
 #include "platform/FileName.h"
 
+#include <algorithm>
+
 CPlaylistModel::CPlaylistModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void CPlaylistModel::SetPaths(const CPathList& paths)
@@ -12,18 +14,20 @@ void CPlaylistModel::SetPaths(const CPathList& paths)
     endResetModel();
 }
 
-void CPlaylistModel::AppendPaths(const QStringList& paths)
+void CPlaylistModel::AppendPaths(const CPathList& paths, qsizetype first)
 {
-    if (paths.isEmpty())
+    first = std::max<qsizetype>(first, 0);
+    if (first >= paths.size())
         return;
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(paths.size()) - 1);
+    const int count = static_cast<int>(paths.size() - first);
+    const int firstRow = rowCount();
+    beginInsertRows(QModelIndex(), firstRow, firstRow + count - 1);
     // Appended rows are numbered on from the row count, so while no row was taken out the
     // numbers stay position + 1.
-    for (int i = 0; !m_numbers.empty() && i < paths.size(); ++i)
-        m_numbers.push_back(first + 1 + i);
-    for (const QString& path : paths)
-        m_paths.append(path);
+    for (int i = 0; !m_numbers.empty() && i < count; ++i)
+        m_numbers.push_back(firstRow + 1 + i);
+    for (qsizetype i = first; i < paths.size(); ++i)
+        m_paths.append(paths.StoredAt(i));
     endInsertRows();
 }
 

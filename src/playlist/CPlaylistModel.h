@@ -27,8 +27,9 @@ public:
 
     // Replaces every row: one per path, numbered from 1.
     void SetPaths(const CPathList& paths);
-    // Appends rows after whatever is shown, numbered on from the current row count.
-    void AppendPaths(const QStringList& paths);
+    // Appends rows for paths[first..] after whatever is shown, numbered on from the current row
+    // count.
+    void AppendPaths(const CPathList& paths, qsizetype first = 0);
     void RemoveRowAt(int row);
     void Clear();
     QString PathAt(int row) const;

@@ -39,14 +39,14 @@ struct Collected
 {
     explicit Collected(CFolderScanner& scanner)
     {
-        QObject::connect(&scanner, &CFolderScanner::eventsFound, &scanner,
-                         [this](const QList<ScanEvent>& events) {
-                             onOwnerThread =
-                                 onOwnerThread && QThread::currentThread() == qApp->thread();
-                             ++batches;
-                             for (const ScanEvent& e : events)
-                                 all.push_back(e);
-                         });
+        QObject::connect(
+            &scanner, &CFolderScanner::eventsFound, &scanner, [this](const ScanBatch& events) {
+                onOwnerThread = onOwnerThread && QThread::currentThread() == qApp->thread();
+                ++batches;
+                ASSERT_EQ(events.paths.size(), events.size());
+                for (qsizetype i = 0; i < events.size(); ++i)
+                    all.push_back({events.kinds.at(i), events.paths.at(i)});
+            });
     }
     QStringList Lines() const
     {

@@ -88,4 +88,17 @@ TEST(PathList, ACopyKeepsItsEntriesWhenTheOriginalChanges)
               (QStringList{QString::fromUtf8("/歌.mp3"), QStringLiteral("/c.mp3")}));
 }
 
+// The block grows while the entry being appended lies in it.
+TEST(PathList, AppendingItsOwnEntriesWhileGrowing)
+{
+    const QStringList seeds = Awkward();
+    CPathList list(seeds);
+    QStringList expected = seeds;
+    for (qsizetype i = 0; i < 5000; ++i) {
+        list.append(list.StoredAt(i % seeds.size()));
+        expected.append(seeds.at(i % seeds.size()));
+    }
+    EXPECT_EQ(list.ToStrings(), expected);
+}
+
 } // namespace

@@ -94,6 +94,8 @@ public:
     void PlayCurrent();
     void UpdatePauseButton();
     int IsInPlaylist(QString path) const;
+    // The same for a path already in its stored form (CPathList::Key).
+    int IsInPlaylist(const CPathList::Stored& path) const;
     QString GetNextSong();
     void ShowPlayMode(int mode);
     void OnTitleClicked();

@@ -130,8 +130,7 @@ bool CSonviraDlg::AppendIfNew(const QString& path)
 
 bool CSonviraDlg::AppendIfNew(const CPathList::Stored& path)
 {
-    m_pathIndex.Sync(m_arrPaths);
-    if (m_pathIndex.Contains(m_arrPaths, path))
+    if (IsInPlaylist(path))
         return false;
     m_arrPaths.append(path);
     return true;

@@ -93,6 +93,12 @@ void CSonviraDlg::UpdatePauseButton()
 
 int CSonviraDlg::IsInPlaylist(QString path) const
 {
+    const CPathList::Key key(path);
+    return IsInPlaylist(key.Form());
+}
+
+int CSonviraDlg::IsInPlaylist(const CPathList::Stored& path) const
+{
     m_pathIndex.Sync(m_arrPaths);
     return m_pathIndex.Contains(m_arrPaths, path) ? 1 : 0;
 }

@@ -64,11 +64,6 @@ bool CPathIndex::PrefixUnchanged(const CPathList& paths) const
 
 void CPathIndex::NoteEnds(const CPathList& paths)
 {
-    if (m_indexed == 0) {
-        m_first = {};
-        m_last = {};
-        return;
-    }
     m_first.Take(paths.StoredAt(0));
     m_last.Take(paths.StoredAt(m_indexed - 1));
 }

@@ -33,6 +33,7 @@ public:
 
 private:
     bool PrefixUnchanged(const CPathList& paths) const;
+    // Called once at least one entry is indexed.
     void NoteEnds(const CPathList& paths);
     // Makes room for rows entries, keeping the table at most half full.
     void Reserve(const CPathList& paths, qsizetype rows);

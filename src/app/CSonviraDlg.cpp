@@ -58,6 +58,8 @@ CSonviraDlg::CSonviraDlg(const CSonviraOptions& options, QWidget* parent)
     if (!m_options.pluginDirs.isEmpty())
         m_mci.SetDecoderPluginDirs(m_options.pluginDirs);
 
+    // Before the controls: each is then polished once, in the skin, and none is restyled.
+    ApplySkin(QStringLiteral("science.she"));
     CreateControls();
     ConnectControls();
     SetUpPlaylistEditing();
@@ -207,7 +209,6 @@ void CSonviraDlg::OnInitDialog()
     LoadSettings();
     m_bPlaying = 0;
     m_bIconToggle = 1;
-    ApplySkin(QStringLiteral("science.she"));
     m_topmostLabel->SetShyText(QStringLiteral("置顶"));
     m_skinLabel->SetShyText(QStringLiteral("皮肤"));
     m_volumeLabel->setText(QString::number(m_volume->value() / 10));

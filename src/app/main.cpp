@@ -9,6 +9,7 @@
 #include "platform/CQtPrompts.h"
 #include "platform/CQtUrlOpener.h"
 #include "platform/CSingleInstance.h"
+#include "platform/DialogLayout.h"
 #include "platform/FileName.h"
 #include "shell/CSystemTrayIcon.h"
 
@@ -67,6 +68,10 @@ int main(int argc, char** argv)
     options.lyricsDir =
         CLrcFinder::OwnLyricsDir(location.IsInstalled(), QCoreApplication::applicationDirPath());
 
+    // Every window speaks in the dialog font. A control that meets the skin before it is
+    // polished resolves its rules against the application's font, which would otherwise load
+    // a second font before the first frame.
+    QApplication::setFont(DialogLayout::Font());
     CSonviraDlg dialog(options);
     CDesktopIntegration desktop(dialog, bus);
     instance.SetReceiver([&desktop](const QStringList& handed) { desktop.Activate(handed); });

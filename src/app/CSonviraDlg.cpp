@@ -6,6 +6,7 @@
 #include "lyrics/CDesktopLyrics.h"
 #include "lyrics/CLrcFinder.h"
 #include "platform/AppInfo.h"
+#include "platform/CFontConfigLoader.h"
 #include "platform/DialogLayout.h"
 #include "platform/IPrompts.h"
 #include "platform/OwnIcon.h"
@@ -52,14 +53,21 @@ CSonviraDlg::CSonviraDlg(const CSonviraOptions& options, QWidget* parent)
     // A caption and a close box only: no minimise or maximise box, as the player always looked.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    // The skin before the controls: each is then polished once, in the skin, and none is
+    // restyled. Polishing the window parses the skin's rules, while the fonts may still load.
+    ApplySkin(QStringLiteral("science.she"));
+    ensurePolished();
+    if (m_options.fontConfig != nullptr)
+        m_options.fontConfig->Wait();
     setFont(DialogLayout::Font());
+    // Every window speaks the dialog font. A control that meets the skin before it is polished
+    // resolves its rules against the application's font, which would load a second font.
+    QApplication::setFont(font());
     setMouseTracking(true);
     // Before the last song may be opened at start-up.
     if (!m_options.pluginDirs.isEmpty())
         m_mci.SetDecoderPluginDirs(m_options.pluginDirs);
 
-    // Before the controls: each is then polished once, in the skin, and none is restyled.
-    ApplySkin(QStringLiteral("science.she"));
     CreateControls();
     ConnectControls();
     SetUpPlaylistEditing();

@@ -33,6 +33,8 @@ class QTableView;
 
 // What the player window is given instead of reaching for globals: where its files live,
 // which sound output to use, and who answers its questions.
+class CFontConfigLoader;
+
 struct CSonviraOptions
 {
     IPrompts* prompts = nullptr;
@@ -54,6 +56,9 @@ struct CSonviraOptions
     // Reads the playlist on a worker and fills the list once the window is up; the resume of
     // the last song waits for it. Otherwise the list is read before the constructor returns.
     bool loadPlaylistLater = false;
+    // Loading the font configuration on a worker; the window waits for it before its first
+    // font. Null: Qt loads it when first asked.
+    CFontConfigLoader* fontConfig = nullptr;
 };
 
 // The player window: owns every piece of the program's state.

@@ -5,11 +5,11 @@
 #include "desktop/CDesktopIntegration.h"
 #include "lyrics/CLrcFinder.h"
 #include "platform/CDBusFileManager.h"
+#include "platform/CFontConfigLoader.h"
 #include "platform/CProgramLocation.h"
 #include "platform/CQtPrompts.h"
 #include "platform/CQtUrlOpener.h"
 #include "platform/CSingleInstance.h"
-#include "platform/DialogLayout.h"
 #include "platform/FileName.h"
 #include "shell/CSystemTrayIcon.h"
 
@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     // Read when the X11 connection opened; programs the player starts choose for themselves.
     if (framesOverSocket)
         qunsetenv("QT_XCB_NO_MITSHM");
+    // The environment is settled from here on (Qt's own start-up changes it too).
+    CFontConfigLoader fontConfig;
     CQtTranslations::Install(app,
                              CQtTranslations::SearchDirs(QCoreApplication::applicationDirPath()));
     // The window may hide in the tray; only the player's own exit ends the program.
@@ -65,13 +67,10 @@ int main(int argc, char** argv)
     options.skinDir = location.SkinDir();
     options.pluginDirs = location.PluginDirs();
     options.loadPlaylistLater = true;
+    options.fontConfig = &fontConfig;
     options.lyricsDir =
         CLrcFinder::OwnLyricsDir(location.IsInstalled(), QCoreApplication::applicationDirPath());
 
-    // Every window speaks in the dialog font. A control that meets the skin before it is
-    // polished resolves its rules against the application's font, which would otherwise load
-    // a second font before the first frame.
-    QApplication::setFont(DialogLayout::Font());
     CSonviraDlg dialog(options);
     CDesktopIntegration desktop(dialog, bus);
     instance.SetReceiver([&desktop](const QStringList& handed) { desktop.Activate(handed); });

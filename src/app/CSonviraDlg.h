@@ -15,6 +15,7 @@
 
 class CAdjustProgress;
 class CDesktopLyrics;
+class CFontConfigLoader;
 class CPlaylistModel;
 class QAbstractItemView;
 class CScrollStatic;
@@ -33,8 +34,6 @@ class QTableView;
 
 // What the player window is given instead of reaching for globals: where its files live,
 // which sound output to use, and who answers its questions.
-class CFontConfigLoader;
-
 struct CSonviraOptions
 {
     IPrompts* prompts = nullptr;

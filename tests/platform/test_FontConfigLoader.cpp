@@ -2,6 +2,7 @@
 #include "platform/CFontConfigLoader.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 TEST(FontConfigLoader, OneDroppedUnwaitedEndsCleanlyAndAWaitedOneLeavesQtItsFonts)

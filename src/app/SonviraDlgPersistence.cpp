@@ -70,7 +70,9 @@ void CSonviraDlg::AwaitPlaylist()
         return;
     qApp->removeEventFilter(this);
     TakePlaylist(m_playlistLoader.Take());
-    ResumeLastSong();
+    // An exit during the load wants the list for its save, not the song played.
+    if (!m_bDestroyed)
+        ResumeLastSong();
 }
 
 void CSonviraDlg::TakePlaylist(CPlaylistFile::Result result)

@@ -10,6 +10,7 @@
 #include "platform/CQtPrompts.h"
 #include "platform/CQtUrlOpener.h"
 #include "platform/CSingleInstance.h"
+#include "platform/CTerminationSignals.h"
 #include "platform/FileName.h"
 #include "shell/CSystemTrayIcon.h"
 
@@ -77,6 +78,10 @@ int main(int argc, char** argv)
     desktop.Open(paths);
     QObject::connect(&dialog, &QDialog::finished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // The end of a session closes the player as its own exit does, saving what it holds.
+    CTerminationSignals termination;
+    QObject::connect(&termination, &CTerminationSignals::requested, &desktop,
+                     &CDesktopIntegration::Quit);
     dialog.show();
     return QApplication::exec();
 }

@@ -25,6 +25,9 @@ public:
     // A later start's paths: the window comes to the front and opens them.
     void Activate(const QStringList& paths);
 
+    // Closes the player as its own exit does, a box left open cancelled first.
+    void Quit() { m_player.Quit(); }
+
     bool IsOnBus() const { return m_mpris.IsRegistered(); }
 
 private:

@@ -132,6 +132,25 @@ QString FileName::Decode(QByteArrayView bytes)
     return text;
 }
 
+bool FileName::IsWellFormed(QByteArrayView bytes)
+{
+    if (QtPrivate::isAscii(QLatin1StringView(bytes)))
+        return true;
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = SequenceLength(p + i, size - i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 QByteArray FileName::Encode(const QString& name)
 {
     const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());

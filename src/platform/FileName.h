@@ -14,6 +14,9 @@ namespace FileName
 {
 QString Decode(QByteArrayView bytes);
 QByteArray Encode(const QString& name);
+// True when every byte belongs to well-formed UTF-8: Decode then escapes none, and the text's
+// own UTF-8 is these very bytes.
+bool IsWellFormed(QByteArrayView bytes);
 
 // What the user reads: a path component that is not valid UTF-8 is shown decoded as GB18030,
 // the encoding such names come in on Chinese systems; everything else is shown as held.

@@ -37,28 +37,25 @@ public:
         return count;
     }
 
-    std::optional<QString> ReadPath()
+    // Appends the next record's path to paths; false when the file ends inside the record.
+    bool ReadPath(CPathList& paths)
     {
         const auto first = ReadU8();
         if (!first)
-            return std::nullopt;
+            return false;
         if (*first < kLongPrefix)
-            return ReadNarrow(*first);
+            return ReadNarrow(*first, paths);
         const auto second = ReadU16();
         if (!second)
-            return std::nullopt;
+            return false;
         if (*second == kWideMarker) {
             const auto chars = ReadLength();
-            if (!chars)
-                return std::nullopt;
-            return ReadWide(*chars);
+            return chars && ReadWide(*chars, paths);
         }
         if (*second < kLengthFollows)
-            return ReadNarrow(*second);
+            return ReadNarrow(*second, paths);
         const auto length = ReadU32();
-        if (!length)
-            return std::nullopt;
-        return ReadNarrow(*length);
+        return length && ReadNarrow(*length, paths);
     }
 
 private:
@@ -78,25 +75,32 @@ private:
         return ReadU32();
     }
 
-    std::optional<QString> ReadNarrow(quint32 length)
+    bool ReadNarrow(quint32 length, CPathList& paths)
     {
         if (Remaining() < qsizetype(length))
-            return std::nullopt;
-        const char* start = reinterpret_cast<const char*>(m_pData + m_nPos);
+            return false;
+        const QByteArrayView bytes(reinterpret_cast<const char*>(m_pData + m_nPos),
+                                   qsizetype(length));
         m_nPos += length;
-        return FileName::Decode(QByteArrayView(start, qsizetype(length)));
+        // A name in well-formed UTF-8 is held as those bytes; only the others need a text.
+        if (FileName::IsWellFormed(bytes))
+            paths.append(CPathList::Stored{bytes, false});
+        else
+            paths.append(FileName::Decode(bytes));
+        return true;
     }
 
-    std::optional<QString> ReadWide(quint32 chars)
+    bool ReadWide(quint32 chars, CPathList& paths)
     {
         if (Remaining() / 2 < qsizetype(chars))
-            return std::nullopt;
+            return false;
         QString path(qsizetype(chars), Qt::Uninitialized);
         char16_t* out = reinterpret_cast<char16_t*>(path.data());
         for (quint32 i = 0; i < chars; ++i)
             out[i] = qFromLittleEndian<quint16>(m_pData + m_nPos + 2 * qsizetype(i));
         m_nPos += 2 * qsizetype(chars);
-        return path;
+        paths.append(path);
+        return true;
     }
 
     std::optional<quint8> ReadU8()
@@ -143,7 +147,7 @@ void AppendLittleEndian32(QByteArray& out, quint32 value)
     out.append(bytes, 4);
 }
 
-void AppendRecord(QByteArray& out, const QByteArray& path)
+void AppendRecord(QByteArray& out, QByteArrayView path)
 {
     const qsizetype length = path.size();
     // QByteArray grows by only what an append needs; doubling keeps a long list linear.
@@ -181,8 +185,14 @@ QByteArray CPlaylistFile::Encode(const CPathList& paths)
 {
     QByteArray out;
     AppendLittleEndian32(out, quint32(paths.size()));
-    for (const QString& path : paths)
-        AppendRecord(out, FileName::Encode(path));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        // An entry held as UTF-8 holds its name's bytes already.
+        const CPathList::Stored stored = paths.StoredAt(i);
+        if (stored.wide)
+            AppendRecord(out, FileName::Encode(paths.at(i)));
+        else
+            AppendRecord(out, stored.bytes);
+    }
     return out;
 }
 
@@ -200,12 +210,10 @@ CPlaylistFile::Result CPlaylistFile::Decode(const QByteArray& bytes)
     result.paths.reserve(std::min<qsizetype>(std::max(*count, 0), reader.Remaining()),
                          reader.Remaining());
     for (qint32 i = 0; i < *count; ++i) {
-        auto path = reader.ReadPath();
-        if (!path) {
+        if (!reader.ReadPath(result.paths)) {
             result.status = Status::Damaged;
             break;
         }
-        result.paths.append(*path);
     }
     result.paths.squeeze();
     return result;

@@ -115,6 +115,29 @@ TEST_F(PlaylistLoadLaterTest, TheLastSongResumesOnceTheListIsIn)
     EXPECT_EQ(Cell(window, 250, CPlaylistModel::ColumnNumber), QStringLiteral("251"));
 }
 
+// An exit before the list is in takes the list for its save; the last song stays unplayed and
+// is still the one to resume next time.
+TEST_F(PlaylistLoadLaterTest, AnExitDuringTheLoadDoesNotStartTheLastSong)
+{
+    const QString song = TestMedia::Tone(QStringLiteral("wav"), 3.0);
+    const QStringList paths = ManyPaths(500) << song;
+    WriteFile(QStringLiteral("Default.xpl"), CPlaylistFile::Encode(paths));
+    WriteFile(
+        QStringLiteral("lanxiu.ini"),
+        QStringLiteral("[configuration]\nLastSong=%1\nLastSongFunctional=1\n").arg(song).toUtf8());
+
+    CSonviraDlg& window = Start();
+    ASSERT_TRUE(window.IsPlaylistPending());
+    window.done(0);
+    EXPECT_FALSE(window.IsPlaylistPending());
+    EXPECT_FALSE(window.m_mci.IsOpen());
+    EXPECT_EQ(window.m_bPlaying, 0);
+
+    dlg.reset();
+    EXPECT_EQ(CPlaylistFile::Load(ProgramFile(QStringLiteral("Default.xpl"))).paths, paths);
+    EXPECT_TRUE(ReadFile(QStringLiteral("lanxiu.ini")).contains(("LastSong=" + song).toUtf8()));
+}
+
 // A file from the command line or a second instance lands after the list, not in its place.
 TEST_F(PlaylistLoadLaterTest, PathsHandedOverDuringTheLoadFollowTheList)
 {

@@ -40,6 +40,17 @@ TEST_P(NameBytes, DecodeThenEncodeGivesTheSameBytes)
     }
 }
 
+// What the playlist file relies on to keep such a name as its bytes, unconverted.
+TEST_P(NameBytes, IsWellFormedExactlyWhenNoByteIsEscapedAndThenTheTextsUtf8IsTheBytes)
+{
+    const BytesCase& c = GetParam();
+    const QString held = FileName::Decode(c.bytes);
+    EXPECT_EQ(FileName::IsWellFormed(c.bytes), held.isValidUtf16()) << c.what;
+    if (FileName::IsWellFormed(c.bytes)) {
+        EXPECT_EQ(held.toUtf8(), c.bytes) << c.what;
+    }
+}
+
 const QString kEscapedGbk = Units(u"\xDCC7\x0EE8\xDCB4\xDCC9.mp3");
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,6 +83,8 @@ TEST(FileName, EveryByteValueAloneAndInPairsSurvives)
             const char pair[] = {char(a), char(b)};
             const QByteArray bytes(pair, 2);
             ASSERT_EQ(FileName::Encode(FileName::Decode(bytes)), bytes) << a << " " << b;
+            ASSERT_EQ(FileName::IsWellFormed(bytes), FileName::Decode(bytes).isValidUtf16())
+                << a << " " << b;
         }
     }
 }

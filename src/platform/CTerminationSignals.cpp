@@ -39,8 +39,8 @@ CTerminationSignals::CTerminationSignals(QObject* parent) : QObject(parent)
         return;
     m_readEnd = ends[0];
     g_writeEnd = ends[1];
-    m_notifier = new QSocketNotifier(m_readEnd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &CTerminationSignals::OnReadable);
+    auto* notifier = new QSocketNotifier(m_readEnd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &CTerminationSignals::OnReadable);
 
     static_assert(std::size(kSignals) == std::extent_v<decltype(m_previous)>);
     struct sigaction action = {};

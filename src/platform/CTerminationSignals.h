@@ -4,8 +4,6 @@
 
 #include <csignal>
 
-class QSocketNotifier;
-
 // Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the thread that made it, so a session
 // that ends (logout, shutdown, the terminal closed) closes the player the orderly way and its
 // playlist and settings are saved. A second one ends the program at once, as it would without
@@ -32,5 +30,4 @@ private:
     // SIGTERM, SIGINT and SIGHUP, in that order.
     struct sigaction m_previous[3] = {};
     int m_readEnd = -1;
-    QSocketNotifier* m_notifier = nullptr;
 };

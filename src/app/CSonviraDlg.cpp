@@ -46,7 +46,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, con
 } // namespace
 
 CSonviraDlg::CSonviraDlg(const CSonviraOptions& options, QWidget* parent)
-    : QDialog(parent), m_mci(options.output), m_options(options)
+    : QDialog(parent), m_options(options), m_player(options.output)
 {
     setWindowTitle(AppInfo::ProductName());
     setWindowIcon(OwnIcon::Load(138));
@@ -66,10 +66,11 @@ CSonviraDlg::CSonviraDlg(const CSonviraOptions& options, QWidget* parent)
     setMouseTracking(true);
     // Before the last song may be opened at start-up.
     if (!m_options.pluginDirs.isEmpty())
-        m_mci.SetDecoderPluginDirs(m_options.pluginDirs);
+        m_player.Device().SetDecoderPluginDirs(m_options.pluginDirs);
 
     CreateControls();
     ConnectControls();
+    ConnectPlayer();
     SetUpPlaylistEditing();
     OnInitDialog();
 }
@@ -164,7 +165,7 @@ void CSonviraDlg::CreateControls()
         m_backgroundMenu->addAction(QStringLiteral("关于%1(&A)...").arg(AppInfo::ProductName()));
     about->setObjectName(QStringLiteral("aboutAction"));
     connect(about, &QAction::triggered, this, [this] { OnSysCommand(kAboutCommand); });
-    m_lyrics = new CDesktopLyrics(m_mci,
+    m_lyrics = new CDesktopLyrics(m_player.Device(),
                                   m_options.lyricsDir.isEmpty()
                                       ? CLrcFinder::OwnLyricsDir(false, m_options.programDir)
                                       : m_options.lyricsDir,
@@ -204,18 +205,15 @@ void CSonviraDlg::ConnectControls()
     connect(m_topmostLabel, &CShyStatic::clicked, this, &CSonviraDlg::OnTopmostLabel);
     connect(m_skinLabel, &CShyStatic::clicked, this, &CSonviraDlg::OnSkinLabel);
     connect(&m_timer1, &QTimer::timeout, this, [this] { OnTimer(1); });
-    connect(&m_mci, &CMci::ended, this, &CSonviraDlg::OnSongEnded, Qt::QueuedConnection);
     connect(&m_timer2, &QTimer::timeout, this, [this] { OnTimer(2); });
 }
 
 void CSonviraDlg::OnInitDialog()
 {
     m_bVisible = 1;
-    m_bScanning = 0;
     // The range comes first: reading the settings sets the slider's position.
     m_volume->setRange(0, 1000);
     LoadSettings();
-    m_bPlaying = 0;
     m_bIconToggle = 1;
     m_topmostLabel->SetShyText(QStringLiteral("置顶"));
     m_skinLabel->SetShyText(QStringLiteral("皮肤"));
@@ -237,22 +235,16 @@ void CSonviraDlg::OnInitDialog()
     m_modeBar->setFocusPolicy(Qt::StrongFocus);
     m_modeBar->setValue(0);
 
-    m_arrPaths.clear();
-    if (m_options.loadPlaylistLater) {
-        connect(&m_playlistLoader, &CPlaylistLoader::loaded, this, &CSonviraDlg::AwaitPlaylist);
-        m_playlistLoader.Start(PlaylistPath());
-        // Whatever the user does first must meet the whole list, not the empty one.
+    // Whatever the user does first must meet the whole list, not the empty one.
+    if (m_options.loadPlaylistLater)
         qApp->installEventFilter(this);
-    } else {
-        LoadPlaylist();
-    }
+    m_player.LoadPlaylist(PlaylistPath(), m_options.loadPlaylistLater);
     SetTrayIcon();
-    ShowPlayMode(m_nPlayMode);
-    SetTitleText(kTitlePrompt);
+    ShowPlayMode(m_player.PlayMode());
     m_titleLabel->SetText(kTitlePrompt);
 
-    if (!IsPlaylistPending())
-        ResumeLastSong();
+    if (!m_player.IsPlaylistPending())
+        m_player.ResumeLastSong();
 }
 
 bool CSonviraDlg::eventFilter(QObject* watched, QEvent* event)
@@ -267,7 +259,7 @@ bool CSonviraDlg::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::Drop:
     case QEvent::Close:
-        AwaitPlaylist();
+        m_player.AwaitPlaylist();
         break;
     default:
         break;
@@ -284,10 +276,11 @@ void CSonviraDlg::done(int result)
 void CSonviraDlg::OnDestroy()
 {
     // The worker must be gone before the playlist is written.
-    StopScan();
+    m_player.StopScan();
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
+    m_player.Close();
     StopTick();
     m_timer2.stop();
     RemoveTrayIcon();
@@ -335,5 +328,15 @@ void CSonviraDlg::OnClickSongList()
     const int row = m_listSongs->currentIndex().row();
     if (row < 0)
         return;
-    m_strSelected = m_listModel->PathAt(row);
+    m_player.SetSelected(m_listModel->PathAt(row));
+}
+
+QString CSonviraDlg::LyricsText() const
+{
+    return m_lyrics->Text();
+}
+
+QString CSonviraDlg::TitleText() const
+{
+    return m_player.Title().isEmpty() ? kTitlePrompt : m_player.Title();
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "audio/CMci.h"
-#include "playlist/CFolderScanner.h"
-#include "playlist/CPathIndex.h"
-#include "playlist/CPlaylistLoader.h"
+#include "player/CPlayer.h"
 #include "shell/ITrayIcon.h"
 
 #include <QDialog>
@@ -60,7 +57,8 @@ struct CSonviraOptions
     CFontConfigLoader* fontConfig = nullptr;
 };
 
-// The player window: owns every piece of the program's state.
+// The player window: a view of the player core it owns. It shows the core's state and turns
+// the user's clicks into the core's verbs.
 class CSonviraDlg : public QDialog
 {
     Q_OBJECT
@@ -74,13 +72,12 @@ public:
     // Enter, Escape and the close box all come through here; the destruction sequence runs once.
     void done(int result) override;
 
+    CPlayer& Player() { return m_player; }
+    const CPlayer& Player() const { return m_player; }
+
     // --- what the desktop side asks of the window
     // Names path in the title, opens it and plays it, as a song the user opened.
     void OpenAndPlay(const QString& path);
-    // Plays on from share (0..1) of the song's length, as a click on the progress bar does.
-    void SeekToRatio(double share);
-    // Appends the paths not yet in the playlist and shows the list again if any were new.
-    void AppendPaths(const QStringList& paths);
     // Switches to play mode 0..3 as the mode bar would; another number is passed over.
     void SetPlayMode(int mode);
     // Shows a hidden or minimised window at the front, as a click on the tray icon does.
@@ -95,12 +92,6 @@ public:
     void OnAbout();
 
     // --- transport and play modes
-    void PlayCurrent();
-    void UpdatePauseButton();
-    int IsInPlaylist(QString path) const;
-    // The same for a path already in its stored form (CPathList::Key).
-    int IsInPlaylist(const CPathList::Stored& path) const;
-    QString GetNextSong();
     void ShowPlayMode(int mode);
     void OnTitleClicked();
     void OnPause();
@@ -112,9 +103,7 @@ public:
     void OnModeBarScroll();
     // The mode bar reported a user action (a QAbstractSlider::SliderAction).
     void OnModeBarAction(int action);
-    // Opens path on the device; on failure shows the "ERROR" box and returns false.
-    bool OpenSong(const QString& path);
-    // OpenSong, then PlayCurrent when it opened.
+    // The core's PlaySong.
     bool PlaySong(const QString& path);
 
     // --- playback tick, seek, volume, mute
@@ -128,7 +117,6 @@ public:
     void OnClickSongList();
     void OnAdd();
     void OnAddFile();
-    void AddSingleFile(const QString& path);
     void OnAddFolder();
     void OnDelete();
     void OnRemoveFromList();
@@ -140,19 +128,11 @@ public:
     void RemoveMissingEntries();
     // Starts scanning folder into the playlist; false while another scan runs.
     bool StartFolderScan(const QString& folder);
-    // Stops a running folder scan and waits for its worker; the playlist is then safe to save.
-    void StopScan();
-    bool IsScanRunning() const;
     void OnSongInfo();
 
     // --- persistence
     void LoadSettings();
     void SaveSettings();
-    void LoadPlaylist();
-    // A playlist still being read is taken now, waiting for the worker; every use of the list
-    // that may come before the worker's report goes through here.
-    void AwaitPlaylist();
-    bool IsPlaylistPending() const { return m_playlistLoader.IsPending(); }
     void SavePlaylist();
     QString SettingsPath() const;
     QString PlaylistPath() const;
@@ -169,23 +149,86 @@ public:
     void OnConfig();
     void StartTrayTimer();
 
-    // --- state, named as the rest of the program knows it
+    // The title text as the window shows it (control 1006's own text).
+    QString TitleText() const;
+    // The open song's words, one line each; empty without lyrics.
+    QString LyricsText() const;
+
+    const CSonviraOptions& Options() const { return m_options; }
+    IPrompts& Prompts() const { return *m_options.prompts; }
+
+signals:
+    // Playing, paused, stopped, another song or another play mode: for the desktop's media
+    // controls.
+    void stateChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Tests reach the window's controls and timers through this one seam.
+    friend class CSonviraDlgTestSeam;
+
+    void CreateControls();
+    void ConnectControls();
+    // --- the core shown (SonviraDlgTransport.cpp)
+    void ConnectPlayer();
+    void OnSongStarted();
+    void OnStopped();
+    // The pause button and the tick as the core's state asks.
+    void ShowState();
+    void ShowVolume(int volume);
+    void OnOpenFailed(const QString& reason, const QString& path);
+    // Time and progress bar from the device; the bar moves only when its filled pixel does.
+    void ShowPosition();
+    // Hidden to the tray or minimised: nobody sees a frame, so the tick draws none.
+    bool IsUnseen() const;
+    void StartTick();
+    void StopTick();
+    // Starts or stops m_timer1 as the core's song in hand and the window's visibility ask.
+    void UpdateTick();
+
+    // --- shell (SonviraDlgShell.cpp)
+    // The tray menu, and its items on the background menu too.
+    void SetUpTrayMenus();
+    void ConnectTrayMenu(const CTrayMenu& menu);
+    // While hidden: shows the window again once no notification area could bring it back.
+    void OnTrayWatch();
+    void OnTrayNotify(ITrayIcon::Mouse mouse);
+    void OnTraySkin();
+    void OnTrayConfig();
+    void OnTrayAbout();
+    void OnTrayExit();
+    // Sets the window's outer size, keeping its place.
+    void SetOuterSize(const QSize& size);
+    void SetStaysOnTop(bool onTop);
+
+    // --- playlist editing and the folder scan (SonviraDlgPlaylist.cpp)
+    void SetUpPlaylistEditing();
+    void RunPopup(QMenu& popup);
+    void RunPlaylistCommand(int command);
+    void OnScanStarted();
+    void OnScanProgress(const CScanProgress& progress);
+
+    // --- the playlist file (SonviraDlgPersistence.cpp)
+    // Shows the list read, and says once that a damaged file was kept.
+    void OnPlaylistTaken(CPlaylistFile::Status status);
+
+    CSonviraOptions m_options;
+    CPlayer m_player;
+
+    // --- state of the window itself
     int m_bAnimated = 1;
     quint32 m_nDelays = 0;
     int m_bAutoRun = 0;
-    int m_bLastSongFunctional = 0;
-    QString m_strLastSong;
     int m_bVisible = 1;
-    int m_bScanning = 0;
     int m_bIconToggle = 1;
-    int m_bPlaying = 0;
-    int m_nPlayMode = 0;
-    int m_nPathCount = 0;
-    CPathList m_arrPaths;
-    CPathList m_arrFiltered;
-    QString m_strSelected;
-    QString m_strScanFolder;
-    CMci m_mci;
 
     // --- controls (owned by the window through Qt parenting)
     CScrollStatic* m_titleLabel = nullptr; // 1006
@@ -213,98 +256,16 @@ public:
     CDesktopLyrics* m_lyrics = nullptr; // the song's lyrics, desktop lyrics
 
     QTimer m_timer1; // playback tick, 100 ms
-    // A song is in hand (playing, paused or just ended), so the playback tick is on; m_timer1
-    // runs only while the tick has work (UpdateTick).
-    bool m_bTicking = false;
     // Position and length in whole seconds as m_timeLabel shows them.
     std::pair<quint32, quint32> m_shownSeconds{UINT32_MAX, UINT32_MAX};
     QTimer m_timer2; // tray animation, m_nDelays ms
 
-    // The title text as the window shows it (control 1006's own text).
-    QString TitleText() const { return m_strTitle; }
-    void SetTitleText(const QString& text) { m_strTitle = text; }
-
-    const CSonviraOptions& Options() const { return m_options; }
-    IPrompts& Prompts() const { return *m_options.prompts; }
-
-signals:
-    // Playing, paused, stopped, another song or another play mode: for the desktop's media
-    // controls.
-    void stateChanged();
-    // A folder scan covered its whole tree (not after a stop request).
-    void scanFinished();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void CreateControls();
-    void ConnectControls();
-    // Time and progress bar from the device; the bar moves only when its filled pixel does.
-    void ShowPosition();
-    // Hidden to the tray or minimised: nobody sees a frame, so the tick draws none.
-    bool IsUnseen() const;
-    // The engine's word that the open song played to its end, on the window's thread.
-    void OnSongEnded();
-    // The tick's end check: at the song's end, or with nothing open, the next song by the play
-    // mode, or the stop.
-    void PlayOnIfEnded();
-    void StartTick();
-    void StopTick();
-    // Starts or stops m_timer1 as the tick's state and the window's visibility ask.
-    void UpdateTick();
-
-    // --- shell (SonviraDlgShell.cpp)
-    // The tray menu, and its items on the background menu too.
-    void SetUpTrayMenus();
-    void ConnectTrayMenu(const CTrayMenu& menu);
-    // While hidden: shows the window again once no notification area could bring it back.
-    void OnTrayWatch();
-    void OnTrayNotify(ITrayIcon::Mouse mouse);
-    void OnTraySkin();
-    void OnTrayConfig();
-    void OnTrayAbout();
-    void OnTrayExit();
-    // Sets the window's outer size, keeping its place.
-    void SetOuterSize(const QSize& size);
-    void SetStaysOnTop(bool onTop);
     ITrayIcon* m_tray = nullptr;
     CTrayMenu* m_trayMenu = nullptr;
     QTimer m_trayWatch;
 
-    CSonviraOptions m_options;
     QMenu* m_backgroundMenu = nullptr;
-    QString m_strTitle;
     bool m_bDestroyed = false;
     // The first frame has been painted (and the audio libraries asked for).
     bool m_bFirstFramePainted = false;
-
-    // --- playlist editing and the folder scan (SonviraDlgPlaylist.cpp)
-    void SetUpPlaylistEditing();
-    void RunPopup(QMenu& popup);
-    void RunPlaylistCommand(int command);
-    void OnScanEvents(const ScanBatch& events);
-    // Appends path to m_arrPaths unless it is there already; true when it was appended.
-    bool AppendIfNew(const QString& path);
-    bool AppendIfNew(const CPathList::Stored& path);
-    // Takes the first entry equal to path out of m_arrPaths, keeping the index in step.
-    void RemoveEntry(const QString& path);
-
-    // Beside m_arrPaths for IsInPlaylist; appends are picked up by itself, every other change
-    // of m_arrPaths is reported to it (Removed, Clear or Rebuild).
-    mutable CPathIndex m_pathIndex;
-    CFolderScanner m_scanner;
-
-    // --- the playlist file (SonviraDlgPersistence.cpp)
-    // Holds and shows the list read, and says once that a damaged file was kept.
-    void TakePlaylist(CPlaylistFile::Result result);
-    // When the settings ask for it, plays the last song on.
-    void ResumeLastSong();
-    CPlaylistLoader m_playlistLoader;
 };

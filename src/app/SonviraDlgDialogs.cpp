@@ -26,7 +26,7 @@ void CSonviraDlg::OnSongInfo()
 {
     // The tag is read and written with the song closed; the timers are left running, so the
     // playback tick takes the closed device for a finished song as usual.
-    m_mci.Stop();
-    CInfoDlg dlg(m_strSelected, Prompts(), this);
+    m_player.Device().Stop();
+    CInfoDlg dlg(m_player.Selected(), Prompts(), this);
     dlg.exec();
 }

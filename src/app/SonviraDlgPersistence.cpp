@@ -24,11 +24,9 @@ QString CSonviraDlg::PlaylistPath() const
 void CSonviraDlg::LoadSettings()
 {
     const CSettings settings = CSettingsFile::Load(SettingsPath());
-    m_nPlayMode = settings.nPlayMode;
-    m_volume->setValue(settings.nVolume);
-    m_strLastSong = settings.strLastSong;
+    // The volume slider follows the core's volume.
+    m_player.ApplySettings(settings);
     m_bAutoRun = settings.bAutoRun;
-    m_bLastSongFunctional = settings.bLastSongFunctional;
     m_bAnimated = settings.bAnimated;
     m_nDelays = settings.nDelays;
     m_lyrics->LoadState(SettingsPath());
@@ -39,10 +37,7 @@ void CSonviraDlg::SaveSettings()
     if (m_nDelays < CSettings::kShortestDelays)
         m_nDelays = CSettings::kShortestDelays;
     CSettings settings;
-    settings.nPlayMode = m_nPlayMode;
-    settings.nVolume = m_volume->value();
-    settings.strLastSong = m_strLastSong;
-    settings.bLastSongFunctional = m_bLastSongFunctional;
+    m_player.StoreSettings(settings);
     settings.bAutoRun = m_bAutoRun;
     settings.bAnimated = m_bAnimated;
     settings.nDelays = m_nDelays;
@@ -51,43 +46,18 @@ void CSonviraDlg::SaveSettings()
     m_lyrics->SaveState(SettingsPath());
 }
 
-void CSonviraDlg::LoadPlaylist()
+void CSonviraDlg::OnPlaylistTaken(CPlaylistFile::Status status)
 {
-    TakePlaylist(CPlaylistFile::Load(PlaylistPath()));
-}
-
-void CSonviraDlg::ResumeLastSong()
-{
-    if (m_bLastSongFunctional != 0 && !m_strLastSong.isEmpty()) {
-        OpenAndPlay(m_strLastSong);
-        UpdatePauseButton();
-    }
-}
-
-void CSonviraDlg::AwaitPlaylist()
-{
-    if (!IsPlaylistPending())
-        return;
     qApp->removeEventFilter(this);
-    TakePlaylist(m_playlistLoader.Take());
-    // An exit during the load wants the list for its save, not the song played.
-    if (!m_bDestroyed)
-        ResumeLastSong();
-}
-
-void CSonviraDlg::TakePlaylist(CPlaylistFile::Result result)
-{
-    m_arrPaths = std::move(result.paths);
-    m_nPathCount = static_cast<int>(m_arrPaths.size());
-    FillList(m_arrPaths);
-    if (result.status != CPlaylistFile::Status::Damaged)
+    FillList(m_player.Paths());
+    if (status != CPlaylistFile::Status::Damaged)
         return;
     const QString path = PlaylistPath();
     // Keep what the user had before the exit save replaces the file, and say so once.
     const bool kept = CPlaylistFile::KeepBackup(path);
     QString text = QStringLiteral("播放列表文件“%1”已损坏，已读出其中完整的 %2 首歌曲。")
                        .arg(QDir::toNativeSeparators(path))
-                       .arg(m_nPathCount);
+                       .arg(m_player.Paths().size());
     if (kept)
         text += QStringLiteral("\n原文件已另存为“%1”。")
                     .arg(QDir::toNativeSeparators(CPlaylistFile::BackupPath(path)));
@@ -97,8 +67,7 @@ void CSonviraDlg::TakePlaylist(CPlaylistFile::Result result)
 void CSonviraDlg::SavePlaylist()
 {
     // Never the empty list of a load still under way over the real one.
-    AwaitPlaylist();
-    m_nPathCount = static_cast<int>(m_arrPaths.size());
-    if (!CPlaylistFile::Save(PlaylistPath(), m_arrPaths))
+    m_player.AwaitPlaylist();
+    if (!CPlaylistFile::Save(PlaylistPath(), m_player.Paths()))
         qCInfo(lcFiles) << "not saved:" << PlaylistPath();
 }

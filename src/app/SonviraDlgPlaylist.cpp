@@ -32,8 +32,18 @@ QString AddedTitle(int rows)
 
 void CSonviraDlg::SetUpPlaylistEditing()
 {
-    connect(&m_scanner, &CFolderScanner::eventsFound, this, &CSonviraDlg::OnScanEvents);
-    connect(&m_scanner, &CFolderScanner::finished, this, &CSonviraDlg::scanFinished);
+    connect(&m_player, &CPlayer::scanStarted, this, &CSonviraDlg::OnScanStarted);
+    connect(&m_player, &CPlayer::scanProgress, this, &CSonviraDlg::OnScanProgress);
+    connect(&m_player, &CPlayer::listChanged, this, [this] { FillList(m_player.Paths()); });
+    connect(&m_player, &CPlayer::playlistTaken, this, &CSonviraDlg::OnPlaylistTaken);
+    connect(&m_player, &CPlayer::alreadyListed, this, [this] {
+        Prompts().Message(this, QStringLiteral("孩纸。这首歌已在播放列表里了哈。。"),
+                          QStringLiteral("澜岫叨语"));
+    });
+    m_player.SetCursorSong([this] {
+        const int row = m_listSongs->currentIndex().row();
+        return row >= 0 ? m_listModel->PathAt(row) : QString();
+    });
     auto* songInfo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), this);
     songInfo->setObjectName(QStringLiteral("songInfoShortcut"));
     connect(songInfo, &QShortcut::activated, this, &CSonviraDlg::OnSongInfo);
@@ -88,8 +98,7 @@ void CSonviraDlg::OnAdd()
     // The button reads "停！": this click is the stop request.
     m_addButton->setText(kAddText);
     setWindowTitle(kAppTitle);
-    m_bScanning = 0;
-    m_scanner.RequestStop();
+    m_player.RequestScanStop();
 }
 
 void CSonviraDlg::OnAddFile()
@@ -98,42 +107,7 @@ void CSonviraDlg::OnAddFile()
                                             QStringLiteral("*.mp3"), QStringLiteral("mp3"));
     if (path.isEmpty())
         return;
-    AddSingleFile(path);
-}
-
-void CSonviraDlg::AddSingleFile(const QString& path)
-{
-    if (IsInPlaylist(path)) {
-        Prompts().Message(this, QStringLiteral("孩纸。这首歌已在播放列表里了哈。。"),
-                          QStringLiteral("澜岫叨语"));
-        return;
-    }
-    AppendPaths({path});
-}
-
-void CSonviraDlg::AppendPaths(const QStringList& paths)
-{
-    AwaitPlaylist();
-    bool added = false;
-    for (const QString& path : paths)
-        added = AppendIfNew(path) || added;
-    if (added)
-        FillList(m_arrPaths);
-}
-
-bool CSonviraDlg::AppendIfNew(const QString& path)
-{
-    // The path is turned into its stored form once, for both the look-up and the append.
-    const CPathList::Key key(path);
-    return AppendIfNew(key.Form());
-}
-
-bool CSonviraDlg::AppendIfNew(const CPathList::Stored& path)
-{
-    if (IsInPlaylist(path))
-        return false;
-    m_arrPaths.append(path);
-    return true;
+    m_player.AddSingleFile(path);
 }
 
 QAbstractItemView& CSonviraDlg::PlaylistView() const
@@ -144,7 +118,7 @@ QAbstractItemView& CSonviraDlg::PlaylistView() const
 void CSonviraDlg::OnAddFolder()
 {
     // One scan at a time: a second request while one runs is refused without a word.
-    if (m_scanner.IsRunning())
+    if (m_player.IsScanRunning())
         return;
     // No owner: the folder dialog does not belong to the player window.
     const QString folder = Prompts().ChooseFolder(nullptr, QStringLiteral("选择对话框"));
@@ -154,76 +128,32 @@ void CSonviraDlg::OnAddFolder()
 
 bool CSonviraDlg::StartFolderScan(const QString& folder)
 {
-    AwaitPlaylist();
-    if (m_scanner.IsRunning())
-        return false;
-    m_strScanFolder = folder;
-    m_pathIndex.Sync(m_arrPaths);
-    // The worker gets its own copy of the index, to pass over folders already in the
-    // playlist; every found file is tested again here against the live playlist.
-    if (!m_scanner.Start(m_strScanFolder, m_arrPaths, m_pathIndex))
-        return false;
-    m_bScanning = 1;
+    return m_player.StartFolderScan(folder);
+}
+
+void CSonviraDlg::OnScanStarted()
+{
     setWindowTitle(kSearchingTitle);
     m_addButton->setText(kStopText);
-    return true;
 }
 
-void CSonviraDlg::OnScanEvents(const ScanBatch& events)
+void CSonviraDlg::OnScanProgress(const CScanProgress& progress)
 {
-    // Only the last title of a batch could ever be seen, so the window is told once.
-    const QString* title = nullptr;
-    bool enteredFolder = false;
-    bool lastWasFile = false;
-    const qsizetype firstAdded = m_arrPaths.size();
-    for (qsizetype i = 0; i < events.size(); ++i) {
-        switch (events.kinds.at(i)) {
-        case ScanEvent::Kind::EnterFolder:
-            title = &kSearchingTitle;
-            enteredFolder = true;
-            lastWasFile = false;
-            break;
-        case ScanEvent::Kind::LeaveFolder:
-            title = &kAppTitle;
-            lastWasFile = false;
-            break;
-        case ScanEvent::Kind::Found:
-            if (AppendIfNew(events.paths.StoredAt(i)))
-                lastWasFile = true;
-            break;
-        }
-    }
     // Rows go after whatever the view shows, filter results included, numbered on from there.
-    m_listModel->AppendPaths(m_arrPaths, firstAdded);
-    if (enteredFolder)
+    m_listModel->AppendPaths(m_player.Paths(), progress.firstAdded);
+    if (progress.enteredFolder)
         m_addButton->setText(kStopText);
-    if (lastWasFile)
+    // Only the last title of a batch could ever be seen, so the window is told once.
+    if (progress.lastWasFile)
         setWindowTitle(AddedTitle(m_listModel->rowCount()));
-    else if (title != nullptr)
-        setWindowTitle(*title);
-}
-
-void CSonviraDlg::StopScan()
-{
-    m_scanner.Stop();
-}
-
-bool CSonviraDlg::IsScanRunning() const
-{
-    return m_scanner.IsRunning();
+    else if (progress.anyFolderStep)
+        setWindowTitle(progress.lastStepEntered ? kSearchingTitle : kAppTitle);
 }
 
 void CSonviraDlg::OnDelete()
 {
     const auto menu = CPlaylistMenu::Create(this, false);
     RunPopup(*CPlaylistMenu::DeletePopup(*menu));
-}
-
-void CSonviraDlg::RemoveEntry(const QString& path)
-{
-    m_pathIndex.Sync(m_arrPaths);
-    if (m_arrPaths.removeOne(path))
-        m_pathIndex.Removed();
 }
 
 void CSonviraDlg::OnRemoveFromList()
@@ -234,8 +164,8 @@ void CSonviraDlg::OnRemoveFromList()
     // The row's own path, not its position: the view may show filter results.
     const QString path = m_listModel->PathAt(row);
     m_listModel->RemoveRowAt(row);
-    RemoveEntry(path);
-    FillList(m_arrPaths);
+    m_player.RemoveEntry(path);
+    FillList(m_player.Paths());
 }
 
 void CSonviraDlg::OnDeleteFile()
@@ -245,7 +175,7 @@ void CSonviraDlg::OnDeleteFile()
         return;
     const QString path = m_listModel->PathAt(row);
     // The entry leaves the playlist before the question: No keeps the file, not the entry.
-    RemoveEntry(path);
+    m_player.RemoveEntry(path);
     m_listModel->RemoveRowAt(row);
     if (Prompts().AskYesNo(this, QStringLiteral("确认删除文件..."), QStringLiteral("Really??"),
                            IPrompts::Icon::Question)) {
@@ -257,8 +187,7 @@ void CSonviraDlg::OnDeleteFile()
 void CSonviraDlg::OnClear()
 {
     m_listModel->Clear();
-    m_arrPaths.clear();
-    m_pathIndex.Clear();
+    m_player.ClearPaths();
 }
 
 void CSonviraDlg::OnRclickSongList()
@@ -277,15 +206,13 @@ void CSonviraDlg::OnOpenFileLocation()
 
 void CSonviraDlg::OnChangeFilter()
 {
-    m_arrFiltered = CPathFilter::Apply(m_arrPaths, m_filterEdit->text());
-    FillList(m_arrFiltered);
+    FillList(CPathFilter::Apply(m_player.Paths(), m_filterEdit->text()));
 }
 
 void CSonviraDlg::RemoveMissingEntries()
 {
-    AwaitPlaylist();
+    m_player.AwaitPlaylist();
     // Each row shown is looked at once; a missing file takes the first equal entry with it.
-    // Counting first and removing in one pass keeps a long list linear.
     QHash<QString, int> toRemove;
     for (int row = 0; row < m_listModel->rowCount(); ++row) {
         const QString path = m_listModel->PathAt(row);
@@ -294,17 +221,6 @@ void CSonviraDlg::RemoveMissingEntries()
     }
     if (toRemove.isEmpty())
         return;
-    CPathList kept;
-    for (const QString& path : m_arrPaths) {
-        const auto it = toRemove.find(path);
-        if (it != toRemove.end() && it.value() > 0) {
-            --it.value();
-            continue;
-        }
-        kept.append(path);
-    }
-    kept.squeeze();
-    m_arrPaths = std::move(kept);
-    m_pathIndex.Rebuild(m_arrPaths);
-    FillList(m_arrPaths);
+    m_player.RemoveMissing(toRemove);
+    FillList(m_player.Paths());
 }

@@ -93,10 +93,10 @@ void CSonviraDlg::RemoveTrayIcon()
 
 void CSonviraDlg::AnimateTray()
 {
-    if (m_bAnimated == 0 || m_bPlaying == 0 || m_tray == nullptr)
+    if (m_bAnimated == 0 || !m_player.IsPlaying() || m_tray == nullptr)
         return;
     m_tray->Notify(ITrayIcon::Request::Modify, m_bIconToggle == 1 ? kSwungIcon : kProgramIcon,
-                   TrayTip::Cut(FileName::Display(m_mci.GetPath())));
+                   TrayTip::Cut(FileName::Display(m_player.CurrentPath())));
     m_bIconToggle = m_bIconToggle == 1 ? 0 : 1;
 }
 
@@ -245,11 +245,13 @@ void CSonviraDlg::ApplySkin(const QString& fileName)
 
 void CSonviraDlg::OnConfig()
 {
-    CConfDialog dialog({m_bAutoRun, m_bLastSongFunctional, m_bAnimated, m_nDelays}, Prompts(),
+    int lastSongFunctional = m_player.ResumesLastSong() ? 1 : 0;
+    CConfDialog dialog({m_bAutoRun, lastSongFunctional, m_bAnimated, m_nDelays}, Prompts(),
                        CAutoRun(AppInfo::ExecutablePath()));
     dialog.exec();
+    m_player.SetResumesLastSong(lastSongFunctional != 0);
     // A song in hand (playing or paused) swings, or stops swinging, as just chosen.
-    if (m_bTicking)
+    if (m_player.IsInHand())
         StartTrayTimer();
 }
 

@@ -1,5 +1,6 @@
-// The player window's transport: opening and starting songs, pause, stop, previous and next,
-// the play modes, the playback tick, seek, volume and mute.
+// The player window's transport: what the player core does with the song in hand, shown, and
+// the user's clicks on the transport, the play modes, the progress bar and the volume turned
+// into the core's verbs.
 #include "app/CAdjustProgress.h"
 #include "app/CSonviraDlg.h"
 #include "app/WindowTexts.h"
@@ -20,55 +21,72 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <ctime>
 
 using WindowTexts::kPauseText;
 using WindowTexts::kResumeText;
 using WindowTexts::kTitlePrompt;
 
-bool CSonviraDlg::OpenSong(const QString& path)
+void CSonviraDlg::ConnectPlayer()
 {
-    QString reason;
-    if (m_mci.Open(path, &reason))
-        return true;
-    // The song could not start: the player goes idle (timers too, so no tick arrives while the
-    // box is up) and stays usable.
-    OnStop();
-    // The engine names the file as the program holds it; the box shows it as the list does.
-    reason.replace(path, FileName::Display(path));
-    Prompts().Message(this, reason, QStringLiteral("ERROR"), IPrompts::Icon::Error);
-    return false;
+    connect(&m_player, &CPlayer::songStarted, this, &CSonviraDlg::OnSongStarted);
+    connect(&m_player, &CPlayer::stopped, this, &CSonviraDlg::OnStopped);
+    connect(&m_player, &CPlayer::songEnded, this,
+            [this](const QString& next) { m_titleLabel->SetText(next); });
+    connect(&m_player, &CPlayer::stateChanged, this, &CSonviraDlg::ShowState);
+    connect(&m_player, &CPlayer::volumeChanged, this, &CSonviraDlg::ShowVolume);
+    connect(&m_player, &CPlayer::openFailed, this, &CSonviraDlg::OnOpenFailed);
+    connect(&m_player, &CPlayer::boundaryReached, this, [this](CPlayer::Boundary boundary) {
+        Prompts().Message(this,
+                          boundary == CPlayer::Boundary::First
+                              ? QStringLiteral("已经是第一首歌曲咯...")
+                              : QStringLiteral("已经是最后一首歌曲咯..."),
+                          QString());
+    });
 }
 
 bool CSonviraDlg::PlaySong(const QString& path)
 {
-    if (!OpenSong(path))
-        return false;
-    PlayCurrent();
-    return true;
+    return m_player.PlaySong(path);
 }
 
 void CSonviraDlg::OpenAndPlay(const QString& path)
 {
-    AwaitPlaylist();
-    SetTitleText(path);
-    PlaySong(path);
+    m_player.OpenAndPlay(path);
 }
 
-void CSonviraDlg::PlayCurrent()
+void CSonviraDlg::OnOpenFailed(const QString& reason, const QString& path)
 {
-    m_mci.Play();
-    m_mci.SetVolume(m_volume->value());
+    // The engine names the file as the program holds it; the box shows it as the list does.
+    QString text = reason;
+    text.replace(path, FileName::Display(path));
+    Prompts().Message(this, text, QStringLiteral("ERROR"), IPrompts::Icon::Error);
+}
+
+void CSonviraDlg::OnSongStarted()
+{
     StartTick();
     StartTrayTimer();
     m_titleLabel->StartScroll(2, 100);
     m_titleLabel->SetDirection(0);
     m_titleLabel->SetPosY(0);
-    m_titleLabel->SetText(FileName::Display(m_mci.GetPath()));
-    m_bPlaying = 1;
-    m_pauseButton->setText(kPauseText);
-    m_strLastSong = m_mci.GetPath();
-    UpdatePauseButton();
+    m_titleLabel->SetText(FileName::Display(m_player.CurrentPath()));
+}
+
+void CSonviraDlg::OnStopped()
+{
+    m_titleLabel->StopScroll();
+    m_titleLabel->SetText(kTitlePrompt);
+    StopTick();
+    m_timer2.stop();
+    m_progress->setValue(0);
+}
+
+void CSonviraDlg::ShowState()
+{
+    m_pauseButton->setText(m_player.IsPauseOffered() ? kPauseText : kResumeText);
+    m_pauseButton->setEnabled(m_player.CanPause());
+    // Nothing open after an end that found no next song: a hidden window needs its tick back.
+    UpdateTick();
     emit stateChanged();
 }
 
@@ -84,32 +102,6 @@ void CSonviraDlg::StartTrayTimer()
     // swing the icon every few milliseconds.
     m_timer2.start(
         static_cast<int>(std::clamp<quint32>(m_nDelays, CSettings::kShortestDelays, INT32_MAX)));
-}
-
-void CSonviraDlg::UpdatePauseButton()
-{
-    m_pauseButton->setEnabled(m_bPlaying != 0);
-}
-
-int CSonviraDlg::IsInPlaylist(QString path) const
-{
-    const CPathList::Key key(path);
-    return IsInPlaylist(key.Form());
-}
-
-int CSonviraDlg::IsInPlaylist(const CPathList::Stored& path) const
-{
-    m_pathIndex.Sync(m_arrPaths);
-    return m_pathIndex.Contains(m_arrPaths, path) ? 1 : 0;
-}
-
-QString CSonviraDlg::GetNextSong()
-{
-    AwaitPlaylist();
-    // Seeded with the time in whole seconds on every call, so two draws within one second
-    // pick the same entry.
-    return CPlayOrder::NextSong(m_nPlayMode, m_arrPaths, m_mci.GetPath(),
-                                static_cast<quint32>(std::time(nullptr)));
 }
 
 void CSonviraDlg::ShowPlayMode(int mode)
@@ -131,14 +123,13 @@ void CSonviraDlg::OnModeBarAction(int action)
                       action == QAbstractSlider::SliderPageStepSub ||
                       (action == QAbstractSlider::SliderMove && !dragged);
     const int p = m_modeBar->value();
-    if (!step || p == CPlayOrder::BarPosition(m_nPlayMode)) {
+    if (!step || p == CPlayOrder::BarPosition(m_player.PlayMode())) {
         OnModeBarScroll();
         return;
     }
-    const int mode = CPlayOrder::StepTowards(m_nPlayMode, p);
-    m_nPlayMode = mode;
+    const int mode = CPlayOrder::StepTowards(m_player.PlayMode(), p);
     ShowPlayMode(mode);
-    emit stateChanged();
+    m_player.SetPlayMode(mode);
 }
 
 void CSonviraDlg::SetPlayMode(int mode)
@@ -153,72 +144,37 @@ void CSonviraDlg::SetPlayMode(int mode)
 void CSonviraDlg::OnModeBarScroll()
 {
     const int mode = CPlayOrder::ModeAt(m_modeBar->value());
-    m_nPlayMode = mode;
     ShowPlayMode(mode);
-    emit stateChanged();
+    m_player.SetPlayMode(mode);
 }
 
 void CSonviraDlg::OnTitleClicked()
 {
     const QString path = Prompts().OpenFile(this);
-    if (path.isEmpty() || IsInPlaylist(path))
+    if (path.isEmpty() || m_player.IsInPlaylist(path))
         return;
-    AppendPaths({path});
-    OpenAndPlay(path);
+    m_player.AppendPaths({path});
+    m_player.OpenAndPlay(path);
 }
 
 void CSonviraDlg::OnPause()
 {
-    if (m_pauseButton->text() == kPauseText) {
-        m_mci.Pause();
-        m_bPlaying = 0;
-        m_pauseButton->setText(kResumeText);
-    } else {
-        m_mci.Resume();
-        m_bPlaying = 1;
-        m_pauseButton->setText(kPauseText);
-    }
-    emit stateChanged();
+    m_player.OnPause();
 }
 
 void CSonviraDlg::OnStop()
 {
-    m_mci.Stop();
-    m_titleLabel->StopScroll();
-    m_titleLabel->SetText(kTitlePrompt);
-    SetTitleText(kTitlePrompt);
-    StopTick();
-    m_timer2.stop();
-    m_progress->setValue(0);
-    m_bPlaying = 0;
-    UpdatePauseButton();
-    emit stateChanged();
+    m_player.Stop();
 }
 
 void CSonviraDlg::OnPrev()
 {
-    // With duplicate entries a later match moves back again, as the walk always did.
-    for (qsizetype i = m_arrPaths.indexOf(m_mci.GetPath()); i >= 0;
-         i = m_arrPaths.indexOf(m_mci.GetPath(), i + 1)) {
-        if (i == 0) {
-            Prompts().Message(this, QStringLiteral("已经是第一首歌曲咯..."), QString());
-        } else {
-            if (!PlaySong(m_arrPaths.at(i - 1)))
-                return;
-        }
-    }
+    m_player.OnPrev();
 }
 
 void CSonviraDlg::OnNext()
 {
-    const qsizetype i = m_arrPaths.indexOf(m_mci.GetPath());
-    if (i < 0)
-        return;
-    if (i == m_arrPaths.size() - 1) {
-        Prompts().Message(this, QStringLiteral("已经是最后一首歌曲咯..."), QString());
-        return;
-    }
-    PlaySong(m_arrPaths.at(i + 1));
+    m_player.OnNext();
 }
 
 void CSonviraDlg::OnDblclkSongList()
@@ -231,8 +187,8 @@ void CSonviraDlg::OnPlaySelected()
     const int row = m_listSongs->currentIndex().row();
     if (row < 0)
         return;
-    m_strSelected = m_listModel->PathAt(row);
-    PlaySong(m_strSelected);
+    m_player.SetSelected(m_listModel->PathAt(row));
+    m_player.PlaySong(m_player.Selected());
 }
 
 void CSonviraDlg::OnTimer(int id)
@@ -248,39 +204,11 @@ void CSonviraDlg::OnTimer(int id)
         m_titleLabel->Step();
         ShowPosition();
     }
-    PlayOnIfEnded();
-}
-
-void CSonviraDlg::OnSongEnded()
-{
-    // The news may be stale (a stop came first, or another song opened): then the check below
-    // finds nothing to do, or the tick is off.
-    if (m_bTicking)
-        PlayOnIfEnded();
-}
-
-void CSonviraDlg::PlayOnIfEnded()
-{
-    // The song has ended when the device says it reached the end of the media, or when
-    // nothing is open any more.
-    if (m_mci.IsOpen() && !m_mci.IsAtEnd())
-        return;
-    const QString next = GetNextSong();
-    m_titleLabel->SetText(next);
-    if (next.isEmpty()) {
-        m_mci.Stop();
-        m_bPlaying = 0;
-        emit stateChanged();
-        // Nothing is open now, so no end will be signalled: a hidden window needs its tick back.
-        UpdateTick();
-        return;
-    }
-    PlaySong(next);
+    m_player.PlayOnIfEnded();
 }
 
 void CSonviraDlg::StartTick()
 {
-    m_bTicking = true;
     // A new song's first tick comes a whole interval after its start.
     m_timer1.stop();
     UpdateTick();
@@ -288,7 +216,6 @@ void CSonviraDlg::StartTick()
 
 void CSonviraDlg::StopTick()
 {
-    m_bTicking = false;
     m_timer1.stop();
 }
 
@@ -297,7 +224,7 @@ void CSonviraDlg::UpdateTick()
     // Unseen, the tick would only watch for the end, which the engine signals while a song is
     // open; with nothing open (after an end that found no next song) only the tick notices
     // that a new play mode now has one.
-    const bool run = m_bTicking && (!IsUnseen() || !m_mci.IsOpen());
+    const bool run = m_player.IsInHand() && (!IsUnseen() || !m_player.Device().IsOpen());
     if (!run)
         m_timer1.stop();
     else if (!m_timer1.isActive())
@@ -306,8 +233,9 @@ void CSonviraDlg::UpdateTick()
 
 void CSonviraDlg::ShowPosition()
 {
-    const quint32 pos = m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
-    const quint32 len = m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+    const CMci& mci = m_player.Device();
+    const quint32 pos = mci.GetStatus(CMci::MCI_STATUS_POSITION);
+    const quint32 len = mci.GetStatus(CMci::MCI_STATUS_LENGTH);
     // The text moves once a second: formatting it on every tick would cost more than the check.
     if (const std::pair<quint32, quint32> seconds{pos / 1000, len / 1000};
         seconds != m_shownSeconds) {
@@ -337,7 +265,7 @@ void CSonviraDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // What the hidden window left out, before the first frame.
-    if (m_bTicking)
+    if (m_player.IsInHand())
         ShowPosition();
     UpdateTick();
 }
@@ -350,7 +278,7 @@ void CSonviraDlg::paintEvent(QPaintEvent* event)
     m_bFirstFramePainted = true;
     // Once the first frame is out (queued: after it is flushed), the libraries playback needs
     // load beside the running window instead of competing with its start.
-    QTimer::singleShot(0, this, [this] { m_mci.PreloadLibraries(); });
+    QTimer::singleShot(0, this, [this] { m_player.Device().PreloadLibraries(); });
 }
 
 void CSonviraDlg::changeEvent(QEvent* event)
@@ -359,43 +287,30 @@ void CSonviraDlg::changeEvent(QEvent* event)
     if (event->type() != QEvent::WindowStateChange)
         return;
     // Restored from minimised: as when shown again.
-    if (m_bTicking && !m_timer1.isActive() && !IsUnseen())
+    if (m_player.IsInHand() && !m_timer1.isActive() && !IsUnseen())
         ShowPosition();
     UpdateTick();
 }
 
 void CSonviraDlg::OnSeekRequest()
 {
-    SeekToRatio(m_progress->m_fRatio);
-}
-
-void CSonviraDlg::SeekToRatio(double share)
-{
-    if (!m_mci.IsOpen())
-        return;
-    const quint32 length = m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
-    // Bounded, since a negative or oversized double converted to quint32 is undefined.
-    const double ratio = std::clamp(share, 0.0, 1.0);
-    const auto target = static_cast<quint32>(static_cast<double>(length) * ratio);
-    m_mci.Seek(target);
-    m_mci.Resume();
-    m_mci.Play();
-    // The seek leaves the sound playing, so the window says so too.
-    m_bPlaying = 1;
-    m_pauseButton->setText(kPauseText);
-    UpdatePauseButton();
-    emit stateChanged();
+    m_player.SeekToRatio(m_progress->m_fRatio);
 }
 
 void CSonviraDlg::OnVolumeScroll(int position)
 {
-    m_mci.SetVolume(position);
+    m_player.SetVolume(position);
     m_volumeLabel->setText(QString::number(position / 10));
+}
+
+void CSonviraDlg::ShowVolume(int volume)
+{
+    m_volume->setValue(volume);
+    m_volumeLabel->setText(QString::number(volume / 10));
 }
 
 void CSonviraDlg::OnMute()
 {
-    m_mci.SetVolume(0);
-    m_volume->setValue(0);
-    m_volumeLabel->setText(QStringLiteral("0"));
+    // The slider and its label follow the core's volume.
+    m_player.Mute();
 }

@@ -6,8 +6,11 @@
 
 CDesktopIntegration::CDesktopIntegration(CSonviraDlg& dlg, const QDBusConnection& bus,
                                          QObject* parent)
-    : QObject(parent), m_opener(dlg), m_player(dlg, m_opener), m_mpris(m_player),
-      m_drop(dlg.PlaylistView(), m_opener)
+    : QObject(parent), m_opener(dlg.Player()),
+      m_player(dlg.Player(), m_opener,
+               {[&dlg] { dlg.ShowFromTray(); }, [&dlg] { dlg.done(0); },
+                [&dlg] { return dlg.LyricsText(); }, &dlg}),
+      m_mpris(m_player), m_drop(dlg.PlaylistView(), m_opener)
 {
     connect(&m_player, &CSonviraMediaPlayer::stateChanged, &m_mpris, &CMprisService::Refresh);
     connect(&m_player, &CSonviraMediaPlayer::seeked, &m_mpris, &CMprisService::NotifySeeked);

@@ -1,12 +1,12 @@
 #include "desktop/CPathOpener.h"
 
-#include "app/CSonviraDlg.h"
 #include "platform/FileName.h"
+#include "player/CPlayer.h"
 #include "playlist/MusicTypes.h"
 
-CPathOpener::CPathOpener(CSonviraDlg& dlg, QObject* parent) : QObject(parent), m_dlg(dlg)
+CPathOpener::CPathOpener(CPlayer& player, QObject* parent) : QObject(parent), m_player(player)
 {
-    connect(&m_dlg, &CSonviraDlg::scanFinished, this, &CPathOpener::OnScanFinished);
+    connect(&m_player, &CPlayer::scanFinished, this, &CPathOpener::OnScanFinished);
 }
 
 void CPathOpener::Open(const QStringList& paths)
@@ -15,11 +15,11 @@ void CPathOpener::Open(const QStringList& paths)
     QStringList files;
     for (const QString& path : paths)
         (FileName::IsFolder(path) ? folders : files).append(path);
-    m_dlg.AppendPaths(files);
+    m_player.AppendPaths(files);
     QueueFolders(folders);
     // Played the way a file opened from the title is played; one already listed plays too.
     if (!files.isEmpty())
-        m_dlg.OpenAndPlay(files.first());
+        m_player.OpenAndPlay(files.first());
 }
 
 void CPathOpener::Drop(const QStringList& paths)
@@ -29,7 +29,7 @@ void CPathOpener::Drop(const QStringList& paths)
         if (FileName::IsFolder(path))
             folders.append(path);
         else if (MusicTypes::IsMusicFile(path))
-            m_dlg.AddSingleFile(path);
+            m_player.AddSingleFile(path);
     }
     QueueFolders(folders);
 }
@@ -37,7 +37,7 @@ void CPathOpener::Drop(const QStringList& paths)
 void CPathOpener::QueueFolders(const QStringList& folders)
 {
     // With no scan running, folders still waiting belong to a chain the user stopped.
-    if (!m_dlg.IsScanRunning())
+    if (!m_player.IsScanRunning())
         m_folders.clear();
     m_folders += folders;
     StartNextScan();
@@ -45,16 +45,16 @@ void CPathOpener::QueueFolders(const QStringList& folders)
 
 void CPathOpener::StartNextScan()
 {
-    if (m_folders.isEmpty() || m_dlg.IsScanRunning())
+    if (m_folders.isEmpty() || m_player.IsScanRunning())
         return;
     m_scanning = m_folders.takeFirst();
-    m_dlg.StartFolderScan(m_scanning);
+    m_player.StartFolderScan(m_scanning);
 }
 
 void CPathOpener::OnScanFinished()
 {
     // The user stopped ours and ran a scan of their own: what was left of ours is dropped.
-    if (m_dlg.m_strScanFolder != m_scanning)
+    if (m_player.ScanFolder() != m_scanning)
         m_folders.clear();
     StartNextScan();
 }

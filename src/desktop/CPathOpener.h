@@ -3,17 +3,17 @@
 #include <QObject>
 #include <QStringList>
 
-class CSonviraDlg;
+class CPlayer;
 
 // Puts files and folders that come from outside the window into its playlist: from the command
-// line, a later start, the media controls or a drop. Folders go through the window's folder
+// line, a later start, the media controls or a drop. Folders go through the player's folder
 // scan, one after another.
 class CPathOpener : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CPathOpener(CSonviraDlg& dlg, QObject* parent = nullptr);
+    explicit CPathOpener(CPlayer& player, QObject* parent = nullptr);
 
     // The user asked to play these ("Open with", a double-click in a file manager): files not yet
     // in the playlist join it without a word, and the first file plays.
@@ -27,7 +27,7 @@ private:
     void StartNextScan();
     void OnScanFinished();
 
-    CSonviraDlg& m_dlg;
+    CPlayer& m_player;
     QStringList m_folders;
     QString m_scanning;
 };

@@ -1,94 +1,70 @@
 #include "desktop/CSonviraMediaPlayer.h"
 
-#include "app/CAdjustProgress.h"
-#include "app/CSonviraDlg.h"
 #include "desktop/CPathOpener.h"
-#include "lyrics/CDesktopLyrics.h"
-#include "playlist/CPlaylistModel.h"
+#include "player/CPlayer.h"
 
 #include <QApplication>
-#include <QSlider>
-#include <QTableView>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
-CSonviraMediaPlayer::CSonviraMediaPlayer(CSonviraDlg& dlg, CPathOpener& opener, QObject* parent)
-    : QObject(parent), m_dlg(dlg), m_opener(opener)
+CSonviraMediaPlayer::CSonviraMediaPlayer(CPlayer& player, CPathOpener& opener,
+                                         CPlayerWindowHooks window, QObject* parent)
+    : QObject(parent), m_player(player), m_opener(opener), m_window(std::move(window))
 {
-    connect(&m_dlg, &CSonviraDlg::stateChanged, this, &CSonviraMediaPlayer::stateChanged);
-    connect(m_dlg.m_volume, &QSlider::valueChanged, this, &CSonviraMediaPlayer::stateChanged);
-    // Queued like the window's own connection and made after it, so this comes once the
-    // window has done the seek.
-    connect(
-        m_dlg.m_progress, &CAdjustProgress::seekRequested, this,
-        [this] {
-            emit seeked();
-            emit stateChanged();
-        },
-        Qt::QueuedConnection);
+    connect(&m_player, &CPlayer::stateChanged, this, &CSonviraMediaPlayer::stateChanged);
+    connect(&m_player, &CPlayer::volumeChanged, this, &CSonviraMediaPlayer::stateChanged);
+    connect(&m_player, &CPlayer::seeked, this, &CSonviraMediaPlayer::seeked);
 }
 
 IMediaPlayer::Status CSonviraMediaPlayer::PlaybackStatus() const
 {
-    if (!m_dlg.m_mci.IsOpen())
+    const CMci& mci = m_player.Device();
+    if (!mci.IsOpen())
         return Status::Stopped;
-    return m_dlg.m_mci.IsPaused() ? Status::Paused : Status::Playing;
+    return mci.IsPaused() ? Status::Paused : Status::Playing;
 }
 
 QString CSonviraMediaPlayer::CurrentPath() const
 {
-    return m_dlg.m_mci.IsOpen() ? m_dlg.m_mci.GetPath() : QString();
+    return m_player.Device().IsOpen() ? m_player.CurrentPath() : QString();
 }
 
 QString CSonviraMediaPlayer::LyricsText() const
 {
-    return m_dlg.m_mci.IsOpen() ? m_dlg.m_lyrics->Text() : QString();
+    return m_player.Device().IsOpen() && m_window.lyricsText ? m_window.lyricsText() : QString();
 }
 
 qint64 CSonviraMediaPlayer::LengthMs() const
 {
-    return m_dlg.m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+    return m_player.Device().GetStatus(CMci::MCI_STATUS_LENGTH);
 }
 
 qint64 CSonviraMediaPlayer::PositionMs() const
 {
-    return m_dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
+    return m_player.Device().GetStatus(CMci::MCI_STATUS_POSITION);
 }
 
 double CSonviraMediaPlayer::Volume() const
 {
-    return m_dlg.m_volume->value() / 1000.0;
+    return m_player.Volume() / 1000.0;
 }
 
 void CSonviraMediaPlayer::SetVolume(double volume)
 {
-    // The slider's own signal applies it, as when the user drags it.
-    m_dlg.m_volume->setValue(static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * 1000)));
+    m_player.SetVolume(static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * 1000)));
 }
 
 int CSonviraMediaPlayer::PlayMode() const
 {
-    return m_dlg.m_nPlayMode;
+    return m_player.PlayMode();
 }
 
 void CSonviraMediaPlayer::SetPlayMode(int mode)
 {
-    m_dlg.SetPlayMode(mode);
-}
-
-QString CSonviraMediaPlayer::IdleSong() const
-{
-    const QString current = m_dlg.m_mci.GetPath();
-    if (!current.isEmpty())
-        return current;
-    const int row = m_dlg.m_listSongs->currentIndex().row();
-    if (row >= 0)
-        return m_dlg.m_listModel->PathAt(row);
-    if (!m_dlg.m_strLastSong.isEmpty())
-        return m_dlg.m_strLastSong;
-    return m_dlg.m_arrPaths.value(0);
+    m_player.SetPlayMode(mode);
 }
 
 void CSonviraMediaPlayer::Play()
@@ -97,21 +73,21 @@ void CSonviraMediaPlayer::Play()
     case Status::Playing:
         return;
     case Status::Paused:
-        m_dlg.OnPause();
+        m_player.OnPause();
         return;
     case Status::Stopped:
         break;
     }
-    const QString song = IdleSong();
+    const QString song = m_player.IdleSong();
     if (song.isEmpty())
         return;
-    m_dlg.OpenAndPlay(song);
+    m_player.OpenAndPlay(song);
 }
 
 void CSonviraMediaPlayer::Pause()
 {
     if (PlaybackStatus() == Status::Playing)
-        m_dlg.OnPause();
+        m_player.OnPause();
 }
 
 void CSonviraMediaPlayer::PlayPause()
@@ -119,22 +95,22 @@ void CSonviraMediaPlayer::PlayPause()
     if (PlaybackStatus() == Status::Stopped)
         Play();
     else
-        m_dlg.OnPause();
+        m_player.OnPause();
 }
 
 void CSonviraMediaPlayer::Stop()
 {
-    m_dlg.OnStop();
+    m_player.Stop();
 }
 
 void CSonviraMediaPlayer::Next()
 {
-    m_dlg.OnNext();
+    m_player.OnNext();
 }
 
 void CSonviraMediaPlayer::Previous()
 {
-    m_dlg.OnPrev();
+    m_player.OnPrev();
 }
 
 void CSonviraMediaPlayer::SeekTo(qint64 ms)
@@ -143,10 +119,8 @@ void CSonviraMediaPlayer::SeekTo(qint64 ms)
     if (length <= 0)
         return;
     // Rounded to a float as a click on the progress bar is, so both land on the same place.
-    m_dlg.SeekToRatio(
+    m_player.SeekToRatio(
         static_cast<float>(static_cast<double>(std::clamp<qint64>(ms, 0, length)) / length));
-    emit seeked();
-    emit stateChanged();
 }
 
 void CSonviraMediaPlayer::OpenPaths(const QStringList& paths)
@@ -156,7 +130,8 @@ void CSonviraMediaPlayer::OpenPaths(const QStringList& paths)
 
 void CSonviraMediaPlayer::Raise()
 {
-    m_dlg.ShowFromTray();
+    if (m_window.raise)
+        m_window.raise();
 }
 
 void CSonviraMediaPlayer::Quit()
@@ -164,10 +139,11 @@ void CSonviraMediaPlayer::Quit()
     // A box the user left open would hold the exit up in its own event loop: it is cancelled
     // first, and the exit comes once its loop has returned.
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal != &m_dlg && modal->close()) {
+    if (modal != nullptr && modal != m_window.window && modal->close()) {
         QTimer::singleShot(0, this, &CSonviraMediaPlayer::Quit);
         return;
     }
     // The tray menu's exit: the destruction sequence saves and removes the icon.
-    m_dlg.done(0);
+    if (m_window.quit)
+        m_window.quit();
 }

@@ -4,17 +4,34 @@
 
 #include <QObject>
 
-class CPathOpener;
-class CSonviraDlg;
+#include <functional>
 
-// The player window as the desktop's media controls see it: each command is the window's own
-// handler, the one its buttons and menus use.
+class CPathOpener;
+class CPlayer;
+class QWidget;
+
+// What the media controls ask of the window around the player rather than of the player.
+struct CPlayerWindowHooks
+{
+    // Shows the window in front, also when it is hidden in the tray.
+    std::function<void()> raise;
+    // The window's own exit.
+    std::function<void()> quit;
+    // The open song's words, one line each.
+    std::function<QString()> lyricsText;
+    // The window itself, told apart from the boxes it may have open.
+    const QWidget* window = nullptr;
+};
+
+// The player core as the desktop's media controls see it: each command is the core's own
+// verb, the one the window's buttons and menus use.
 class CSonviraMediaPlayer : public QObject, public IMediaPlayer
 {
     Q_OBJECT
 
 public:
-    CSonviraMediaPlayer(CSonviraDlg& dlg, CPathOpener& opener, QObject* parent = nullptr);
+    CSonviraMediaPlayer(CPlayer& player, CPathOpener& opener, CPlayerWindowHooks window,
+                        QObject* parent = nullptr);
 
     Status PlaybackStatus() const override;
     QString CurrentPath() const override;
@@ -39,11 +56,6 @@ public:
     void Raise() override;
     void Quit() override;
 
-    // What Play starts when nothing is open: the song last opened (stopped, or played to its
-    // end), else the row marked in the playlist view, else the last song of the previous run,
-    // else the first entry of the playlist. Empty when there is none of these.
-    QString IdleSong() const;
-
 signals:
     // Something the media controls show may have changed.
     void stateChanged();
@@ -51,6 +63,7 @@ signals:
     void seeked();
 
 private:
-    CSonviraDlg& m_dlg;
+    CPlayer& m_player;
     CPathOpener& m_opener;
+    CPlayerWindowHooks m_window;
 };

@@ -1,0 +1,374 @@
+#include "player/CPlayer.h"
+
+#include "playlist/CPlayOrder.h"
+#include "playlist/PlayMode.h"
+#include "settings/CSettings.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <ctime>
+
+CPlayer::CPlayer(AudioOutputKind output, QObject* parent) : QObject(parent), m_mci(output)
+{
+    connect(&m_mci, &CMci::ended, this, &CPlayer::OnSongEnded, Qt::QueuedConnection);
+    connect(&m_scanner, &CFolderScanner::eventsFound, this, &CPlayer::OnScanEvents);
+    connect(&m_scanner, &CFolderScanner::finished, this, &CPlayer::scanFinished);
+    connect(&m_playlistLoader, &CPlaylistLoader::loaded, this, &CPlayer::AwaitPlaylist);
+}
+
+CPlayer::~CPlayer() = default;
+
+void CPlayer::ApplySettings(const CSettings& settings)
+{
+    m_nPlayMode = settings.nPlayMode;
+    SetVolume(settings.nVolume);
+    m_strLastSong = settings.strLastSong;
+    m_bLastSongFunctional = settings.bLastSongFunctional;
+}
+
+void CPlayer::StoreSettings(CSettings& settings) const
+{
+    settings.nPlayMode = m_nPlayMode;
+    settings.nVolume = m_nVolume;
+    settings.strLastSong = m_strLastSong;
+    settings.bLastSongFunctional = m_bLastSongFunctional;
+}
+
+void CPlayer::SetPaths(CPathList paths)
+{
+    m_arrPaths = std::move(paths);
+    m_pathIndex.Rebuild(m_arrPaths);
+}
+
+int CPlayer::IsInPlaylist(QString path) const
+{
+    const CPathList::Key key(path);
+    return IsInPlaylist(key.Form());
+}
+
+int CPlayer::IsInPlaylist(const CPathList::Stored& path) const
+{
+    m_pathIndex.Sync(m_arrPaths);
+    return m_pathIndex.Contains(m_arrPaths, path) ? 1 : 0;
+}
+
+bool CPlayer::AppendIfNew(const QString& path)
+{
+    // The path is turned into its stored form once, for both the look-up and the append.
+    const CPathList::Key key(path);
+    return AppendIfNew(key.Form());
+}
+
+bool CPlayer::AppendIfNew(const CPathList::Stored& path)
+{
+    if (IsInPlaylist(path))
+        return false;
+    m_arrPaths.append(path);
+    return true;
+}
+
+void CPlayer::AppendPaths(const QStringList& paths)
+{
+    AwaitPlaylist();
+    bool added = false;
+    for (const QString& path : paths)
+        added = AppendIfNew(path) || added;
+    if (added)
+        emit listChanged();
+}
+
+void CPlayer::AddSingleFile(const QString& path)
+{
+    if (IsInPlaylist(path)) {
+        emit alreadyListed(path);
+        return;
+    }
+    AppendPaths({path});
+}
+
+void CPlayer::RemoveEntry(const QString& path)
+{
+    m_pathIndex.Sync(m_arrPaths);
+    if (m_arrPaths.removeOne(path))
+        m_pathIndex.Removed();
+}
+
+void CPlayer::ClearPaths()
+{
+    m_arrPaths.clear();
+    m_pathIndex.Clear();
+}
+
+void CPlayer::RemoveMissing(const QHash<QString, int>& missing)
+{
+    if (missing.isEmpty())
+        return;
+    // Counting first and removing in one pass keeps a long list linear.
+    QHash<QString, int> toRemove = missing;
+    CPathList kept;
+    for (const QString& path : m_arrPaths) {
+        const auto it = toRemove.find(path);
+        if (it != toRemove.end() && it.value() > 0) {
+            --it.value();
+            continue;
+        }
+        kept.append(path);
+    }
+    kept.squeeze();
+    SetPaths(std::move(kept));
+}
+
+void CPlayer::LoadPlaylist(const QString& filePath, bool later)
+{
+    m_arrPaths.clear();
+    if (later)
+        m_playlistLoader.Start(filePath);
+    else
+        TakePlaylist(CPlaylistFile::Load(filePath));
+}
+
+void CPlayer::AwaitPlaylist()
+{
+    if (!IsPlaylistPending())
+        return;
+    TakePlaylist(m_playlistLoader.Take());
+    // An exit during the load wants the list for its save, not the song played.
+    if (!m_bClosed)
+        ResumeLastSong();
+}
+
+void CPlayer::TakePlaylist(CPlaylistFile::Result result)
+{
+    SetPaths(std::move(result.paths));
+    emit playlistTaken(result.status);
+}
+
+void CPlayer::Close()
+{
+    m_bClosed = true;
+}
+
+bool CPlayer::StartFolderScan(const QString& folder)
+{
+    AwaitPlaylist();
+    if (m_scanner.IsRunning())
+        return false;
+    m_strScanFolder = folder;
+    m_pathIndex.Sync(m_arrPaths);
+    // The worker gets its own copy of the index, to pass over folders already in the
+    // playlist; every found file is tested again here against the live playlist.
+    if (!m_scanner.Start(m_strScanFolder, m_arrPaths, m_pathIndex))
+        return false;
+    emit scanStarted();
+    return true;
+}
+
+void CPlayer::OnScanEvents(const ScanBatch& events)
+{
+    CScanProgress progress;
+    progress.firstAdded = m_arrPaths.size();
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        switch (events.kinds.at(i)) {
+        case ScanEvent::Kind::EnterFolder:
+            progress.enteredFolder = true;
+            progress.anyFolderStep = true;
+            progress.lastStepEntered = true;
+            progress.lastWasFile = false;
+            break;
+        case ScanEvent::Kind::LeaveFolder:
+            progress.anyFolderStep = true;
+            progress.lastStepEntered = false;
+            progress.lastWasFile = false;
+            break;
+        case ScanEvent::Kind::Found:
+            if (AppendIfNew(events.paths.StoredAt(i)))
+                progress.lastWasFile = true;
+            break;
+        }
+    }
+    emit scanProgress(progress);
+}
+
+void CPlayer::SetPlayMode(int mode)
+{
+    if (!PlayMode::IsValid(mode))
+        return;
+    m_nPlayMode = mode;
+    emit stateChanged();
+}
+
+QString CPlayer::GetNextSong()
+{
+    AwaitPlaylist();
+    // Seeded with the time in whole seconds on every call, so two draws within one second
+    // pick the same entry.
+    return CPlayOrder::NextSong(m_nPlayMode, m_arrPaths, m_mci.GetPath(),
+                                static_cast<quint32>(std::time(nullptr)));
+}
+
+bool CPlayer::OpenSong(const QString& path)
+{
+    QString reason;
+    if (m_mci.Open(path, &reason))
+        return true;
+    // The song could not start: the player goes idle and stays usable.
+    Stop();
+    emit openFailed(reason, path);
+    return false;
+}
+
+bool CPlayer::PlaySong(const QString& path)
+{
+    if (!OpenSong(path))
+        return false;
+    PlayCurrent();
+    return true;
+}
+
+void CPlayer::OpenAndPlay(const QString& path)
+{
+    AwaitPlaylist();
+    m_strTitle = path;
+    PlaySong(path);
+}
+
+void CPlayer::PlayCurrent()
+{
+    m_mci.Play();
+    m_mci.SetVolume(m_nVolume);
+    m_bInHand = true;
+    m_bPlaying = 1;
+    m_bPaused = false;
+    emit songStarted();
+    m_strLastSong = m_mci.GetPath();
+    UpdatePauseButton();
+    emit stateChanged();
+}
+
+void CPlayer::UpdatePauseButton()
+{
+    m_bCanPause = m_bPlaying != 0;
+}
+
+void CPlayer::OnPause()
+{
+    if (!m_bPaused) {
+        m_mci.Pause();
+        m_bPlaying = 0;
+    } else {
+        m_mci.Resume();
+        m_bPlaying = 1;
+    }
+    m_bPaused = !m_bPaused;
+    emit stateChanged();
+}
+
+void CPlayer::Stop()
+{
+    m_mci.Stop();
+    m_strTitle.clear();
+    m_bInHand = false;
+    m_bPlaying = 0;
+    UpdatePauseButton();
+    emit stopped();
+    emit stateChanged();
+}
+
+void CPlayer::OnPrev()
+{
+    // With duplicate entries a later match moves back again, as the walk always did.
+    for (qsizetype i = m_arrPaths.indexOf(m_mci.GetPath()); i >= 0;
+         i = m_arrPaths.indexOf(m_mci.GetPath(), i + 1)) {
+        if (i == 0) {
+            emit boundaryReached(Boundary::First);
+        } else {
+            if (!PlaySong(m_arrPaths.at(i - 1)))
+                return;
+        }
+    }
+}
+
+void CPlayer::OnNext()
+{
+    const qsizetype i = m_arrPaths.indexOf(m_mci.GetPath());
+    if (i < 0)
+        return;
+    if (i == m_arrPaths.size() - 1) {
+        emit boundaryReached(Boundary::Last);
+        return;
+    }
+    PlaySong(m_arrPaths.at(i + 1));
+}
+
+void CPlayer::OnSongEnded()
+{
+    // The news may be stale (a stop came first, or another song opened): then the check below
+    // finds nothing to do, or no song is in hand.
+    if (m_bInHand)
+        PlayOnIfEnded();
+}
+
+void CPlayer::PlayOnIfEnded()
+{
+    // The song has ended when the device says it reached the end of the media, or when
+    // nothing is open any more.
+    if (m_mci.IsOpen() && !m_mci.IsAtEnd())
+        return;
+    const QString next = GetNextSong();
+    emit songEnded(next);
+    if (next.isEmpty()) {
+        m_mci.Stop();
+        m_bPlaying = 0;
+        emit stateChanged();
+        return;
+    }
+    PlaySong(next);
+}
+
+void CPlayer::SeekToRatio(double share)
+{
+    if (!m_mci.IsOpen())
+        return;
+    const quint32 length = m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+    // Bounded, since a negative or oversized double converted to quint32 is undefined.
+    const double ratio = std::clamp(share, 0.0, 1.0);
+    const auto target = static_cast<quint32>(static_cast<double>(length) * ratio);
+    m_mci.Seek(target);
+    m_mci.Resume();
+    m_mci.Play();
+    // The seek leaves the sound playing, so the player says so too.
+    m_bPlaying = 1;
+    m_bPaused = false;
+    UpdatePauseButton();
+    emit stateChanged();
+    emit seeked();
+}
+
+void CPlayer::ResumeLastSong()
+{
+    if (m_bLastSongFunctional != 0 && !m_strLastSong.isEmpty())
+        OpenAndPlay(m_strLastSong);
+}
+
+QString CPlayer::IdleSong() const
+{
+    const QString current = m_mci.GetPath();
+    if (!current.isEmpty())
+        return current;
+    if (const QString cursor = m_cursorSong ? m_cursorSong() : QString(); !cursor.isEmpty())
+        return cursor;
+    if (!m_strLastSong.isEmpty())
+        return m_strLastSong;
+    return m_arrPaths.value(0);
+}
+
+void CPlayer::SetVolume(int volume)
+{
+    const int clamped = std::clamp(volume, 0, 1000);
+    m_mci.SetVolume(clamped);
+    if (clamped == m_nVolume)
+        return;
+    m_nVolume = clamped;
+    emit volumeChanged(m_nVolume);
+}

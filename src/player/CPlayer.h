@@ -1,0 +1,209 @@
+#pragma once
+
+#include "audio/CMci.h"
+#include "playlist/CFolderScanner.h"
+#include "playlist/CPathIndex.h"
+#include "playlist/CPlaylistLoader.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct CSettings;
+
+// What a batch of the folder scan changed, for whoever shows the list.
+struct CScanProgress
+{
+    // Entries from here on in Paths() came with this batch.
+    qsizetype firstAdded = 0;
+    bool enteredFolder = false;
+    // The batch ended on a file that was added.
+    bool lastWasFile = false;
+    // Whether the batch's last folder step went in (true) or out (false); meaningless
+    // without any folder step.
+    bool anyFolderStep = false;
+    bool lastStepEntered = false;
+};
+
+// The player: the playlist and its index, the play mode, the volume, the audio device, the
+// song in hand and the last song, and the rules between them (which song follows in each mode,
+// what the end of a song, a seek or a resume at start-up does). It owns no widget; what happens
+// is told through signals, and whoever shows it (the window, MPRIS) asks it for the rest.
+class CPlayer : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Boundary {
+        First,
+        Last,
+    };
+
+    explicit CPlayer(AudioOutputKind output, QObject* parent = nullptr);
+    ~CPlayer() override;
+
+    CMci& Device() { return m_mci; }
+    const CMci& Device() const { return m_mci; }
+
+    // --- settings the player keeps
+    // Takes the play mode, the volume, the last song and whether it resumes.
+    void ApplySettings(const CSettings& settings);
+    // Writes the same fields into settings.
+    void StoreSettings(CSettings& settings) const;
+    bool ResumesLastSong() const { return m_bLastSongFunctional != 0; }
+    void SetResumesLastSong(bool resume) { m_bLastSongFunctional = resume ? 1 : 0; }
+    const QString& LastSong() const { return m_strLastSong; }
+
+    // --- the playlist
+    const CPathList& Paths() const { return m_arrPaths; }
+    // Replaces the whole list.
+    void SetPaths(CPathList paths);
+    int IsInPlaylist(QString path) const;
+    // The same for a path already in its stored form (CPathList::Key).
+    int IsInPlaylist(const CPathList::Stored& path) const;
+    // Appends path unless it is there already; true when it was appended.
+    bool AppendIfNew(const QString& path);
+    bool AppendIfNew(const CPathList::Stored& path);
+    // Appends the paths not yet listed; listChanged when any was new.
+    void AppendPaths(const QStringList& paths);
+    // As a single file added by the user: one already listed is not added again, and said so.
+    void AddSingleFile(const QString& path);
+    // Takes the first entry equal to path out of the list.
+    void RemoveEntry(const QString& path);
+    void ClearPaths();
+    // Takes out one entry per count of each missing path, the first equal ones.
+    void RemoveMissing(const QHash<QString, int>& missing);
+
+    // --- reading the playlist file
+    // Reads filePath now, or on a worker when later; a later list is taken by AwaitPlaylist.
+    void LoadPlaylist(const QString& filePath, bool later);
+    bool IsPlaylistPending() const { return m_playlistLoader.IsPending(); }
+    // A list still being read is taken now, waiting for the worker; every use of the list that
+    // may come before the worker's report goes through here. Resumes the last song unless the
+    // player is closing.
+    void AwaitPlaylist();
+    // From here on a list taken late is kept, but nothing starts playing.
+    void Close();
+
+    // --- the folder scan
+    // Starts scanning folder into the playlist; false while another scan runs.
+    bool StartFolderScan(const QString& folder);
+    void RequestScanStop() { m_scanner.RequestStop(); }
+    // Stops a running scan and waits for its worker; the playlist is then safe to save.
+    void StopScan() { m_scanner.Stop(); }
+    bool IsScanRunning() const { return m_scanner.IsRunning(); }
+    const QString& ScanFolder() const { return m_strScanFolder; }
+
+    // --- the play mode
+    int PlayMode() const { return m_nPlayMode; }
+    // 0..3; another number is passed over.
+    void SetPlayMode(int mode);
+    // The song that follows the open one in the play mode; empty when none does.
+    QString GetNextSong();
+
+    // --- the song in hand
+    // Opens path on the device; on failure stops and reports openFailed, and returns false.
+    bool OpenSong(const QString& path);
+    // OpenSong, then PlayCurrent when it opened.
+    bool PlaySong(const QString& path);
+    // A song the user opened: it becomes the title, opens and plays.
+    void OpenAndPlay(const QString& path);
+    // Plays the open song from where it stands.
+    void PlayCurrent();
+    // Pauses a playing song, or resumes a paused one.
+    void OnPause();
+    void Stop();
+    void OnPrev();
+    void OnNext();
+    // The end check: at the song's end, or with nothing open, the next song by the play mode,
+    // or the stop.
+    void PlayOnIfEnded();
+    // Plays on from share (0..1) of the song's length.
+    void SeekToRatio(double share);
+    // When the settings ask for it, plays the last song on.
+    void ResumeLastSong();
+
+    // A song is in hand (playing, paused or just ended): its tick is wanted.
+    bool IsInHand() const { return m_bInHand; }
+    // Sound comes out (not paused, not stopped).
+    bool IsPlaying() const { return m_bPlaying != 0; }
+    // Pause was asked last, so the next OnPause resumes.
+    bool IsPauseOffered() const { return !m_bPaused; }
+    // Pause and resume apply: set from IsPlaying when a song starts, seeks or stops.
+    bool CanPause() const { return m_bCanPause; }
+    void UpdatePauseButton();
+    // The song the user opened last by name, or empty.
+    const QString& Title() const { return m_strTitle; }
+    // The path the device holds (the open song, or the one that was open last).
+    QString CurrentPath() const { return m_mci.GetPath(); }
+
+    // The row the user chose in the list, and the row the cursor stands on.
+    const QString& Selected() const { return m_strSelected; }
+    void SetSelected(const QString& path) { m_strSelected = path; }
+    // Who tells which row the cursor stands on (the view does); none: no row.
+    void SetCursorSong(std::function<QString()> cursorSong)
+    {
+        m_cursorSong = std::move(cursorSong);
+    }
+    // What a Play with nothing open starts: the open song, the cursor's, the last, the first.
+    QString IdleSong() const;
+
+    // --- volume
+    // 0..1000.
+    int Volume() const { return m_nVolume; }
+    void SetVolume(int volume);
+    void Mute() { SetVolume(0); }
+
+signals:
+    // Playing, paused, stopped, another song or another play mode.
+    void stateChanged();
+    // A song started playing from its open (not a resume).
+    void songStarted();
+    // The user's stop, or a failed open.
+    void stopped();
+    // A song ended; next is what follows (empty when nothing does).
+    void songEnded(const QString& next);
+    // A seek was done.
+    void seeked();
+    void volumeChanged(int volume);
+    // A song could not be opened; reason names path as the program holds it.
+    void openFailed(const QString& reason, const QString& path);
+    void boundaryReached(CPlayer::Boundary boundary);
+    void alreadyListed(const QString& path);
+    // Paths were appended (not by the scan); the whole list is worth showing again.
+    void listChanged();
+    // A playlist file was read and taken as the list.
+    void playlistTaken(CPlaylistFile::Status status);
+    void scanStarted();
+    void scanProgress(const CScanProgress& progress);
+    // A folder scan covered its whole tree (not after a stop request).
+    void scanFinished();
+
+private:
+    void TakePlaylist(CPlaylistFile::Result result);
+    void OnSongEnded();
+    void OnScanEvents(const ScanBatch& events);
+
+    CMci m_mci;
+    CPathList m_arrPaths;
+    // Beside m_arrPaths for IsInPlaylist; appends are picked up by itself, every other change
+    // of m_arrPaths is reported to it (Removed, Clear or Rebuild).
+    mutable CPathIndex m_pathIndex;
+    CPlaylistLoader m_playlistLoader;
+    CFolderScanner m_scanner;
+    QString m_strScanFolder;
+    int m_nPlayMode = 0;
+    int m_nVolume = 0;
+    QString m_strLastSong;
+    int m_bLastSongFunctional = 0;
+    QString m_strSelected;
+    std::function<QString()> m_cursorSong;
+    QString m_strTitle;
+    int m_bPlaying = 0;
+    bool m_bPaused = false;
+    bool m_bCanPause = false;
+    bool m_bInHand = false;
+    bool m_bClosed = false;
+};

@@ -2,7 +2,7 @@
 // program holds, through a URI too, and what the user is shown is plain text.
 #include "FuzzCheck.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // to a byte budget is cut between whole characters.
 #include "FuzzCheck.h"
 
-#include "tag/CGb18030Codec.h"
+#include "base/CGb18030Codec.h"
 
 #include <QList>
 

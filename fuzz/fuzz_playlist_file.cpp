@@ -1,7 +1,7 @@
 // Default.xpl as the player reads it at start-up: any bytes at all.
 #include "FuzzCheck.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 #include "playlist/CPlaylistFile.h"
 
 using Status = CPlaylistFile::Status;

@@ -1,7 +1,7 @@
 // lanxiu.ini as the player reads it at start-up and rewrites it at exit: any bytes at all.
 #include "FuzzCheck.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 #include "settings/CSettingsFile.h"
 
 #define SI_CONVERT_ICU

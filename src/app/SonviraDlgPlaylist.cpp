@@ -3,7 +3,7 @@
 
 #include "app/CPlaylistMenu.h"
 #include "platform/AppInfo.h"
-#include "platform/FileName.h"
+#include "base/FileName.h"
 #include "platform/IFileManager.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPathFilter.h"

@@ -5,7 +5,7 @@
 #include "app/CPlatformChoice.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "platform/AppInfo.h"
-#include "platform/FileName.h"
+#include "base/FileName.h"
 #include "settings/CAutoRun.h"
 #include "settings/CConfDialog.h"
 #include "shell/CShyStatic.h"

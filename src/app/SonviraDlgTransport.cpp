@@ -6,11 +6,11 @@
 #include "app/WindowTexts.h"
 #include "audio/TimeText.h"
 #include "controls/CScrollStatic.h"
-#include "platform/FileName.h"
+#include "base/FileName.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlayOrder.h"
 #include "playlist/CPlaylistModel.h"
-#include "playlist/PlayMode.h"
+#include "base/PlayMode.h"
 #include "settings/CSettings.h"
 
 #include <QEvent>

@@ -5,7 +5,7 @@
 #include "audio/CMpegFrameFinder.h"
 #include "audio/CMpg123Decoder.h"
 #include "audio/CSndfileDecoder.h"
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "audio/CPulseOutput.h"
 #include "audio/AudioLog.h"
-#include "platform/ProductName.h"
+#include "base/ProductName.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>

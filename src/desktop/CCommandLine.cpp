@@ -1,6 +1,6 @@
 #include "desktop/CCommandLine.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 #include <QDir>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "desktop/CPathOpener.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 #include "player/CPlayer.h"
 #include "playlist/MusicTypes.h"
 

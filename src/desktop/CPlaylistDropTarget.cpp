@@ -1,7 +1,7 @@
 #include "desktop/CPlaylistDropTarget.h"
 
 #include "desktop/CPathOpener.h"
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 #include <QAbstractItemView>
 #include <QDropEvent>

@@ -5,7 +5,7 @@
 #include "lyrics/CLyricsFill.h"
 #include "lyrics/CLyricsLoader.h"
 #include "platform/AppInfo.h"
-#include "platform/FileName.h"
+#include "base/FileName.h"
 #include "settings/CLyricsSettingsFile.h"
 
 #include <QAction>

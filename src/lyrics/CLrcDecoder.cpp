@@ -1,6 +1,6 @@
 #include "lyrics/CLrcDecoder.h"
 
-#include "tag/CGb18030Codec.h"
+#include "base/CGb18030Codec.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
 #include "lyrics/CLrcFinder.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 #include <QDir>
 #include <QStandardPaths>

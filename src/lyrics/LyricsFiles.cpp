@@ -1,6 +1,6 @@
 #include "lyrics/LyricsFiles.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 #include "platform/AppInfo.h"
-#include "platform/ProductName.h"
+#include "base/ProductName.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

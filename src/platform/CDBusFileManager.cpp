@@ -1,6 +1,6 @@
 #include "platform/CDBusFileManager.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

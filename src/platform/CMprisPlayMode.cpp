@@ -1,6 +1,6 @@
 #include "platform/CMprisPlayMode.h"
 
-#include "playlist/PlayMode.h"
+#include "base/PlayMode.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "platform/CMprisPlayerAdaptor.h"
 
 #include "platform/CMprisPlayMode.h"
-#include "platform/FileName.h"
+#include "base/FileName.h"
 #include "platform/IMediaPlayer.h"
 
 #include <QCryptographicHash>

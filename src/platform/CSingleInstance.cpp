@@ -1,6 +1,6 @@
 #include "platform/CSingleInstance.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

@@ -1,7 +1,7 @@
 #include "player/CPlayer.h"
 
 #include "playlist/CPlayOrder.h"
-#include "playlist/PlayMode.h"
+#include "base/PlayMode.h"
 #include "settings/CSettings.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "playlist/CFolderWalker.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 #include "playlist/MusicTypes.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "playlist/CPathFilter.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 #include <QByteArrayMatcher>
 #include <QStringMatcher>

@@ -1,6 +1,6 @@
 #include "playlist/CPlayOrder.h"
 
-#include "playlist/PlayMode.h"
+#include "base/PlayMode.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
 #include "playlist/CPlaylistModel.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "settings/CSettingsFile.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 #include "settings/CIniFile.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tag/CGb18030Codec.h"
+#include "base/CGb18030Codec.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

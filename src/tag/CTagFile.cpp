@@ -1,6 +1,6 @@
 #include "tag/CTagFile.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 #include <cerrno>
 #include <fcntl.h>

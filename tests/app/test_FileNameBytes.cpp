@@ -5,7 +5,7 @@
 #include "controls/CScrollStatic.h"
 #include "desktop/CCommandLine.h"
 #include "desktop/CPlaylistDropTarget.h"
-#include "platform/FileName.h"
+#include "base/FileName.h"
 #include "shell/FakeTrayIcon.h"
 #include "support/TestMedia.h"
 

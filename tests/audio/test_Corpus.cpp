@@ -7,7 +7,7 @@
 #include "audio/CAudioFileOpener.h"
 #include "audio/CDecoderPlugin.h"
 #include "audio/CMci.h"
-#include "platform/FileName.h"
+#include "base/FileName.h"
 #include "support/ChildProcess.h"
 
 #include <QDir>

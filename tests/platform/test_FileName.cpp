@@ -1,4 +1,4 @@
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 #include <QFile>
 #include <QTemporaryDir>

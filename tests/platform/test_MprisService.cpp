@@ -3,7 +3,7 @@
 #include "platform/CMprisPlayerAdaptor.h"
 #include "platform/CMprisRootAdaptor.h"
 #include "platform/CMprisService.h"
-#include "platform/FileName.h"
+#include "base/FileName.h"
 #include "platform/IMediaPlayer.h"
 #include "platform/MprisClient.h"
 #include "platform/PrivateBus.h"

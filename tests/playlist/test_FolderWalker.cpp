@@ -1,7 +1,7 @@
 #include "playlist/CFolderWalker.h"
 #include "playlist/MusicTypes.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 #include <QDir>
 #include <QFile>

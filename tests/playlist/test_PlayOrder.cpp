@@ -1,5 +1,5 @@
 #include "playlist/CPlayOrder.h"
-#include "playlist/PlayMode.h"
+#include "base/PlayMode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "playlist/CPlaylistFile.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 #include <QDir>
 #include <QFile>

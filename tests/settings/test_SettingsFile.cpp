@@ -1,6 +1,6 @@
 #include "settings/CSettingsFile.h"
 
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>

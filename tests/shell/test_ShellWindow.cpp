@@ -6,7 +6,7 @@
 #include "app/CSonviraDlg.h"
 #include "controls/CScrollStatic.h"
 #include "dialogs/CAboutDlg.h"
-#include "playlist/PlayMode.h"
+#include "base/PlayMode.h"
 #include "settings/CConfDialog.h"
 #include "shell/CShyStatic.h"
 #include "shell/CSkinDlg.h"

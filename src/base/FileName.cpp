@@ -1,6 +1,6 @@
-#include "platform/FileName.h"
+#include "base/FileName.h"
 
-#include "tag/CGb18030Codec.h"
+#include "base/CGb18030Codec.h"
 
 #include <QStringList>
 

@@ -11,7 +11,7 @@
 #include "platform/CQtUrlOpener.h"
 #include "platform/CSingleInstance.h"
 #include "platform/CTerminationSignals.h"
-#include "platform/FileName.h"
+#include "base/FileName.h"
 #include "shell/CSystemTrayIcon.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "tag/CGb18030Codec.h"
+#include "base/CGb18030Codec.h"
 
 #include <QList>
 

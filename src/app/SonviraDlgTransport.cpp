@@ -33,6 +33,8 @@ void CSonviraDlg::ConnectPlayer()
     connect(&m_player, &CPlayer::songEnded, this,
             [this](const QString& next) { m_titleLabel->SetText(next); });
     connect(&m_player, &CPlayer::stateChanged, this, &CSonviraDlg::ShowState);
+    // A mode set from the desktop's media controls moves the bar too.
+    connect(&m_player, &CPlayer::playModeChanged, this, &CSonviraDlg::ShowPlayMode);
     connect(&m_player, &CPlayer::volumeChanged, this, &CSonviraDlg::ShowVolume);
     connect(&m_player, &CPlayer::openFailed, this, &CSonviraDlg::OnOpenFailed);
     connect(&m_player, &CPlayer::boundaryReached, this, [this](CPlayer::Boundary boundary) {

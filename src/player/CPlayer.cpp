@@ -195,6 +195,7 @@ void CPlayer::SetPlayMode(int mode)
     if (!PlayMode::IsValid(mode))
         return;
     m_nPlayMode = mode;
+    emit playModeChanged(mode);
     emit stateChanged();
 }
 

@@ -159,6 +159,8 @@ public:
 signals:
     // Playing, paused, stopped, another song or another play mode.
     void stateChanged();
+    // The play mode was set (by any of the player's views).
+    void playModeChanged(int mode);
     // A song started playing from its open (not a resume).
     void songStarted();
     // The user's stop, or a failed open.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/CSonviraDlg.h"
+#include "settings/CSettings.h"
 #include "support/FakePrompts.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -32,6 +34,16 @@ protected:
     {
         dlg.reset();
         return Start();
+    }
+
+    // What the player took from the settings file, changed as a previous run could have left
+    // it (a last song, a stored play mode out of the range).
+    static void ChangeSettings(CPlayer& player, const std::function<void(CSettings&)>& change)
+    {
+        CSettings settings;
+        player.StoreSettings(settings);
+        change(settings);
+        player.ApplySettings(settings);
     }
 
     QString ProgramFile(const QString& name) const { return QDir(m_dir.path()).filePath(name); }

@@ -11,6 +11,7 @@
 #include "platform/MprisClient.h"
 #include "platform/PrivateBus.h"
 #include "playlist/CPlaylistModel.h"
+#include "support/SonviraDlgTestSeam.h"
 #include "support/TestMedia.h"
 #include "support/TryWait.h"
 
@@ -45,8 +46,8 @@ protected:
     CSonviraDlg& StartOnBus(const QStringList& playlist)
     {
         CSonviraDlg& window = Start();
-        window.m_arrPaths = playlist;
-        window.FillList(playlist);
+        window.Player().SetPaths(playlist);
+        window.FillList(window.Player().Paths());
         desktop = std::make_unique<CDesktopIntegration>(window, bus.Connect());
         client = std::make_unique<MprisClient>(bus.Connect());
         return window;
@@ -84,11 +85,11 @@ TEST_F(DesktopMprisTest, PlayPausePlayPauseAndStopMoveTheWindow)
     CSonviraDlg& window = StartOnBus({a, b});
 
     client->Call(QStringLiteral("PlayPause"));
-    TRY_EQ(window.m_bPlaying, 1);
-    EXPECT_EQ(window.m_mci.GetPath(), a) << "nothing open: the playlist's first song";
-    EXPECT_EQ(window.m_pauseButton->text(), QStringLiteral("暂停"));
-    EXPECT_TRUE(window.m_pauseButton->isEnabled());
-    EXPECT_TRUE(window.m_timer1.isActive());
+    TRY_TRUE(window.Player().IsPlaying());
+    EXPECT_EQ(window.Player().Device().GetPath(), a) << "nothing open: the playlist's first song";
+    EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_TRUE(Seam(window).m_pauseButton->isEnabled());
+    EXPECT_TRUE(Seam(window).m_timer1.isActive());
     EXPECT_EQ(Status(), QStringLiteral("Playing"));
     TRY_EQ(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
     EXPECT_EQ(MprisClient::AsMap(LastTold(QStringLiteral("Metadata")))
@@ -97,29 +98,30 @@ TEST_F(DesktopMprisTest, PlayPausePlayPauseAndStopMoveTheWindow)
               QFileInfo(a).fileName());
 
     client->Call(QStringLiteral("PlayPause"));
-    TRY_EQ(window.m_pauseButton->text(), QStringLiteral("恢复"));
-    EXPECT_EQ(window.m_bPlaying, 0);
-    EXPECT_TRUE(window.m_mci.IsPaused());
+    TRY_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("恢复"));
+    EXPECT_FALSE(window.Player().IsPlaying());
+    EXPECT_TRUE(window.Player().Device().IsPaused());
     EXPECT_EQ(Status(), QStringLiteral("Paused"));
     TRY_EQ(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
 
     client->Call(QStringLiteral("Play"));
-    TRY_EQ(window.m_pauseButton->text(), QStringLiteral("暂停"));
-    EXPECT_EQ(window.m_bPlaying, 1);
-    EXPECT_FALSE(window.m_mci.IsPaused());
+    TRY_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_TRUE(window.Player().IsPlaying());
+    EXPECT_FALSE(window.Player().Device().IsPaused());
 
     // Play while playing changes nothing; Pause pauses.
     client->Call(QStringLiteral("Play"));
     client->Call(QStringLiteral("Pause"));
-    TRY_EQ(window.m_pauseButton->text(), QStringLiteral("恢复"));
+    TRY_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("恢复"));
     client->Call(QStringLiteral("Pause"));
     QTest::qWait(30);
-    EXPECT_EQ(window.m_pauseButton->text(), QStringLiteral("恢复")) << "Pause does not resume";
+    EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("恢复"))
+        << "Pause does not resume";
 
     client->Call(QStringLiteral("Stop"));
-    TRY_TRUE(!window.m_pauseButton->isEnabled());
-    EXPECT_FALSE(window.m_mci.IsOpen());
-    EXPECT_FALSE(window.m_timer1.isActive());
+    TRY_TRUE(!Seam(window).m_pauseButton->isEnabled());
+    EXPECT_FALSE(window.Player().Device().IsOpen());
+    EXPECT_FALSE(Seam(window).m_timer1.isActive());
     EXPECT_EQ(window.TitleText(), kPrompt);
     EXPECT_EQ(Status(), QStringLiteral("Stopped"));
     TRY_EQ(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
@@ -133,21 +135,21 @@ TEST_F(DesktopMprisTest, NextAndPreviousAreTheWindowsButtonsMessagesIncluded)
 {
     CSonviraDlg& window = StartOnBus({a, b});
     client->Call(QStringLiteral("Play"));
-    TRY_EQ(window.m_mci.GetPath(), a);
+    TRY_EQ(window.Player().Device().GetPath(), a);
 
     client->Call(QStringLiteral("Next"));
-    TRY_EQ(window.m_mci.GetPath(), b);
-    EXPECT_EQ(window.m_bPlaying, 1);
+    TRY_EQ(window.Player().Device().GetPath(), b);
+    EXPECT_TRUE(window.Player().IsPlaying());
     TRY_EQ(client->Metadata().value(QStringLiteral("xesam:title")).toString(),
            QFileInfo(b).fileName());
 
     client->Call(QStringLiteral("Next"));
     TRY_EQ(prompts.messages.size(), size_t(1));
     EXPECT_EQ(prompts.messages.back().text, QStringLiteral("已经是最后一首歌曲咯..."));
-    EXPECT_EQ(window.m_mci.GetPath(), b);
+    EXPECT_EQ(window.Player().Device().GetPath(), b);
 
     client->Call(QStringLiteral("Previous"));
-    TRY_EQ(window.m_mci.GetPath(), a);
+    TRY_EQ(window.Player().Device().GetPath(), a);
     client->Call(QStringLiteral("Previous"));
     TRY_EQ(prompts.messages.size(), size_t(2));
     EXPECT_EQ(prompts.messages.back().text, QStringLiteral("已经是第一首歌曲咯..."));
@@ -157,7 +159,7 @@ TEST_F(DesktopMprisTest, SeekAndSetPositionMoveTheSongAndSaySo)
 {
     CSonviraDlg& window = StartOnBus({a});
     client->Call(QStringLiteral("Play"));
-    TRY_TRUE(window.m_mci.IsOpen());
+    TRY_TRUE(window.Player().Device().IsOpen());
     EXPECT_EQ(client->Metadata().value(QStringLiteral("mpris:length")).toLongLong(), 3000000);
 
     client->Call(QStringLiteral("SetPosition"),
@@ -165,16 +167,16 @@ TEST_F(DesktopMprisTest, SeekAndSetPositionMoveTheSongAndSaySo)
                   QVariant::fromValue(qlonglong(2000000))});
     TRY_EQ(client->seeks.size(), 1);
     EXPECT_NEAR(client->seeks.at(0), 2000000, 100000);
-    EXPECT_GE(window.m_mci.GetStatus(CMci::MCI_STATUS_POSITION), 1990u);
+    EXPECT_GE(window.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION), 1990u);
 
     client->Call(QStringLiteral("Seek"), {QVariant::fromValue(qlonglong(-1500000))});
     TRY_EQ(client->seeks.size(), 2);
-    EXPECT_LT(window.m_mci.GetStatus(CMci::MCI_STATUS_POSITION), 1200u);
+    EXPECT_LT(window.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION), 1200u);
     EXPECT_NEAR(client->seeks.at(1), 500000, 150000);
 
     // A click on the progress bar is a seek too.
-    window.m_progress->m_fRatio = 0.5f;
-    emit window.m_progress->seekRequested();
+    Seam(window).m_progress->m_fRatio = 0.5f;
+    emit Seam(window).m_progress->seekRequested();
     TRY_EQ(client->seeks.size(), 3);
     EXPECT_NEAR(client->seeks.at(2), 1500000, 100000);
 }
@@ -187,10 +189,10 @@ TEST_F(DesktopMprisTest, MinimisedTheBusStillHearsOfTheNextSongAndReadsItsPositi
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     client->Call(QStringLiteral("Play"));
-    TRY_EQ(window.m_mci.GetPath(), shortSong);
+    TRY_EQ(window.Player().Device().GetPath(), shortSong);
     window.showMinimized();
     TRY_TRUE(window.isMinimized());
-    ASSERT_FALSE(window.m_timer1.isActive());
+    ASSERT_FALSE(Seam(window).m_timer1.isActive());
 
     // No tick runs, and still the next song starts, the bus is told, and it reads the position.
     TRY_EQ_WITHIN(MprisClient::AsMap(LastTold(QStringLiteral("Metadata")))
@@ -201,17 +203,17 @@ TEST_F(DesktopMprisTest, MinimisedTheBusStillHearsOfTheNextSongAndReadsItsPositi
     const qlonglong first = client->Get(QStringLiteral("Position")).toLongLong();
     TRY_TRUE(client->Get(QStringLiteral("Position")).toLongLong() >= first + 300000);
     EXPECT_LE(client->Get(QStringLiteral("Position")).toLongLong(), 3000000);
-    EXPECT_FALSE(window.m_timer1.isActive());
+    EXPECT_FALSE(Seam(window).m_timer1.isActive());
 }
 
 TEST_F(DesktopMprisTest, VolumeIsTheSlider)
 {
     CSonviraDlg& window = StartOnBus({a});
     EXPECT_TRUE(client->Set(QStringLiteral("Volume"), 0.25));
-    EXPECT_EQ(window.m_volume->value(), 250);
-    EXPECT_EQ(window.m_volumeLabel->text(), QStringLiteral("25"));
+    EXPECT_EQ(Seam(window).m_volume->value(), 250);
+    EXPECT_EQ(Seam(window).m_volumeLabel->text(), QStringLiteral("25"));
 
-    window.m_volume->setValue(600);
+    Seam(window).m_volume->setValue(600);
     TRY_EQ(LastTold(QStringLiteral("Volume")).toDouble(), 0.6);
     window.OnMute();
     TRY_EQ(LastTold(QStringLiteral("Volume")).toDouble(), 0.0);
@@ -222,20 +224,20 @@ TEST_F(DesktopMprisTest, ShuffleAndLoopStatusAreThePlayModes)
 {
     CSonviraDlg& window = StartOnBus({a});
     EXPECT_TRUE(client->Set(QStringLiteral("Shuffle"), true));
-    EXPECT_EQ(window.m_nPlayMode, 3);
-    EXPECT_EQ(window.m_modeLabel->text(), QStringLiteral("随机模式"));
-    EXPECT_EQ(window.m_modeBar->value(), 100);
+    EXPECT_EQ(window.Player().PlayMode(), 3);
+    EXPECT_EQ(Seam(window).m_modeLabel->text(), QStringLiteral("随机模式"));
+    EXPECT_EQ(Seam(window).m_modeBar->value(), 100);
 
     EXPECT_TRUE(client->Set(QStringLiteral("LoopStatus"), QStringLiteral("Track")));
-    EXPECT_EQ(window.m_nPlayMode, 2);
-    EXPECT_EQ(window.m_modeLabel->text(), QStringLiteral("循环模式"));
+    EXPECT_EQ(window.Player().PlayMode(), 2);
+    EXPECT_EQ(Seam(window).m_modeLabel->text(), QStringLiteral("循环模式"));
     TRY_EQ(LastTold(QStringLiteral("Shuffle")).toBool(), false);
     TRY_EQ(LastTold(QStringLiteral("LoopStatus")).toString(), QStringLiteral("Track"));
 
     // The user moves the mode bar: the bus hears of it.
-    window.m_modeBar->setValue(30);
+    Seam(window).m_modeBar->setValue(30);
     window.OnModeBarScroll();
-    EXPECT_EQ(window.m_nPlayMode, 1);
+    EXPECT_EQ(window.Player().PlayMode(), 1);
     TRY_EQ(LastTold(QStringLiteral("LoopStatus")).toString(), QStringLiteral("Playlist"));
 }
 
@@ -248,17 +250,17 @@ TEST_F(DesktopMprisTest, TheEndOfTheLastSongIsAnnounced)
     // Manual mode: after the song the tick stops the device.
     TRY_EQ_WITHIN(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"),
                   5000);
-    EXPECT_EQ(window.m_bPlaying, 0);
+    EXPECT_FALSE(window.Player().IsPlaying());
 }
 
 TEST_F(DesktopMprisTest, RaiseBringsBackAWindowHiddenInTheTray)
 {
     CSonviraDlg& window = StartOnBus({});
     window.hide();
-    window.m_bVisible = 0;
+    Seam(window).m_bVisible = 0;
     client->Call(QStringLiteral("Raise"), {}, MprisClient::kRoot);
     TRY_TRUE(window.isVisible());
-    EXPECT_EQ(window.m_bVisible, 1);
+    EXPECT_EQ(Seam(window).m_bVisible, 1);
 }
 
 TEST_F(DesktopMprisTest, QuitEndsThroughTheNormalShutdown)
@@ -304,8 +306,8 @@ TEST_F(DesktopMprisTest, WithoutABusThePlayerRunsAsBefore)
     CDesktopIntegration offline(window, QDBusConnection(QStringLiteral("not-connected")));
     EXPECT_FALSE(offline.IsOnBus());
     offline.Open({a});
-    EXPECT_EQ(window.m_arrPaths, QStringList{a});
-    EXPECT_EQ(window.m_bPlaying, 1);
+    EXPECT_EQ(window.Player().Paths(), QStringList{a});
+    EXPECT_TRUE(window.Player().IsPlaying());
 }
 
 // What Play starts when no song is open.
@@ -328,31 +330,33 @@ TEST_F(DesktopMprisTest, PlayFromIdleChoosesASong)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         CSonviraDlg& window = Restart();
-        window.m_arrPaths = {a, b};
-        window.FillList(window.m_arrPaths);
-        window.m_strLastSong = k.lastSong;
+        window.Player().SetPaths({a, b});
+        window.FillList(window.Player().Paths());
+        ChangeSettings(window.Player(),
+                       [&](CSettings& settings) { settings.strLastSong = k.lastSong; });
         if (!k.stopped.isEmpty()) {
-            ASSERT_TRUE(window.OpenSong(k.stopped));
-            window.PlayCurrent();
+            ASSERT_TRUE(window.Player().OpenSong(k.stopped));
+            window.Player().PlayCurrent();
             window.OnStop();
         }
         if (k.markedRow >= 0)
-            window.m_listSongs->setCurrentIndex(window.m_listModel->index(k.markedRow, 0));
-        CPathOpener opener(window);
-        CSonviraMediaPlayer player(window, opener);
+            Seam(window).m_listSongs->setCurrentIndex(
+                Seam(window).m_listModel->index(k.markedRow, 0));
+        CPathOpener opener(window.Player());
+        CSonviraMediaPlayer player(window.Player(), opener, {});
         player.Play();
-        EXPECT_EQ(window.m_mci.GetPath(), k.expected);
-        EXPECT_EQ(window.m_bPlaying, 1);
+        EXPECT_EQ(window.Player().Device().GetPath(), k.expected);
+        EXPECT_TRUE(window.Player().IsPlaying());
     }
 
     CSonviraDlg& empty = Restart();
-    empty.m_arrPaths.clear();
-    empty.FillList(empty.m_arrPaths);
-    empty.m_strLastSong.clear();
-    CPathOpener opener(empty);
-    CSonviraMediaPlayer player(empty, opener);
+    empty.Player().ClearPaths();
+    empty.FillList(empty.Player().Paths());
+    ChangeSettings(empty.Player(), [](CSettings& settings) { settings.strLastSong.clear(); });
+    CPathOpener opener(empty.Player());
+    CSonviraMediaPlayer player(empty.Player(), opener, {});
     player.Play();
-    EXPECT_FALSE(empty.m_mci.IsOpen());
+    EXPECT_FALSE(empty.Player().Device().IsOpen());
     EXPECT_TRUE(prompts.messages.empty())
         << "an empty player has nothing to play, and says nothing";
 }

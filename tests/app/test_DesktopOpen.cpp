@@ -12,6 +12,7 @@
 #include "platform/PrivateBus.h"
 #include "playlist/CPlaylistFile.h"
 #include "playlist/CPlaylistModel.h"
+#include "support/SonviraDlgTestSeam.h"
 #include "support/TestMedia.h"
 #include "support/TryWait.h"
 
@@ -50,8 +51,8 @@ protected:
 
     void WaitForScans(CSonviraDlg& window, qsizetype expectedEntries)
     {
-        TRY_EQ_WITHIN(window.m_arrPaths.size(), expectedEntries, 10000);
-        TRY_TRUE(!window.IsScanRunning());
+        TRY_EQ_WITHIN(window.Player().Paths().size(), expectedEntries, 10000);
+        TRY_TRUE(!window.Player().IsScanRunning());
     }
 
     // Drags urls over the playlist view and lets go; true when the view took the drop.
@@ -59,7 +60,7 @@ protected:
     {
         QMimeData mime;
         mime.setUrls(urls);
-        QWidget* viewport = window.m_listSongs->viewport();
+        QWidget* viewport = Seam(window).m_listSongs->viewport();
         const QPoint at = viewport->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &mime,
                               Qt::LeftButton, Qt::NoModifier);
@@ -106,19 +107,19 @@ TEST(CommandLine, TheProgramItselfIsNoPath)
 TEST_F(DesktopOpenTest, OpenedFilesJoinQuietlyAndTheFirstPlays)
 {
     CSonviraDlg& window = Start();
-    window.m_arrPaths = {b};
-    window.FillList(window.m_arrPaths);
-    CPathOpener opener(window);
+    window.Player().SetPaths({b});
+    window.FillList(window.Player().Paths());
+    CPathOpener opener(window.Player());
 
     // The first file is already listed: it plays, and is not listed twice.
     opener.Open({b, a, a});
-    EXPECT_EQ(window.m_arrPaths, (QStringList{b, a}));
-    EXPECT_EQ(window.m_listModel->rowCount(), 2);
+    EXPECT_EQ(window.Player().Paths(), (QStringList{b, a}));
+    EXPECT_EQ(Seam(window).m_listModel->rowCount(), 2);
     EXPECT_TRUE(prompts.messages.empty()) << "opening what is listed is no mistake";
-    EXPECT_EQ(window.m_mci.GetPath(), b);
-    EXPECT_EQ(window.m_bPlaying, 1);
+    EXPECT_EQ(window.Player().Device().GetPath(), b);
+    EXPECT_TRUE(window.Player().IsPlaying());
     EXPECT_EQ(window.TitleText(), b);
-    EXPECT_EQ(window.m_strLastSong, b);
+    EXPECT_EQ(window.Player().LastSong(), b);
 }
 
 TEST_F(DesktopOpenTest, OpenedFoldersAreScannedOneAfterAnother)
@@ -128,13 +129,13 @@ TEST_F(DesktopOpenTest, OpenedFoldersAreScannedOneAfterAnother)
     const QString two = Put(QStringLiteral("two/z.wav"), a);
     Put(QStringLiteral("two/notes.txt"), a);
     CSonviraDlg& window = Start();
-    CPathOpener opener(window);
+    CPathOpener opener(window.Player());
 
     opener.Open({QFileInfo(one).path(), QFileInfo(two).path()});
-    EXPECT_FALSE(window.m_mci.IsOpen()) << "only a named file starts playing";
+    EXPECT_FALSE(window.Player().Device().IsOpen()) << "only a named file starts playing";
     ASSERT_NO_FATAL_FAILURE(WaitForScans(window, 3));
     // Each folder in natural name order: "sub" before "x.mp3".
-    EXPECT_EQ(window.m_arrPaths, (QStringList{deep, one, two}));
+    EXPECT_EQ(window.Player().Paths(), (QStringList{deep, one, two}));
 }
 
 TEST_F(DesktopOpenTest, AStoppedScanTakesTheRestOfItsChainWithIt)
@@ -142,18 +143,18 @@ TEST_F(DesktopOpenTest, AStoppedScanTakesTheRestOfItsChainWithIt)
     const QString one = Put(QStringLiteral("one/x.mp3"), b);
     const QString two = Put(QStringLiteral("two/z.wav"), a);
     CSonviraDlg& window = Start();
-    CPathOpener opener(window);
+    CPathOpener opener(window.Player());
     opener.Open({QFileInfo(one).path(), QFileInfo(two).path()});
-    ASSERT_TRUE(window.IsScanRunning());
-    window.m_addButton->click(); // "停！"
+    ASSERT_TRUE(window.Player().IsScanRunning());
+    Seam(window).m_addButton->click(); // "停！"
     QTest::qWait(200);
     // The user's own scan of another folder later: folder two stays out.
     const QString three = Put(QStringLiteral("three/w.wav"), a);
     ASSERT_TRUE(window.StartFolderScan(QFileInfo(three).path()));
-    TRY_TRUE(!window.IsScanRunning());
+    TRY_TRUE(!window.Player().IsScanRunning());
     QTest::qWait(200);
-    EXPECT_FALSE(window.IsInPlaylist(two));
-    EXPECT_TRUE(window.IsInPlaylist(three));
+    EXPECT_FALSE(window.Player().IsInPlaylist(two));
+    EXPECT_TRUE(window.Player().IsInPlaylist(three));
 }
 
 TEST_F(DesktopOpenTest, DroppedFilesAreAddedAsTheAddFileCommandAddsThem)
@@ -163,36 +164,36 @@ TEST_F(DesktopOpenTest, DroppedFilesAreAddedAsTheAddFileCommandAddsThem)
     const QString cover = Put(QStringLiteral("cover.jpg"), a);
     const QString inFolder = Put(QStringLiteral("album/t.wma"), a);
     CSonviraDlg& window = Start();
-    window.m_arrPaths = {listed};
-    window.FillList(window.m_arrPaths);
-    CPathOpener opener(window);
-    CPlaylistDropTarget target(*window.m_listSongs, opener);
+    window.Player().SetPaths({listed});
+    window.FillList(window.Player().Paths());
+    CPathOpener opener(window.Player());
+    CPlaylistDropTarget target(*Seam(window).m_listSongs, opener);
 
     ASSERT_TRUE(DropOnPlaylist(window, {QUrl::fromLocalFile(listed), QUrl::fromLocalFile(fresh),
                                         QUrl::fromLocalFile(cover),
                                         QUrl::fromLocalFile(QFileInfo(inFolder).path())}));
     // Added right after the drop was answered.
     ASSERT_NO_FATAL_FAILURE(WaitForScans(window, 3));
-    EXPECT_EQ(window.m_arrPaths, (QStringList{listed, fresh, inFolder}));
+    EXPECT_EQ(window.Player().Paths(), (QStringList{listed, fresh, inFolder}));
     ASSERT_EQ(prompts.messages.size(), size_t(1));
     EXPECT_EQ(prompts.messages.at(0).text, kAlreadyListed);
-    EXPECT_FALSE(window.m_mci.IsOpen()) << "a drop only adds";
+    EXPECT_FALSE(window.Player().Device().IsOpen()) << "a drop only adds";
 }
 
 TEST_F(DesktopOpenTest, DragsWithoutLocalFilesAreRefused)
 {
     CSonviraDlg& window = Start();
-    CPathOpener opener(window);
-    CPlaylistDropTarget target(*window.m_listSongs, opener);
+    CPathOpener opener(window.Player());
+    CPlaylistDropTarget target(*Seam(window).m_listSongs, opener);
     EXPECT_FALSE(DropOnPlaylist(window, {QUrl(QStringLiteral("https://example.com/a.mp3"))}));
 
     QMimeData text;
     text.setText(QStringLiteral("/tmp/a.mp3"));
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.m_listSongs->viewport(), &enter);
+    QApplication::sendEvent(Seam(window).m_listSongs->viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted());
     QTest::qWait(20);
-    EXPECT_TRUE(window.m_arrPaths.isEmpty());
+    EXPECT_TRUE(window.Player().Paths().isEmpty());
 }
 
 TEST_F(DesktopOpenTest, ALaterStartHandsItsFilesToTheRunningWindow)
@@ -205,16 +206,16 @@ TEST_F(DesktopOpenTest, ALaterStartHandsItsFilesToTheRunningWindow)
     CDesktopIntegration desktop(window, bus.Connect());
     first.SetReceiver([&desktop](const QStringList& paths) { desktop.Activate(paths); });
     window.hide();
-    window.m_bVisible = 0;
+    Seam(window).m_bVisible = 0;
 
     CSingleInstance second(bus.Connect());
     ASSERT_EQ(second.Claim(), CSingleInstance::Role::Second);
     EXPECT_TRUE(second.HandOver({a}));
-    TRY_EQ(window.m_arrPaths, QStringList{a});
-    EXPECT_EQ(window.m_mci.GetPath(), a);
-    EXPECT_EQ(window.m_bPlaying, 1);
+    TRY_EQ(window.Player().Paths(), QStringList{a});
+    EXPECT_EQ(window.Player().Device().GetPath(), a);
+    EXPECT_TRUE(window.Player().IsPlaying());
     EXPECT_TRUE(window.isVisible()) << "the window comes up from the tray";
-    EXPECT_EQ(window.m_bVisible, 1);
+    EXPECT_EQ(Seam(window).m_bVisible, 1);
 }
 
 TEST_F(DesktopOpenTest, AnInstalledCopyKeepsItsFilesInTheUsersConfiguration)
@@ -248,8 +249,8 @@ TEST_F(DesktopOpenTest, AnInstalledCopyKeepsItsFilesInTheUsersConfiguration)
     {
         CSonviraDlg window(options);
         EXPECT_EQ(qApp->styleSheet(), sheet) << "the default skin from the installed data";
-        window.AddSingleFile(a);
-        window.m_volume->setValue(420);
+        window.Player().AddSingleFile(a);
+        Seam(window).m_volume->setValue(420);
     }
     qApp->setStyleSheet(QString());
     const QString saved = config + QStringLiteral("/sonvira/");

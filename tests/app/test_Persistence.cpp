@@ -2,6 +2,7 @@
 
 #include "controls/CScrollStatic.h"
 #include "playlist/CPlaylistFile.h"
+#include "support/SonviraDlgTestSeam.h"
 #include "support/TestMedia.h"
 
 #include <QFile>
@@ -33,35 +34,37 @@ protected:
 TEST_F(PersistenceTest, EverythingComesBackAfterARestart)
 {
     CSonviraDlg& first = Start();
-    first.m_modeBar->setValue(30);
+    Seam(first).m_modeBar->setValue(30);
     first.OnModeBarScroll();
-    first.m_volume->setValue(620);
-    first.m_arrPaths = {QStringLiteral("/music/一.mp3"), QStringLiteral("/music/two.wav")};
-    first.m_strLastSong = QStringLiteral("/music/two.wav");
-    first.m_bAnimated = 0;
-    first.m_bAutoRun = 0;
-    first.m_nDelays = 250;
+    Seam(first).m_volume->setValue(620);
+    first.Player().SetPaths({QStringLiteral("/music/一.mp3"), QStringLiteral("/music/two.wav")});
+    ChangeSettings(first.Player(), [](CSettings& settings) {
+        settings.strLastSong = QStringLiteral("/music/two.wav");
+    });
+    Seam(first).m_bAnimated = 0;
+    Seam(first).m_bAutoRun = 0;
+    Seam(first).m_nDelays = 250;
 
     CSonviraDlg& again = Restart();
-    EXPECT_EQ(again.m_nPlayMode, 1);
-    EXPECT_EQ(again.m_modeBar->value(), 25);
-    EXPECT_EQ(again.m_volume->value(), 620);
-    EXPECT_EQ(again.m_volumeLabel->text(), QStringLiteral("62"));
-    EXPECT_EQ(again.m_arrPaths,
+    EXPECT_EQ(again.Player().PlayMode(), 1);
+    EXPECT_EQ(Seam(again).m_modeBar->value(), 25);
+    EXPECT_EQ(Seam(again).m_volume->value(), 620);
+    EXPECT_EQ(Seam(again).m_volumeLabel->text(), QStringLiteral("62"));
+    EXPECT_EQ(again.Player().Paths(),
               (QStringList{QStringLiteral("/music/一.mp3"), QStringLiteral("/music/two.wav")}));
-    EXPECT_EQ(again.m_listSongs->model()->rowCount(), 2);
-    EXPECT_EQ(again.m_strLastSong, QStringLiteral("/music/two.wav"));
-    EXPECT_EQ(again.m_bAnimated, 0);
-    EXPECT_EQ(again.m_nDelays, 250u);
+    EXPECT_EQ(Seam(again).m_listSongs->model()->rowCount(), 2);
+    EXPECT_EQ(again.Player().LastSong(), QStringLiteral("/music/two.wav"));
+    EXPECT_EQ(Seam(again).m_bAnimated, 0);
+    EXPECT_EQ(Seam(again).m_nDelays, 250u);
     EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(PersistenceTest, ShortAnimationIntervalIsRaisedAtSave)
 {
     CSonviraDlg& dlg = Start();
-    dlg.m_nDelays = 5;
+    Seam(dlg).m_nDelays = 5;
     CSonviraDlg& again = Restart();
-    EXPECT_EQ(again.m_nDelays, 100u);
+    EXPECT_EQ(Seam(again).m_nDelays, 100u);
 }
 
 TEST_F(PersistenceTest, LastSongResumesAtStartUp)
@@ -71,12 +74,12 @@ TEST_F(PersistenceTest, LastSongResumesAtStartUp)
         QStringLiteral("lanxiu.ini"),
         QStringLiteral("[configuration]\nLastSong=%1\nLastSongFunctional=1\n").arg(song).toUtf8());
     CSonviraDlg& dlg = Start();
-    EXPECT_EQ(dlg.m_bPlaying, 1);
-    EXPECT_TRUE(dlg.m_mci.IsOpen());
+    EXPECT_TRUE(dlg.Player().IsPlaying());
+    EXPECT_TRUE(dlg.Player().Device().IsOpen());
     EXPECT_EQ(dlg.TitleText(), song);
-    EXPECT_TRUE(dlg.m_pauseButton->isEnabled());
-    EXPECT_EQ(dlg.m_pauseButton->text(), QStringLiteral("暂停"));
-    EXPECT_TRUE(dlg.m_timer1.isActive());
+    EXPECT_TRUE(Seam(dlg).m_pauseButton->isEnabled());
+    EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_TRUE(Seam(dlg).m_timer1.isActive());
 }
 
 TEST_F(PersistenceTest, NoResumeWithoutTheSwitchOrWithoutASong)
@@ -84,15 +87,15 @@ TEST_F(PersistenceTest, NoResumeWithoutTheSwitchOrWithoutASong)
     WriteFile(QStringLiteral("lanxiu.ini"),
               QByteArrayLiteral("[configuration]\nLastSong=/music/x.mp3\nLastSongFunctional=0\n"));
     CSonviraDlg& dlg = Start();
-    EXPECT_EQ(dlg.m_bPlaying, 0);
-    EXPECT_FALSE(dlg.m_pauseButton->isEnabled());
+    EXPECT_FALSE(dlg.Player().IsPlaying());
+    EXPECT_FALSE(Seam(dlg).m_pauseButton->isEnabled());
     CSonviraDlg& again = Restart();
-    EXPECT_EQ(again.m_strLastSong, QStringLiteral("/music/x.mp3"));
+    EXPECT_EQ(again.Player().LastSong(), QStringLiteral("/music/x.mp3"));
 
     WriteFile(QStringLiteral("lanxiu.ini"),
               QByteArrayLiteral("[configuration]\nLastSong=\nLastSongFunctional=1\n"));
     CSonviraDlg& third = Restart();
-    EXPECT_EQ(third.m_bPlaying, 0);
+    EXPECT_FALSE(third.Player().IsPlaying());
     EXPECT_EQ(third.TitleText(), QStringLiteral("单击此处打开文件..."));
     EXPECT_TRUE(prompts.messages.empty());
 }
@@ -106,10 +109,10 @@ TEST_F(PersistenceTest, AMissingLastSongShowsOneErrorAndTheWindowComesUpIdle)
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("ERROR"));
     EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("away.mp3")));
-    EXPECT_EQ(dlg.m_bPlaying, 0);
-    EXPECT_FALSE(dlg.m_pauseButton->isEnabled());
-    EXPECT_FALSE(dlg.m_timer1.isActive());
-    EXPECT_EQ(dlg.m_strLastSong, QStringLiteral("/gone/away.mp3"));
+    EXPECT_FALSE(dlg.Player().IsPlaying());
+    EXPECT_FALSE(Seam(dlg).m_pauseButton->isEnabled());
+    EXPECT_FALSE(Seam(dlg).m_timer1.isActive());
+    EXPECT_EQ(dlg.Player().LastSong(), QStringLiteral("/gone/away.mp3"));
 }
 
 TEST_F(PersistenceTest, ADamagedPlaylistKeepsItsCompletePathsAndABackup)
@@ -121,16 +124,16 @@ TEST_F(PersistenceTest, ADamagedPlaylistKeepsItsCompletePathsAndABackup)
     WriteFile(QStringLiteral("Default.xpl"), damaged);
 
     CSonviraDlg& dlg = Start();
-    EXPECT_EQ(dlg.m_arrPaths,
+    EXPECT_EQ(dlg.Player().Paths(),
               (QStringList{QStringLiteral("/music/a.mp3"), QStringLiteral("/music/b.mp3")}));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(prompts.messages[0].text.contains(ProgramFile(QStringLiteral("Default.xpl"))));
     EXPECT_EQ(ReadFile(QStringLiteral("Default.xpl.bak")), damaged);
 
-    dlg.m_arrPaths.append(QStringLiteral("/music/c.mp3"));
+    ASSERT_TRUE(dlg.Player().AppendIfNew(QStringLiteral("/music/c.mp3")));
     CSonviraDlg& again = Restart();
     EXPECT_EQ(prompts.messages.size(), 1u); // the repaired file says nothing any more
-    EXPECT_EQ(again.m_arrPaths.size(), 3);
+    EXPECT_EQ(again.Player().Paths().size(), 3);
     EXPECT_EQ(ReadFile(QStringLiteral("Default.xpl.bak")), damaged);
 }
 
@@ -139,8 +142,8 @@ TEST_F(PersistenceTest, AProgramFolderThatCannotBeWrittenStartsAndExitsQuietly)
     // Nothing can be created in /proc, not even by root.
     programDirOverride = QStringLiteral("/proc");
     CSonviraDlg& dlg = Start();
-    dlg.m_arrPaths = {QStringLiteral("/music/a.mp3")};
-    dlg.m_nDelays = 300;
+    dlg.Player().SetPaths({QStringLiteral("/music/a.mp3")});
+    Seam(dlg).m_nDelays = 300;
     dlg.reject();
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/Default.xpl")));

@@ -3,6 +3,7 @@
 // changing. Memory must settle after the first lap and playback must never stall.
 #include "PlayerFixture.h"
 
+#include "support/SonviraDlgTestSeam.h"
 #include "support/TestMedia.h"
 
 #include <QElapsedTimer>
@@ -55,14 +56,14 @@ TEST_F(SoakTest, TwoLapsInSequentialModeWithAChangingFilterKeepMemoryFlatAndNeve
 {
     const QStringList songs = MakeSongs();
     CSonviraDlg& dlg = Start();
-    dlg.m_arrPaths = songs;
+    dlg.Player().SetPaths(songs);
     dlg.FillList(songs);
-    dlg.m_modeBar->setValue(30);
+    Seam(dlg).m_modeBar->setValue(30);
     dlg.OnModeBarScroll();
-    ASSERT_EQ(dlg.m_nPlayMode, 1);
-    dlg.m_listSongs->setCurrentIndex(dlg.m_listSongs->model()->index(0, 0));
+    ASSERT_EQ(dlg.Player().PlayMode(), 1);
+    Seam(dlg).m_listSongs->setCurrentIndex(Seam(dlg).m_listSongs->model()->index(0, 0));
     dlg.OnDblclkSongList();
-    ASSERT_EQ(dlg.m_mci.GetPath(), songs[0]);
+    ASSERT_EQ(dlg.Player().Device().GetPath(), songs[0]);
 
     // What a user types into the filter box while listening: matches, no match, cleared.
     const QStringList filters = {QStringLiteral("第1"),    QStringLiteral("wav"), QString(),
@@ -81,10 +82,10 @@ TEST_F(SoakTest, TwoLapsInSequentialModeWithAChangingFilterKeepMemoryFlatAndNeve
     while (lap < 2) {
         QTest::qWait(10);
         if (sinceFilter.elapsed() >= 250) {
-            dlg.m_filterEdit->setText(filters[filterStep++ % filters.size()]);
+            Seam(dlg).m_filterEdit->setText(filters[filterStep++ % filters.size()]);
             sinceFilter.restart();
         }
-        const QString current = dlg.m_mci.GetPath();
+        const QString current = dlg.Player().Device().GetPath();
         if (current != played.last()) {
             longestSong = qMax(longestSong, sinceChange.restart());
             played.append(current);
@@ -102,8 +103,8 @@ TEST_F(SoakTest, TwoLapsInSequentialModeWithAChangingFilterKeepMemoryFlatAndNeve
     ASSERT_EQ(played.size(), 2 * kSongs + 1);
     for (int i = 0; i < played.size(); ++i)
         ASSERT_EQ(played[i], songs[i % kSongs]) << "song " << i;
-    EXPECT_TRUE(dlg.m_mci.IsOpen());
-    EXPECT_EQ(dlg.m_bPlaying, 1);
+    EXPECT_TRUE(dlg.Player().Device().IsOpen());
+    EXPECT_TRUE(dlg.Player().IsPlaying());
     EXPECT_TRUE(prompts.messages.empty());
 
     ASSERT_GT(lapResident[0], 0);

@@ -4,6 +4,7 @@
 #include "controls/CScrollStatic.h"
 #include "platform/DialogLayout.h"
 #include "shell/CShyStatic.h"
+#include "support/SonviraDlgTestSeam.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -85,19 +86,19 @@ TEST_F(SonviraDlgTest, EveryControlSitsAtItsPlaceWithItsText)
 TEST_F(SonviraDlgTest, StartUpLeavesTheWindowIdle)
 {
     CSonviraDlg& dlg = Start();
-    EXPECT_FALSE(dlg.m_pauseButton->isEnabled());
-    EXPECT_EQ(dlg.m_bPlaying, 0);
-    EXPECT_EQ(dlg.m_bVisible, 1);
-    EXPECT_EQ(dlg.m_bScanning, 0);
-    EXPECT_FALSE(dlg.m_timer1.isActive());
-    EXPECT_FALSE(dlg.m_timer2.isActive());
-    EXPECT_EQ(dlg.m_volume->minimum(), 0);
-    EXPECT_EQ(dlg.m_volume->maximum(), 1000);
-    EXPECT_EQ(dlg.m_volumeLabel->text(), QString::number(dlg.m_volume->value() / 10));
-    EXPECT_EQ(dlg.m_progress->maximum(), 10000);
-    EXPECT_EQ(dlg.m_modeBar->maximum(), 100);
+    EXPECT_FALSE(Seam(dlg).m_pauseButton->isEnabled());
+    EXPECT_FALSE(dlg.Player().IsPlaying());
+    EXPECT_EQ(Seam(dlg).m_bVisible, 1);
+    EXPECT_FALSE(dlg.Player().IsScanRunning());
+    EXPECT_FALSE(Seam(dlg).m_timer1.isActive());
+    EXPECT_FALSE(Seam(dlg).m_timer2.isActive());
+    EXPECT_EQ(Seam(dlg).m_volume->minimum(), 0);
+    EXPECT_EQ(Seam(dlg).m_volume->maximum(), 1000);
+    EXPECT_EQ(Seam(dlg).m_volumeLabel->text(), QString::number(Seam(dlg).m_volume->value() / 10));
+    EXPECT_EQ(Seam(dlg).m_progress->maximum(), 10000);
+    EXPECT_EQ(Seam(dlg).m_modeBar->maximum(), 100);
     EXPECT_EQ(dlg.TitleText(), QStringLiteral("单击此处打开文件..."));
-    auto* list = dlg.m_listSongs;
+    auto* list = Seam(dlg).m_listSongs;
     ASSERT_EQ(list->model()->columnCount(), 3);
     EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
     EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("歌曲名称"));
@@ -113,8 +114,8 @@ TEST_F(SonviraDlgTest, VolumeLabelShowsTheSliderDividedByTen)
     const std::pair<int, QString> cases[] = {
         {300, "30"}, {9, "0"}, {0, "0"}, {1000, "100"}, {5, "0"}};
     for (const auto& [position, text] : cases) {
-        dlg.m_volume->setValue(position);
-        EXPECT_EQ(dlg.m_volumeLabel->text(), text) << position;
+        Seam(dlg).m_volume->setValue(position);
+        EXPECT_EQ(Seam(dlg).m_volumeLabel->text(), text) << position;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/CAdjustProgress.h"
 #include "controls/CScrollStatic.h"
 #include "playlist/CPlaylistModel.h"
+#include "support/SonviraDlgTestSeam.h"
 #include "support/TestMedia.h"
 
 #include <QLabel>
@@ -29,13 +30,13 @@ protected:
     // Puts paths in the playlist and shows them, as a loaded playlist would.
     void SetPlaylist(CSonviraDlg& dlg, const QStringList& paths)
     {
-        dlg.m_arrPaths = paths;
-        dlg.FillList(paths);
+        dlg.Player().SetPaths(paths);
+        dlg.FillList(dlg.Player().Paths());
     }
 
     void SelectRow(CSonviraDlg& dlg, int row)
     {
-        dlg.m_listSongs->setCurrentIndex(dlg.m_listSongs->model()->index(row, 0));
+        Seam(dlg).m_listSongs->setCurrentIndex(Seam(dlg).m_listSongs->model()->index(row, 0));
     }
 
     void PlayRow(CSonviraDlg& dlg, int row)
@@ -78,23 +79,24 @@ TEST_F(TransportTest, NextSongFollowsThePlayMode)
     CSonviraDlg& dlg = Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("mode %1 current %2").arg(c.mode).arg(c.current).toStdString());
-        dlg.m_nPlayMode = c.mode;
-        dlg.m_arrPaths = c.list;
-        dlg.m_mci.Open(c.current);
-        EXPECT_EQ(dlg.GetNextSong(), c.expected);
+        // Through the settings, since a stored mode out of the range is taken as it is.
+        ChangeSettings(dlg.Player(), [&](CSettings& settings) { settings.nPlayMode = c.mode; });
+        dlg.Player().SetPaths(c.list);
+        dlg.Player().Device().Open(c.current);
+        EXPECT_EQ(dlg.Player().GetNextSong(), c.expected);
     }
 }
 
 TEST_F(TransportTest, RandomModeDrawsFromTheWholeList)
 {
     CSonviraDlg& dlg = Start();
-    dlg.m_nPlayMode = 3;
-    dlg.m_arrPaths = QStringList{QStringLiteral("/x/1"), QStringLiteral("/x/2")};
-    dlg.m_mci.Open(QStringLiteral("/x/1"));
-    const QString first = dlg.GetNextSong();
-    EXPECT_TRUE(dlg.m_arrPaths.contains(first));
+    dlg.Player().SetPlayMode(3);
+    dlg.Player().SetPaths(QStringList{QStringLiteral("/x/1"), QStringLiteral("/x/2")});
+    dlg.Player().Device().Open(QStringLiteral("/x/1"));
+    const QString first = dlg.Player().GetNextSong();
+    EXPECT_TRUE(dlg.Player().Paths().contains(first));
     // Seeded with the time in whole seconds: a second draw in the same second repeats it.
-    EXPECT_EQ(dlg.GetNextSong(), first);
+    EXPECT_EQ(dlg.Player().GetNextSong(), first);
 }
 
 TEST_F(TransportTest, ModeBarSnapsToItsBands)
@@ -113,11 +115,11 @@ TEST_F(TransportTest, ModeBarSnapsToItsBands)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
-        dlg.m_modeBar->setValue(c.position);
+        Seam(dlg).m_modeBar->setValue(c.position);
         dlg.OnModeBarScroll();
-        EXPECT_EQ(dlg.m_nPlayMode, c.mode);
-        EXPECT_EQ(dlg.m_modeBar->value(), c.snapped);
-        EXPECT_EQ(dlg.m_modeLabel->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(dlg.Player().PlayMode(), c.mode);
+        EXPECT_EQ(Seam(dlg).m_modeBar->value(), c.snapped);
+        EXPECT_EQ(Seam(dlg).m_modeLabel->text(), QString::fromUtf8(c.text));
     }
 }
 
@@ -187,14 +189,14 @@ TEST_F(TransportTest, ModeBarMovesOneModePerStepEachWay)
     for (const Input& input : inputs) {
         SCOPED_TRACE(input.name);
         dlg.ShowPlayMode(0);
-        dlg.m_nPlayMode = 0;
+        dlg.Player().SetPlayMode(0);
         for (bool forward : {true, false}) {
             for (const QString& expected : forward ? up : down) {
-                input.step(dlg.m_modeBar, forward);
+                input.step(Seam(dlg).m_modeBar, forward);
                 QApplication::processEvents();
-                EXPECT_EQ(dlg.m_modeLabel->text(), expected);
-                EXPECT_EQ(dlg.m_modeBar->value(),
-                          positions.at(static_cast<size_t>(dlg.m_nPlayMode)));
+                EXPECT_EQ(Seam(dlg).m_modeLabel->text(), expected);
+                EXPECT_EQ(Seam(dlg).m_modeBar->value(),
+                          positions.at(static_cast<size_t>(dlg.Player().PlayMode())));
             }
         }
     }
@@ -205,8 +207,8 @@ TEST_F(TransportTest, StoredModeOutsideTheRangeLeavesTheManualLook)
     CSonviraDlg& dlg = Start();
     dlg.ShowPlayMode(2);
     dlg.ShowPlayMode(4);
-    EXPECT_EQ(dlg.m_modeLabel->text(), QStringLiteral("循环模式"));
-    EXPECT_EQ(dlg.m_modeBar->value(), 50);
+    EXPECT_EQ(Seam(dlg).m_modeLabel->text(), QStringLiteral("循环模式"));
+    EXPECT_EQ(Seam(dlg).m_modeBar->value(), 50);
 }
 
 TEST_F(TransportTest, OpeningFromTheTitlePlaysAndScrolls)
@@ -215,26 +217,26 @@ TEST_F(TransportTest, OpeningFromTheTitlePlaysAndScrolls)
     ASSERT_FALSE(song.isEmpty());
     CSonviraDlg& dlg = Start();
     prompts.filesToOpen.push_back(song);
-    QTest::mouseClick(dlg.m_titleLabel, Qt::LeftButton);
+    QTest::mouseClick(Seam(dlg).m_titleLabel, Qt::LeftButton);
 
-    EXPECT_EQ(dlg.m_arrPaths, QStringList{song});
-    EXPECT_EQ(dlg.m_listSongs->model()->rowCount(), 1);
-    EXPECT_EQ(dlg.m_bPlaying, 1);
-    EXPECT_TRUE(dlg.m_pauseButton->isEnabled());
-    EXPECT_EQ(dlg.m_pauseButton->text(), QStringLiteral("暂停"));
-    EXPECT_TRUE(dlg.m_titleLabel->IsScrolling());
-    EXPECT_EQ(dlg.m_titleLabel->Text(), song);
+    EXPECT_EQ(dlg.Player().Paths(), QStringList{song});
+    EXPECT_EQ(Seam(dlg).m_listSongs->model()->rowCount(), 1);
+    EXPECT_TRUE(dlg.Player().IsPlaying());
+    EXPECT_TRUE(Seam(dlg).m_pauseButton->isEnabled());
+    EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_TRUE(Seam(dlg).m_titleLabel->IsScrolling());
+    EXPECT_EQ(Seam(dlg).m_titleLabel->Text(), song);
     EXPECT_EQ(dlg.TitleText(), song);
-    EXPECT_EQ(dlg.m_strLastSong, song);
-    EXPECT_TRUE(dlg.m_timer1.isActive());
+    EXPECT_EQ(dlg.Player().LastSong(), song);
+    EXPECT_TRUE(Seam(dlg).m_timer1.isActive());
     // The tray swing is off in fresh settings, so its tick does not run.
-    EXPECT_FALSE(dlg.m_timer2.isActive());
+    EXPECT_FALSE(Seam(dlg).m_timer2.isActive());
     EXPECT_TRUE(prompts.lastFilter.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 300; }, 3000));
+        [&] { return dlg.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) > 300; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dlg.m_timeLabel->text() != QStringLiteral("00:00/00:00"); }, 2000));
-    EXPECT_TRUE(dlg.m_timeLabel->text().endsWith(QStringLiteral("/00:03")));
+        [&] { return Seam(dlg).m_timeLabel->text() != QStringLiteral("00:00/00:00"); }, 2000));
+    EXPECT_TRUE(Seam(dlg).m_timeLabel->text().endsWith(QStringLiteral("/00:03")));
 }
 
 TEST_F(TransportTest, OpeningASongAlreadyInThePlaylistPlaysNothing)
@@ -244,9 +246,9 @@ TEST_F(TransportTest, OpeningASongAlreadyInThePlaylistPlaysNothing)
     SetPlaylist(dlg, {song});
     prompts.filesToOpen.push_back(song);
     dlg.OnTitleClicked();
-    EXPECT_EQ(dlg.m_bPlaying, 0);
-    EXPECT_FALSE(dlg.m_mci.IsOpen());
-    EXPECT_EQ(dlg.m_arrPaths.size(), 1);
+    EXPECT_FALSE(dlg.Player().IsPlaying());
+    EXPECT_FALSE(dlg.Player().Device().IsOpen());
+    EXPECT_EQ(dlg.Player().Paths().size(), 1);
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -256,34 +258,34 @@ TEST_F(TransportTest, PauseResumeAndStop)
     CSonviraDlg& dlg = Start();
     SetPlaylist(dlg, {song});
     PlayRow(dlg, 0);
-    ASSERT_EQ(dlg.m_bPlaying, 1);
-    EXPECT_EQ(dlg.m_strSelected, song);
+    ASSERT_TRUE(dlg.Player().IsPlaying());
+    EXPECT_EQ(dlg.Player().Selected(), song);
 
-    QTest::mouseClick(dlg.m_pauseButton, Qt::LeftButton);
-    EXPECT_EQ(dlg.m_pauseButton->text(), QStringLiteral("恢复"));
-    EXPECT_EQ(dlg.m_bPlaying, 0);
-    EXPECT_TRUE(dlg.m_mci.IsPaused());
-    EXPECT_TRUE(dlg.m_pauseButton->isEnabled());
+    QTest::mouseClick(Seam(dlg).m_pauseButton, Qt::LeftButton);
+    EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("恢复"));
+    EXPECT_FALSE(dlg.Player().IsPlaying());
+    EXPECT_TRUE(dlg.Player().Device().IsPaused());
+    EXPECT_TRUE(Seam(dlg).m_pauseButton->isEnabled());
 
-    QTest::mouseClick(dlg.m_pauseButton, Qt::LeftButton);
-    EXPECT_EQ(dlg.m_pauseButton->text(), QStringLiteral("暂停"));
-    EXPECT_EQ(dlg.m_bPlaying, 1);
-    EXPECT_FALSE(dlg.m_mci.IsPaused());
+    QTest::mouseClick(Seam(dlg).m_pauseButton, Qt::LeftButton);
+    EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_TRUE(dlg.Player().IsPlaying());
+    EXPECT_FALSE(dlg.Player().Device().IsPaused());
 
-    QTest::mouseClick(dlg.m_pauseButton, Qt::LeftButton); // paused again, then stop
-    dlg.m_progress->setValue(5000);
-    QTest::mouseClick(dlg.m_stopButton, Qt::LeftButton);
-    EXPECT_FALSE(dlg.m_mci.IsOpen());
-    EXPECT_EQ(dlg.m_mci.GetPath(), song);
-    EXPECT_FALSE(dlg.m_pauseButton->isEnabled());
-    EXPECT_EQ(dlg.m_pauseButton->text(), QStringLiteral("恢复"));
-    EXPECT_EQ(dlg.m_titleLabel->Text(), kPrompt);
-    EXPECT_FALSE(dlg.m_titleLabel->IsScrolling());
+    QTest::mouseClick(Seam(dlg).m_pauseButton, Qt::LeftButton); // paused again, then stop
+    Seam(dlg).m_progress->setValue(5000);
+    QTest::mouseClick(Seam(dlg).m_stopButton, Qt::LeftButton);
+    EXPECT_FALSE(dlg.Player().Device().IsOpen());
+    EXPECT_EQ(dlg.Player().Device().GetPath(), song);
+    EXPECT_FALSE(Seam(dlg).m_pauseButton->isEnabled());
+    EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("恢复"));
+    EXPECT_EQ(Seam(dlg).m_titleLabel->Text(), kPrompt);
+    EXPECT_FALSE(Seam(dlg).m_titleLabel->IsScrolling());
     EXPECT_EQ(dlg.TitleText(), kPrompt);
-    EXPECT_EQ(dlg.m_progress->value(), 0);
-    EXPECT_FALSE(dlg.m_timer1.isActive());
-    EXPECT_FALSE(dlg.m_timer2.isActive());
-    EXPECT_EQ(dlg.m_strLastSong, song);
+    EXPECT_EQ(Seam(dlg).m_progress->value(), 0);
+    EXPECT_FALSE(Seam(dlg).m_timer1.isActive());
+    EXPECT_FALSE(Seam(dlg).m_timer2.isActive());
+    EXPECT_EQ(dlg.Player().LastSong(), song);
 }
 
 TEST_F(TransportTest, PreviousAndNextStartTheNeighbourLikeARowPlay)
@@ -297,26 +299,26 @@ TEST_F(TransportTest, PreviousAndNextStartTheNeighbourLikeARowPlay)
     dlg.OnPrev();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("已经是第一首歌曲咯..."));
-    EXPECT_EQ(dlg.m_mci.GetPath(), a);
+    EXPECT_EQ(dlg.Player().Device().GetPath(), a);
 
     dlg.OnStop();
-    dlg.m_volume->setValue(0);
+    Seam(dlg).m_volume->setValue(0);
     dlg.OnNext();
-    EXPECT_EQ(dlg.m_mci.GetPath(), b);
-    EXPECT_EQ(dlg.m_bPlaying, 1);
-    EXPECT_TRUE(dlg.m_pauseButton->isEnabled());
-    EXPECT_TRUE(dlg.m_timer1.isActive());
-    EXPECT_EQ(dlg.m_titleLabel->Text(), b);
-    EXPECT_EQ(dlg.m_strLastSong, b);
+    EXPECT_EQ(dlg.Player().Device().GetPath(), b);
+    EXPECT_TRUE(dlg.Player().IsPlaying());
+    EXPECT_TRUE(Seam(dlg).m_pauseButton->isEnabled());
+    EXPECT_TRUE(Seam(dlg).m_timer1.isActive());
+    EXPECT_EQ(Seam(dlg).m_titleLabel->Text(), b);
+    EXPECT_EQ(dlg.Player().LastSong(), b);
 
     dlg.OnNext();
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[1].text, QStringLiteral("已经是最后一首歌曲咯..."));
     EXPECT_TRUE(prompts.messages[1].caption.isEmpty());
-    EXPECT_EQ(dlg.m_mci.GetPath(), b);
+    EXPECT_EQ(dlg.Player().Device().GetPath(), b);
 
     dlg.OnPrev();
-    EXPECT_EQ(dlg.m_mci.GetPath(), a);
+    EXPECT_EQ(dlg.Player().Device().GetPath(), a);
     EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
@@ -325,30 +327,30 @@ TEST_F(TransportTest, SequentialModeStepsToTheNextFileAtTheEnd)
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 0.6, 440);
     const QString b = TestMedia::Tone(QStringLiteral("wav"), 0.6, 550);
     CSonviraDlg& dlg = Start();
-    dlg.m_nPlayMode = 1;
+    dlg.Player().SetPlayMode(1);
     SetPlaylist(dlg, {a, b});
     PlayRow(dlg, 0);
     // A song shorter than a second is played to its end, then the next one starts.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_mci.GetPath() == b; }, 3000));
-    EXPECT_EQ(dlg.m_bPlaying, 1);
-    EXPECT_EQ(dlg.m_titleLabel->Text(), b);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_mci.GetPath() == a; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Player().Device().GetPath() == b; }, 3000));
+    EXPECT_TRUE(dlg.Player().IsPlaying());
+    EXPECT_EQ(Seam(dlg).m_titleLabel->Text(), b);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Player().Device().GetPath() == a; }, 3000));
 }
 
 TEST_F(TransportTest, LoopModeReplaysTheSong)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 1.0, 440);
     CSonviraDlg& dlg = Start();
-    dlg.m_nPlayMode = 2;
+    dlg.Player().SetPlayMode(2);
     SetPlaylist(dlg, {a});
     PlayRow(dlg, 0);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 700; }, 3000));
+        [&] { return dlg.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) > 700; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) < 400; }, 3000));
-    EXPECT_TRUE(dlg.m_mci.IsOpen());
-    EXPECT_EQ(dlg.m_mci.GetPath(), a);
-    EXPECT_EQ(dlg.m_bPlaying, 1);
+        [&] { return dlg.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) < 400; }, 3000));
+    EXPECT_TRUE(dlg.Player().Device().IsOpen());
+    EXPECT_EQ(dlg.Player().Device().GetPath(), a);
+    EXPECT_TRUE(dlg.Player().IsPlaying());
 }
 
 TEST_F(TransportTest, ManualModeStopsAtTheEndAndKeepsTheButtons)
@@ -357,15 +359,15 @@ TEST_F(TransportTest, ManualModeStopsAtTheEndAndKeepsTheButtons)
     CSonviraDlg& dlg = Start();
     SetPlaylist(dlg, {a});
     PlayRow(dlg, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.m_mci.IsOpen(); }, 3000));
-    EXPECT_EQ(dlg.m_bPlaying, 0);
-    EXPECT_TRUE(dlg.m_titleLabel->Text().isEmpty());
-    EXPECT_TRUE(dlg.m_timer1.isActive());
-    EXPECT_TRUE(dlg.m_pauseButton->isEnabled());
-    EXPECT_EQ(dlg.m_pauseButton->text(), QStringLiteral("暂停"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Player().Device().IsOpen(); }, 3000));
+    EXPECT_FALSE(dlg.Player().IsPlaying());
+    EXPECT_TRUE(Seam(dlg).m_titleLabel->Text().isEmpty());
+    EXPECT_TRUE(Seam(dlg).m_timer1.isActive());
+    EXPECT_TRUE(Seam(dlg).m_pauseButton->isEnabled());
+    EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("暂停"));
     QTest::qWait(250);
-    EXPECT_EQ(dlg.m_timeLabel->text(), QStringLiteral("00:00/00:00"));
-    EXPECT_EQ(dlg.m_progress->value(), 0);
+    EXPECT_EQ(Seam(dlg).m_timeLabel->text(), QStringLiteral("00:00/00:00"));
+    EXPECT_EQ(Seam(dlg).m_progress->value(), 0);
 }
 
 TEST_F(TransportTest, ClickOnTheBarSeeksAndAPausedSongShowsPlaying)
@@ -376,17 +378,18 @@ TEST_F(TransportTest, ClickOnTheBarSeeksAndAPausedSongShowsPlaying)
     SetPlaylist(dlg, {a});
     PlayRow(dlg, 0);
     dlg.OnPause();
-    ASSERT_EQ(dlg.m_pauseButton->text(), QStringLiteral("恢复"));
+    ASSERT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("恢复"));
 
-    const QRect bar = dlg.m_progress->rect();
-    QTest::mouseClick(dlg.m_progress, Qt::LeftButton, {},
+    const QRect bar = Seam(dlg).m_progress->rect();
+    QTest::mouseClick(Seam(dlg).m_progress, Qt::LeftButton, {},
                       QPoint(bar.width() / 2, bar.height() / 2));
-    EXPECT_NEAR(dlg.m_progress->m_fRatio, 0.5, 0.01);
+    EXPECT_NEAR(Seam(dlg).m_progress->m_fRatio, 0.5, 0.01);
     // The seek request is queued: it runs once the click has been handled.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_bPlaying == 1; }, 1000));
-    EXPECT_EQ(dlg.m_pauseButton->text(), QStringLiteral("暂停"));
-    EXPECT_FALSE(dlg.m_mci.IsPaused());
-    EXPECT_NEAR(static_cast<double>(dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION)), 2000.0, 300.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Player().IsPlaying(); }, 1000));
+    EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_FALSE(dlg.Player().Device().IsPaused());
+    EXPECT_NEAR(static_cast<double>(dlg.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION)),
+                2000.0, 300.0);
 }
 
 TEST_F(TransportTest, ADragReleasedOffTheBarDoesNotSeek)
@@ -396,7 +399,7 @@ TEST_F(TransportTest, ADragReleasedOffTheBarDoesNotSeek)
     dlg.show();
     SetPlaylist(dlg, {a});
     PlayRow(dlg, 0);
-    CAdjustProgress* bar = dlg.m_progress;
+    CAdjustProgress* bar = Seam(dlg).m_progress;
     const int w = bar->width();
     const int y = bar->height() / 2;
     const struct
@@ -425,7 +428,7 @@ TEST_F(TransportTest, ADragReleasedOffTheBarDoesNotSeek)
         } else {
             EXPECT_EQ(bar->m_fRatio, before);
             QApplication::processEvents();
-            EXPECT_LT(dlg.m_mci.GetStatus(CMci::MCI_STATUS_POSITION), 3000u)
+            EXPECT_LT(dlg.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION), 3000u)
                 << "the song must not jump to its end";
         }
     }
@@ -435,27 +438,28 @@ TEST_F(TransportTest, ProgressClickKeepsThePositionWhileStopped)
 {
     CSonviraDlg& dlg = Start();
     dlg.show();
-    const QRect bar = dlg.m_progress->rect();
-    QTest::mouseClick(dlg.m_progress, Qt::LeftButton, {}, QPoint(0, bar.height() / 2));
-    EXPECT_EQ(dlg.m_progress->value(), 0);
-    QTest::mouseClick(dlg.m_progress, Qt::LeftButton, {},
+    const QRect bar = Seam(dlg).m_progress->rect();
+    QTest::mouseClick(Seam(dlg).m_progress, Qt::LeftButton, {}, QPoint(0, bar.height() / 2));
+    EXPECT_EQ(Seam(dlg).m_progress->value(), 0);
+    QTest::mouseClick(Seam(dlg).m_progress, Qt::LeftButton, {},
                       QPoint(bar.width() / 4, bar.height() / 2));
     QTest::qWait(50);
-    EXPECT_EQ(dlg.m_progress->value(), static_cast<int>(10000.0f * dlg.m_progress->m_fRatio));
-    EXPECT_EQ(dlg.m_bPlaying, 0);
+    EXPECT_EQ(Seam(dlg).m_progress->value(),
+              static_cast<int>(10000.0f * Seam(dlg).m_progress->m_fRatio));
+    EXPECT_FALSE(dlg.Player().IsPlaying());
 }
 
 TEST_F(TransportTest, MuteSilencesTheNextSongToo)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 2.0);
     CSonviraDlg& dlg = Start();
-    dlg.m_volume->setValue(500);
-    QTest::mouseClick(dlg.m_muteButton, Qt::LeftButton);
-    EXPECT_EQ(dlg.m_volume->value(), 0);
-    EXPECT_EQ(dlg.m_volumeLabel->text(), QStringLiteral("0"));
+    Seam(dlg).m_volume->setValue(500);
+    QTest::mouseClick(Seam(dlg).m_muteButton, Qt::LeftButton);
+    EXPECT_EQ(Seam(dlg).m_volume->value(), 0);
+    EXPECT_EQ(Seam(dlg).m_volumeLabel->text(), QStringLiteral("0"));
     SetPlaylist(dlg, {a});
     PlayRow(dlg, 0);
-    EXPECT_EQ(dlg.m_volume->value(), 0);
+    EXPECT_EQ(Seam(dlg).m_volume->value(), 0);
 }
 
 TEST_F(TransportTest, ASongThatCannotBeOpenedLeavesThePlayerIdleAndUsable)
@@ -468,23 +472,23 @@ TEST_F(TransportTest, ASongThatCannotBeOpenedLeavesThePlayerIdleAndUsable)
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("ERROR"));
     EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("gone.mp3")));
-    EXPECT_EQ(dlg.m_bPlaying, 0);
-    EXPECT_FALSE(dlg.m_timer1.isActive());
-    EXPECT_FALSE(dlg.m_pauseButton->isEnabled());
+    EXPECT_FALSE(dlg.Player().IsPlaying());
+    EXPECT_FALSE(Seam(dlg).m_timer1.isActive());
+    EXPECT_FALSE(Seam(dlg).m_pauseButton->isEnabled());
 
     PlayRow(dlg, 1);
-    EXPECT_EQ(dlg.m_bPlaying, 1);
-    EXPECT_TRUE(dlg.m_mci.IsOpen());
+    EXPECT_TRUE(dlg.Player().IsPlaying());
+    EXPECT_TRUE(dlg.Player().Device().IsOpen());
 }
 
 TEST_F(TransportTest, AZeroAnimationIntervalDoesNotSpin)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 2.0);
     CSonviraDlg& dlg = Start();
-    dlg.m_bAnimated = 1;
-    dlg.m_nDelays = 0;
+    Seam(dlg).m_bAnimated = 1;
+    Seam(dlg).m_nDelays = 0;
     SetPlaylist(dlg, {a});
     PlayRow(dlg, 0);
-    EXPECT_TRUE(dlg.m_timer2.isActive());
-    EXPECT_EQ(dlg.m_timer2.interval(), 100) << "never faster than the least interval kept";
+    EXPECT_TRUE(Seam(dlg).m_timer2.isActive());
+    EXPECT_EQ(Seam(dlg).m_timer2.interval(), 100) << "never faster than the least interval kept";
 }

@@ -4,6 +4,7 @@
 #include "app/PlayerFixture.h"
 
 #include "playlist/CPlaylistFile.h"
+#include "support/SonviraDlgTestSeam.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,13 +96,14 @@ TEST_P(SaveFaultCases, TheFilesOfTheLastGoodSaveSurviveAndComeBackAtTheNextStart
     // A first run saves with room to spare.
     const QStringList firstPaths = Paths(300, QStringLiteral("甲"));
     CSonviraDlg& first = Start();
-    first.m_arrPaths = firstPaths;
-    first.m_modeBar->setValue(30);
+    first.Player().SetPaths(firstPaths);
+    Seam(first).m_modeBar->setValue(30);
     first.OnModeBarScroll();
-    first.m_volume->setValue(620);
-    first.m_strLastSong = firstPaths[7];
-    first.m_bLastSongFunctional = 0;
-    first.m_nDelays = 250;
+    Seam(first).m_volume->setValue(620);
+    ChangeSettings(first.Player(),
+                   [&](CSettings& settings) { settings.strLastSong = firstPaths[7]; });
+    first.Player().SetResumesLastSong(false);
+    Seam(first).m_nDelays = 250;
     dlg.reset();
     const QByteArray goodPlaylist = Read(QStringLiteral("Default.xpl"));
     const QByteArray goodSettings = Read(QStringLiteral("lanxiu.ini"));
@@ -110,14 +112,15 @@ TEST_P(SaveFaultCases, TheFilesOfTheLastGoodSaveSurviveAndComeBackAtTheNextStart
 
     // A second run changes everything, then the disk fills up before it exits.
     CSonviraDlg& second = Start();
-    ASSERT_EQ(second.m_arrPaths, firstPaths);
+    ASSERT_EQ(second.Player().Paths(), firstPaths);
     const QStringList secondPaths = Paths(3000, QStringLiteral("乙"));
-    second.m_arrPaths = secondPaths;
-    second.m_modeBar->setValue(60);
+    second.Player().SetPaths(secondPaths);
+    Seam(second).m_modeBar->setValue(60);
     second.OnModeBarScroll();
-    second.m_volume->setValue(100);
-    second.m_strLastSong = secondPaths[1];
-    second.m_nDelays = 900;
+    Seam(second).m_volume->setValue(100);
+    ChangeSettings(second.Player(),
+                   [&](CSettings& settings) { settings.strLastSong = secondPaths[1]; });
+    Seam(second).m_nDelays = 900;
     FillDisk(GetParam().leave);
     const qint64 free = FreeBytes();
     // Both files would start to be written and run out of room part of the way through.
@@ -137,12 +140,12 @@ TEST_P(SaveFaultCases, TheFilesOfTheLastGoodSaveSurviveAndComeBackAtTheNextStart
 
     // The next start, on the still full disk, has everything of the last good save.
     CSonviraDlg& third = Start();
-    EXPECT_EQ(third.m_arrPaths, firstPaths);
-    EXPECT_EQ(third.m_nPlayMode, 1);
-    EXPECT_EQ(third.m_modeBar->value(), 25);
-    EXPECT_EQ(third.m_volume->value(), 620);
-    EXPECT_EQ(third.m_strLastSong, firstPaths[7]);
-    EXPECT_EQ(third.m_nDelays, 250u);
+    EXPECT_EQ(third.Player().Paths(), firstPaths);
+    EXPECT_EQ(third.Player().PlayMode(), 1);
+    EXPECT_EQ(Seam(third).m_modeBar->value(), 25);
+    EXPECT_EQ(Seam(third).m_volume->value(), 620);
+    EXPECT_EQ(third.Player().LastSong(), firstPaths[7]);
+    EXPECT_EQ(Seam(third).m_nDelays, 250u);
     dlg.reset();
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(Read(QStringLiteral("Default.xpl")), goodPlaylist);

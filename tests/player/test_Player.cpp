@@ -127,11 +127,11 @@ TEST_F(PlayerCore, NewsOfAnEndThatArrivesAfterAStopOrAnotherSongIsPassedOver)
     const QString b = Long(550);
     for (const bool stop : {true, false}) {
         SCOPED_TRACE(stop ? "stopped" : "another song");
+        // Told on the playback thread, after the player's own queued news of the end is posted.
+        std::promise<void> endedOnDevice;
         CPlayer p(AudioOutputKind::Null);
         p.SetPlayMode(PlayMode::Sequential);
         p.SetPaths({a, b});
-        // Told on the playback thread, after the player's own queued news of the end is posted.
-        std::promise<void> endedOnDevice;
         QObject::connect(
             &p.Device(), &CMci::ended, &p, [&endedOnDevice] { endedOnDevice.set_value(); },
             Qt::DirectConnection);

@@ -153,6 +153,27 @@ TEST_F(PlayerCore, NewsOfAnEndThatArrivesAfterAStopOrAnotherSongIsPassedOver)
     }
 }
 
+TEST_F(PlayerCore, AfterTheCloseTheEndOfASongStartsNoOther)
+{
+    // The window has closed (its exit saves the list and the settings) while a song plays on.
+    const QString a = Short(440);
+    std::promise<void> endedOnDevice;
+    player.SetPlayMode(PlayMode::Sequential);
+    player.SetPaths({a, Long(550)});
+    QObject::connect(
+        &player.Device(), &CMci::ended, &player, [&endedOnDevice] { endedOnDevice.set_value(); },
+        Qt::DirectConnection);
+    ASSERT_TRUE(player.PlaySong(a));
+    player.Close();
+    QSignalSpy started(&player, &CPlayer::songStarted);
+    ASSERT_EQ(endedOnDevice.get_future().wait_for(std::chrono::seconds(10)),
+              std::future_status::ready);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(started.size(), 0);
+    EXPECT_EQ(player.CurrentPath(), a);
+    EXPECT_EQ(player.LastSong(), a);
+}
+
 // --- previous and next
 
 TEST_F(PlayerCore, PreviousAndNextWalkTheListAndStopAtItsEnds)

@@ -305,8 +305,8 @@ void CPlayer::OnNext()
 void CPlayer::OnSongEnded()
 {
     // The news may be stale (a stop came first, or another song opened): then the check below
-    // finds nothing to do, or no song is in hand.
-    if (m_bInHand)
+    // finds nothing to do, or no song is in hand. Once closed, the song in hand plays out alone.
+    if (m_bInHand && !m_bClosed)
         PlayOnIfEnded();
 }
 

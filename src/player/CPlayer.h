@@ -84,7 +84,8 @@ public:
     // may come before the worker's report goes through here. Resumes the last song unless the
     // player is closing.
     void AwaitPlaylist();
-    // From here on a list taken late is kept, but nothing starts playing.
+    // From here on a list taken late is kept, but nothing starts playing: neither the last song
+    // nor, at a song's end, the next one.
     void Close();
 
     // --- the folder scan

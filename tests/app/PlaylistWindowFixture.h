@@ -4,6 +4,7 @@
 #include "platform/IFileManager.h"
 #include "playlist/CPlaylistModel.h"
 #include "support/FakePrompts.h"
+#include "support/SonviraDlgTestSeam.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,25 +127,35 @@ protected:
 
     void SetPlaylist(const QStringList& paths)
     {
-        dlg->m_arrPaths = paths;
+        dlg->Player().SetPaths(paths);
         dlg->FillList(paths);
     }
 
     void SelectRow(int row)
     {
-        dlg->m_listSongs->setCurrentIndex(dlg->m_listSongs->model()->index(row, 0));
+        Seam(*dlg).m_listSongs->setCurrentIndex(Seam(*dlg).m_listSongs->model()->index(row, 0));
     }
 
     // The rows on show as "number path".
     QStringList Rows() const
     {
         QStringList rows;
-        const QAbstractItemModel* model = dlg->m_listSongs->model();
+        const QAbstractItemModel* model = Seam(*dlg).m_listSongs->model();
         for (int r = 0; r < model->rowCount(); ++r)
             rows << model->index(r, CPlaylistModel::ColumnNumber).data().toString() +
                         QLatin1Char(' ') +
                         model->index(r, CPlaylistModel::ColumnPath).data().toString();
         return rows;
+    }
+
+    // The paths of the rows on show, as the list holds them.
+    QStringList ShownPaths() const
+    {
+        QStringList paths;
+        const CPlaylistModel* model = Seam(*dlg).m_listModel;
+        for (int r = 0; r < model->rowCount(); ++r)
+            paths << model->PathAt(r);
+        return paths;
     }
 
     static QStringList Numbered(const QStringList& paths, int first = 1)

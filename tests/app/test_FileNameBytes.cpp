@@ -81,7 +81,7 @@ protected:
     {
         prompts.foldersToChoose.push_back(m_music.path());
         dlg->OnAddFolder();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !dlg->IsScanRunning(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !dlg->Player().IsScanRunning(); }, 30000));
     }
 
     QString Held(const QByteArray& relative) const
@@ -89,11 +89,11 @@ protected:
         return FileName::Decode(root + "/" + relative);
     }
 
-    int RowOf(const QString& path) const { return int(dlg->m_arrPaths.indexOf(path)); }
+    int RowOf(const QString& path) const { return int(dlg->Player().Paths().indexOf(path)); }
 
     QString Shown(int row, int column) const
     {
-        return dlg->m_listSongs->model()->index(row, column).data().toString();
+        return Seam(*dlg).m_listSongs->model()->index(row, column).data().toString();
     }
 
     QByteArray root;
@@ -106,7 +106,7 @@ TEST_F(FileNameBytes, ScanFindsEveryMusicNameWhateverItsBytesAndCase)
     Start();
     ScanMusic();
     QList<QByteArray> found;
-    for (const QString& path : std::as_const(dlg->m_arrPaths))
+    for (const QString& path : std::as_const(dlg->Player().Paths()))
         found << FileName::Encode(path);
     std::sort(found.begin(), found.end());
     QList<QByteArray> expected;
@@ -137,34 +137,35 @@ TEST_F(FileNameBytes, ListShowsGbkNamesReadablyAndTheFilterFindsThem)
     ASSERT_GE(stray, 0);
     EXPECT_EQ(Shown(stray, CPlaylistModel::ColumnName), QStringLiteral("stray\uFFFD.wav"));
 
-    dlg->m_filterEdit->setText(QStringLiteral("青花"));
-    ASSERT_EQ(dlg->m_listSongs->model()->rowCount(), 1);
+    Seam(*dlg).m_filterEdit->setText(QStringLiteral("青花"));
+    ASSERT_EQ(Seam(*dlg).m_listSongs->model()->rowCount(), 1);
     EXPECT_EQ(Shown(0, CPlaylistModel::ColumnName), QStringLiteral("青花瓷.mp3"));
-    dlg->m_filterEdit->setText(QStringLiteral("周杰伦/"));
-    EXPECT_EQ(dlg->m_listSongs->model()->rowCount(), 1);
+    Seam(*dlg).m_filterEdit->setText(QStringLiteral("周杰伦/"));
+    EXPECT_EQ(Seam(*dlg).m_listSongs->model()->rowCount(), 1);
     // Double-clicking the filtered row plays the file its bytes name.
-    dlg->m_listSongs->setCurrentIndex(dlg->m_listSongs->model()->index(0, 0));
+    Seam(*dlg).m_listSongs->setCurrentIndex(Seam(*dlg).m_listSongs->model()->index(0, 0));
     dlg->OnDblclkSongList();
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(dlg->m_mci.GetPath(), song);
+    EXPECT_EQ(dlg->Player().Device().GetPath(), song);
 }
 
 TEST_F(FileNameBytes, SongsPlayAndTheirNamesAreReadableWhilePlaying)
 {
     Start();
     for (const QString& song : {Held(kGbkFolder + "/" + kGbkSong), Held("stray\xFF.wav")}) {
-        ASSERT_TRUE(dlg->OpenSong(song))
+        ASSERT_TRUE(dlg->Player().OpenSong(song))
             << (prompts.messages.empty() ? std::string()
                                          : prompts.messages.back().text.toStdString());
-        dlg->PlayCurrent();
-        EXPECT_GT(dlg->m_mci.GetStatus(CMci::MCI_STATUS_LENGTH), 900u);
+        dlg->Player().PlayCurrent();
+        EXPECT_GT(dlg->Player().Device().GetStatus(CMci::MCI_STATUS_LENGTH), 900u);
         EXPECT_TRUE(QTest::qWaitFor(
-            [this] { return dlg->m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 0; }, 5000));
-        EXPECT_EQ(dlg->m_titleLabel->Text(), FileName::Display(song));
-        EXPECT_FALSE(dlg->m_titleLabel->Text().contains(QChar(0xDCC7)));
+            [this] { return dlg->Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) > 0; },
+            5000));
+        EXPECT_EQ(Seam(*dlg).m_titleLabel->Text(), FileName::Display(song));
+        EXPECT_FALSE(Seam(*dlg).m_titleLabel->Text().contains(QChar(0xDCC7)));
     }
-    EXPECT_EQ(dlg->m_titleLabel->Text(), m_music.path() + QStringLiteral("/stray\uFFFD.wav"));
-    dlg->m_bAnimated = 1;
+    EXPECT_EQ(Seam(*dlg).m_titleLabel->Text(), m_music.path() + QStringLiteral("/stray\uFFFD.wav"));
+    Seam(*dlg).m_bAnimated = 1;
     dlg->AnimateTray();
     ASSERT_FALSE(fakeTray.calls.empty());
     EXPECT_EQ(fakeTray.calls.back().tip, m_music.path() + QStringLiteral("/stray\uFFFD.wav"));
@@ -174,7 +175,7 @@ TEST_F(FileNameBytes, MissingGbkSongIsReportedReadably)
 {
     Start();
     const QString gone = Held(kGbkFolder + "/\xC3\xBB\xD3\xD0.mp3"); // 没有.mp3
-    EXPECT_FALSE(dlg->OpenSong(gone));
+    EXPECT_FALSE(dlg->Player().OpenSong(gone));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("周杰伦/没有.mp3")))
         << prompts.messages[0].text.toStdString();
@@ -184,10 +185,10 @@ TEST_F(FileNameBytes, PlaylistAndLastSongKeepTheBytesAcrossRestarts)
 {
     Start();
     ScanMusic();
-    const QStringList scanned = dlg->m_arrPaths.ToStrings();
+    const QStringList scanned = dlg->Player().Paths().ToStrings();
     const QString song = Held(kGbkFolder + "/" + kGbkSong);
-    ASSERT_TRUE(dlg->OpenSong(song));
-    dlg->PlayCurrent();
+    ASSERT_TRUE(dlg->Player().OpenSong(song));
+    dlg->Player().PlayCurrent();
     dlg.reset();
 
     const QByteArray saved = ReadAll(ProgramFile(QStringLiteral("Default.xpl")));
@@ -199,8 +200,8 @@ TEST_F(FileNameBytes, PlaylistAndLastSongKeepTheBytesAcrossRestarts)
 
     // Loaded and saved again: the same bytes.
     Start();
-    EXPECT_EQ(dlg->m_arrPaths, scanned);
-    EXPECT_EQ(dlg->m_strLastSong, song);
+    EXPECT_EQ(dlg->Player().Paths(), scanned);
+    EXPECT_EQ(dlg->Player().LastSong(), song);
     dlg.reset();
     EXPECT_EQ(ReadAll(ProgramFile(QStringLiteral("Default.xpl"))), saved);
 }
@@ -212,7 +213,7 @@ TEST_F(FileNameBytes, DeleteRemovesTheFileItsBytesName)
     const QByteArray strayBytes = root + "/stray\xFF.wav";
     const int row = RowOf(FileName::Decode(strayBytes));
     ASSERT_GE(row, 0);
-    dlg->m_listSongs->setCurrentIndex(dlg->m_listSongs->model()->index(row, 0));
+    Seam(*dlg).m_listSongs->setCurrentIndex(Seam(*dlg).m_listSongs->model()->index(row, 0));
     prompts.yesNoAnswer = true;
     dlg->OnDeleteFile();
     EXPECT_FALSE(ExistsBytes(strayBytes));
@@ -221,8 +222,8 @@ TEST_F(FileNameBytes, DeleteRemovesTheFileItsBytesName)
 
     // The list check keeps a GBK song that is there and drops the one deleted behind its back.
     const QByteArray gbk = root + "/" + kGbkFolder + "/" + kGbkSong;
-    dlg->m_arrPaths.append(FileName::Decode(strayBytes));
-    dlg->FillList(dlg->m_arrPaths);
+    ASSERT_TRUE(dlg->Player().AppendIfNew(FileName::Decode(strayBytes)));
+    dlg->FillList(dlg->Player().Paths());
     dlg->RemoveMissingEntries();
     EXPECT_EQ(RowOf(FileName::Decode(strayBytes)), -1);
     EXPECT_GE(RowOf(FileName::Decode(gbk)), 0);
@@ -233,7 +234,7 @@ TEST_F(FileNameBytes, OpenFileLocationNamesTheFileByItsBytes)
     Start();
     ScanMusic();
     const QString song = Held(kGbkFolder + "/" + kGbkSong);
-    dlg->m_listSongs->setCurrentIndex(dlg->m_listSongs->model()->index(RowOf(song), 0));
+    Seam(*dlg).m_listSongs->setCurrentIndex(Seam(*dlg).m_listSongs->model()->index(RowOf(song), 0));
     dlg->OnOpenFileLocation();
     ASSERT_EQ(files.shown.size(), 1);
     EXPECT_EQ(FileName::Encode(files.shown[0]), root + "/" + kGbkFolder + "/" + kGbkSong);

@@ -24,7 +24,7 @@ protected:
     }
     bool WaitForScanEnd()
     {
-        return QTest::qWaitFor([this] { return !dlg->IsScanRunning(); }, 30000);
+        return QTest::qWaitFor([this] { return !dlg->Player().IsScanRunning(); }, 30000);
     }
     QStringList Under(const TempTree& tree, const QStringList& relative) const
     {
@@ -47,9 +47,9 @@ TEST_F(FolderScan, AddsMusicNamesDepthFirstInNaturalOrder)
         Under(tree, {"2.mp3", "10.mp3", "a/Mixed.Wav", "a/sub/3.mp3", "a/UP.MP3", "a/x.wma",
                      "B.wav", "d.flac", "e.Ogg", "f.opus", "g.m4a", "h.APE", "i.aac", "x.mp3",
                      "x.mp3/in.mp3", "xmp3"});
-    EXPECT_EQ(dlg->m_arrPaths, expected);
+    EXPECT_EQ(dlg->Player().Paths(), expected);
     EXPECT_EQ(Rows(), Numbered(expected));
-    EXPECT_EQ(dlg->m_strScanFolder, tree.Path());
+    EXPECT_EQ(dlg->Player().ScanFolder(), tree.Path());
 }
 
 TEST_F(FolderScan, FolderWithATrailingSeparatorGetsNoSecondOne)
@@ -58,11 +58,11 @@ TEST_F(FolderScan, FolderWithATrailingSeparatorGetsNoSecondOne)
     TempTree tree{"a.mp3", "sub/b.mp3"};
     Scan(tree.Path() + QLatin1Char('/'));
     ASSERT_TRUE(WaitForScanEnd());
-    EXPECT_EQ(dlg->m_arrPaths, Under(tree, {"a.mp3", "sub/b.mp3"}));
+    EXPECT_EQ(dlg->Player().Paths(), Under(tree, {"a.mp3", "sub/b.mp3"}));
     // The same files under the same spelling: a second scan finds them all in the list.
     Scan(tree.Path());
     ASSERT_TRUE(WaitForScanEnd());
-    EXPECT_EQ(dlg->m_arrPaths.size(), 2);
+    EXPECT_EQ(dlg->Player().Paths().size(), 2);
 }
 
 TEST_F(FolderScan, SecondScanOfTheSameFolderAddsNothing)
@@ -71,11 +71,11 @@ TEST_F(FolderScan, SecondScanOfTheSameFolderAddsNothing)
     TempTree tree{"a.mp3", "x.mp3/b.mp3", "deep/er/c.wav"};
     Scan(tree.Path());
     ASSERT_TRUE(WaitForScanEnd());
-    const QStringList first = dlg->m_arrPaths.ToStrings();
+    const QStringList first = dlg->Player().Paths().ToStrings();
     ASSERT_EQ(first.size(), 4);
     Scan(tree.Path());
     ASSERT_TRUE(WaitForScanEnd());
-    EXPECT_EQ(dlg->m_arrPaths, first);
+    EXPECT_EQ(dlg->Player().Paths(), first);
     EXPECT_EQ(Rows(), Numbered(first));
 }
 
@@ -86,7 +86,7 @@ TEST_F(FolderScan, FolderAlreadyInThePlaylistIsNeitherAddedNorEntered)
     SetPlaylist({tree.Path(QStringLiteral("x.mp3"))});
     Scan(tree.Path());
     ASSERT_TRUE(WaitForScanEnd());
-    EXPECT_EQ(dlg->m_arrPaths, Under(tree, {"x.mp3", "y.mp3"}));
+    EXPECT_EQ(dlg->Player().Paths(), Under(tree, {"x.mp3", "y.mp3"}));
 }
 
 TEST_F(FolderScan, TitleAndButtonThroughAScanThatEndsByItself)
@@ -94,28 +94,29 @@ TEST_F(FolderScan, TitleAndButtonThroughAScanThatEndsByItself)
     Start();
     TempTree tree{"a/1.mp3", "a/2.mp3", "b/3.mp3"};
     EXPECT_EQ(dlg->windowTitle(), kIdleTitle);
-    EXPECT_EQ(dlg->m_addButton->text(), kAdd);
-    EXPECT_EQ(dlg->m_bScanning, 0);
+    EXPECT_EQ(Seam(*dlg).m_addButton->text(), kAdd);
+    EXPECT_FALSE(dlg->Player().IsScanRunning());
 
     Scan(tree.Path());
     EXPECT_EQ(dlg->windowTitle(), kSearchingTitle);
-    EXPECT_EQ(dlg->m_addButton->text(), kStop);
-    EXPECT_EQ(dlg->m_bScanning, 1);
+    EXPECT_EQ(Seam(*dlg).m_addButton->text(), kStop);
+    EXPECT_TRUE(dlg->Player().IsScanRunning());
     ASSERT_TRUE(WaitForScanEnd());
-    EXPECT_EQ(dlg->m_arrPaths.size(), 3);
+    EXPECT_EQ(dlg->Player().Paths().size(), 3);
 
-    // Ended by itself: the idle title, but the button still offers to stop.
+    // Ended by itself: the idle title, but the button still offers to stop, though the worker
+    // is done.
     EXPECT_EQ(dlg->windowTitle(), kIdleTitle);
-    EXPECT_EQ(dlg->m_addButton->text(), kStop);
-    EXPECT_EQ(dlg->m_bScanning, 1);
+    EXPECT_EQ(Seam(*dlg).m_addButton->text(), kStop);
+    EXPECT_FALSE(dlg->Player().IsScanRunning());
 
     // The first click only turns the button back; the next opens the add popup.
-    dlg->m_addButton->click();
-    EXPECT_EQ(dlg->m_addButton->text(), kAdd);
-    EXPECT_EQ(dlg->m_bScanning, 0);
+    Seam(*dlg).m_addButton->click();
+    EXPECT_EQ(Seam(*dlg).m_addButton->text(), kAdd);
+    EXPECT_FALSE(dlg->Player().IsScanRunning());
     EXPECT_EQ(dlg->windowTitle(), kIdleTitle);
     PopupProbe probe;
-    dlg->m_addButton->click();
+    Seam(*dlg).m_addButton->click();
     EXPECT_TRUE(probe.seen);
 }
 
@@ -125,19 +126,18 @@ TEST_F(FolderScan, TreeWithoutMusicAddsNothingAndKeepsTheStopButton)
     TempTree tree{"a/readme.txt", "b/c/cover.jpg", "grape", "UPPER.MP4"};
     Scan(tree.Path());
     ASSERT_TRUE(WaitForScanEnd());
-    EXPECT_TRUE(dlg->m_arrPaths.isEmpty());
+    EXPECT_TRUE(dlg->Player().Paths().isEmpty());
     EXPECT_EQ(dlg->windowTitle(), kIdleTitle);
-    EXPECT_EQ(dlg->m_addButton->text(), kStop);
+    EXPECT_EQ(Seam(*dlg).m_addButton->text(), kStop);
 }
 
 TEST_F(FolderScan, CancelledFolderDialogStartsNothing)
 {
     Start();
     dlg->OnAddFolder();
-    EXPECT_FALSE(dlg->IsScanRunning());
+    EXPECT_FALSE(dlg->Player().IsScanRunning());
     EXPECT_EQ(dlg->windowTitle(), kIdleTitle);
-    EXPECT_EQ(dlg->m_addButton->text(), kAdd);
-    EXPECT_EQ(dlg->m_bScanning, 0);
+    EXPECT_EQ(Seam(*dlg).m_addButton->text(), kAdd);
 }
 
 // A tree big enough that a stop lands in the middle: a deep folder, walked first, with more
@@ -165,19 +165,18 @@ TEST_F(FolderScan, StopDuringADeepFolderEndsTheWholeScanAndKeepsWhatWasAdded)
     BigTree tree;
     Scan(tree.Path());
     // Stop as soon as the first files have arrived (they come from the deep folder).
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !dlg->m_arrPaths.isEmpty(); }, 30000));
-    dlg->m_addButton->click();
-    const QStringList atStop = dlg->m_arrPaths.ToStrings();
-    EXPECT_EQ(dlg->m_addButton->text(), kAdd);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dlg->Player().Paths().isEmpty(); }, 30000));
+    Seam(*dlg).m_addButton->click();
+    const QStringList atStop = dlg->Player().Paths().ToStrings();
+    EXPECT_EQ(Seam(*dlg).m_addButton->text(), kAdd);
     EXPECT_EQ(dlg->windowTitle(), kIdleTitle);
-    EXPECT_EQ(dlg->m_bScanning, 0);
-    EXPECT_FALSE(dlg->IsScanRunning());
+    EXPECT_FALSE(dlg->Player().IsScanRunning());
 
     // Whatever the worker still had in hand is not added later.
     QTest::qWait(300);
-    EXPECT_EQ(dlg->m_arrPaths, atStop);
+    EXPECT_EQ(dlg->Player().Paths(), atStop);
     EXPECT_EQ(Rows(), Numbered(atStop));
-    EXPECT_EQ(dlg->m_addButton->text(), kAdd);
+    EXPECT_EQ(Seam(*dlg).m_addButton->text(), kAdd);
     EXPECT_EQ(dlg->windowTitle(), kIdleTitle);
     EXPECT_LT(atStop.size(), BigTree::kDeepFiles);
     for (const QString& p : atStop)
@@ -186,9 +185,9 @@ TEST_F(FolderScan, StopDuringADeepFolderEndsTheWholeScanAndKeepsWhatWasAdded)
     // A new scan of the same tree adds the rest and only the rest.
     Scan(tree.Path());
     ASSERT_TRUE(WaitForScanEnd());
-    EXPECT_EQ(dlg->m_arrPaths.size(), BigTree::kFiles);
-    EXPECT_EQ(dlg->m_arrPaths.ToStrings().mid(0, atStop.size()), atStop);
-    EXPECT_EQ(QSet<QString>(dlg->m_arrPaths.begin(), dlg->m_arrPaths.end()).size(),
+    EXPECT_EQ(dlg->Player().Paths().size(), BigTree::kFiles);
+    EXPECT_EQ(dlg->Player().Paths().ToStrings().mid(0, atStop.size()), atStop);
+    EXPECT_EQ(QSet<QString>(dlg->Player().Paths().begin(), dlg->Player().Paths().end()).size(),
               BigTree::kFiles);
 }
 
@@ -198,15 +197,15 @@ TEST_F(FolderScan, SecondScanWhileOneRunsIsRefusedWithoutAWord)
     BigTree tree;
     TempTree other{"other.mp3"};
     Scan(tree.Path());
-    ASSERT_TRUE(dlg->IsScanRunning());
+    ASSERT_TRUE(dlg->Player().IsScanRunning());
     prompts.foldersToChoose.push_back(other.Path());
     dlg->OnAddFolder();
     // The folder dialog was not even shown.
     EXPECT_EQ(prompts.foldersToChoose.size(), 1u);
     EXPECT_TRUE(prompts.messages.empty());
     ASSERT_TRUE(WaitForScanEnd());
-    EXPECT_FALSE(dlg->m_arrPaths.contains(other.Path(QStringLiteral("other.mp3"))));
-    EXPECT_EQ(dlg->m_arrPaths.size(), BigTree::kFiles);
+    EXPECT_FALSE(dlg->Player().Paths().contains(other.Path(QStringLiteral("other.mp3"))));
+    EXPECT_EQ(dlg->Player().Paths().size(), BigTree::kFiles);
 }
 
 TEST_F(FolderScan, RowsContinueTheFilterResultsOnShowAndTheProgressCountsThem)
@@ -215,7 +214,7 @@ TEST_F(FolderScan, RowsContinueTheFilterResultsOnShowAndTheProgressCountsThem)
     BigTree tree;
     SetPlaylist({QStringLiteral("/m/Jazz/a.mp3"), QStringLiteral("/m/Rock/b.mp3"),
                  QStringLiteral("/m/Jazz/c.mp3")});
-    dlg->m_filterEdit->setText(QStringLiteral("Jazz"));
+    Seam(*dlg).m_filterEdit->setText(QStringLiteral("Jazz"));
     // Every progress title, and the one the rows in the view called for when it was shown.
     QStringList progress;
     QStringList rowsThen;
@@ -236,7 +235,7 @@ TEST_F(FolderScan, RowsContinueTheFilterResultsOnShowAndTheProgressCountsThem)
                      QStringLiteral("3 ") + tree.Path(QStringLiteral("a/b/c/d/deep/0.mp3"))}));
     EXPECT_EQ(rows.last(), QStringLiteral("%1 ").arg(2 + BigTree::kFiles) +
                                tree.Path(QStringLiteral("f29/99.mp3")));
-    EXPECT_EQ(dlg->m_arrPaths.size(), 3 + BigTree::kFiles);
+    EXPECT_EQ(dlg->Player().Paths().size(), 3 + BigTree::kFiles);
     // The progress counts the rows in the view, not the files of this scan.
     EXPECT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress, rowsThen);
@@ -248,19 +247,19 @@ TEST_F(FolderScan, EditsDuringAScanKeepListAndViewConsistent)
     Start();
     BigTree tree;
     Scan(tree.Path());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return dlg->m_arrPaths.size() > 10; }, 30000));
-    ASSERT_TRUE(dlg->IsScanRunning());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dlg->Player().Paths().size() > 10; }, 30000));
+    ASSERT_TRUE(dlg->Player().IsScanRunning());
     dlg->OnClear();
     prompts.filesToOpen.push_back(QStringLiteral("/m/added-by-hand.mp3"));
     dlg->OnAddFile();
     ASSERT_TRUE(WaitForScanEnd());
     // No entry twice, every row is an entry, and the hand-added file is there.
-    const QSet<QString> unique(dlg->m_arrPaths.begin(), dlg->m_arrPaths.end());
-    EXPECT_EQ(unique.size(), dlg->m_arrPaths.size());
+    const QSet<QString> unique(dlg->Player().Paths().begin(), dlg->Player().Paths().end());
+    EXPECT_EQ(unique.size(), dlg->Player().Paths().size());
     EXPECT_TRUE(unique.contains(QStringLiteral("/m/added-by-hand.mp3")));
-    EXPECT_EQ(Rows().size(), dlg->m_arrPaths.size());
-    for (const QString& p : dlg->m_arrPaths)
-        EXPECT_EQ(dlg->IsInPlaylist(p), 1);
+    EXPECT_EQ(Rows().size(), dlg->Player().Paths().size());
+    for (const QString& p : dlg->Player().Paths())
+        EXPECT_EQ(dlg->Player().IsInPlaylist(p), 1);
 }
 
 TEST_F(FolderScan, ClosingTheWindowDuringAScanSavesWhatWasAddedByThen)
@@ -268,9 +267,9 @@ TEST_F(FolderScan, ClosingTheWindowDuringAScanSavesWhatWasAddedByThen)
     Start();
     BigTree tree;
     Scan(tree.Path());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !dlg->m_arrPaths.isEmpty(); }, 30000));
-    ASSERT_TRUE(dlg->IsScanRunning());
-    const QStringList atClose = dlg->m_arrPaths.ToStrings();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dlg->Player().Paths().isEmpty(); }, 30000));
+    ASSERT_TRUE(dlg->Player().IsScanRunning());
+    const QStringList atClose = dlg->Player().Paths().ToStrings();
     dlg.reset();
     const CPlaylistFile::Result saved =
         CPlaylistFile::Load(ProgramFile(QStringLiteral("Default.xpl")));

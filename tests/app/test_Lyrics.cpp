@@ -9,6 +9,7 @@
 #include "lyrics/CDesktopLyricsWindow.h"
 #include "platform/CMprisPlayerAdaptor.h"
 #include "shell/FakeTrayIcon.h"
+#include "support/SonviraDlgTestSeam.h"
 #include "support/TestMedia.h"
 
 #include <QAction>
@@ -50,8 +51,8 @@ protected:
 
     void PlaySong(CSonviraDlg& w)
     {
-        ASSERT_TRUE(w.OpenSong(song));
-        w.PlayCurrent();
+        ASSERT_TRUE(w.Player().OpenSong(song));
+        w.Player().PlayCurrent();
     }
 
     QString song;
@@ -67,59 +68,60 @@ TEST_F(LyricsWindowTest, BackgroundMenuTrayMenuAndCtrlLSwitchIt)
     auto* menu = w.findChild<QMenu*>();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->actions().contains(toggle));
-    EXPECT_TRUE(menu->actions().contains(w.m_lyrics->LockAction()));
-    EXPECT_FALSE(w.m_lyrics->IsShown()) << "off on a first start";
+    EXPECT_TRUE(menu->actions().contains(Seam(w).m_lyrics->LockAction()));
+    EXPECT_FALSE(Seam(w).m_lyrics->IsShown()) << "off on a first start";
 
     toggle->trigger();
-    EXPECT_TRUE(w.m_lyrics->Window()->isVisible());
+    EXPECT_TRUE(Seam(w).m_lyrics->Window()->isVisible());
 
     tray.choose = QStringLiteral("桌面歌词");
     tray.Click(ITrayIcon::Mouse::RightButtonUp);
-    EXPECT_FALSE(w.m_lyrics->IsShown());
+    EXPECT_FALSE(Seam(w).m_lyrics->IsShown());
     tray.Click(ITrayIcon::Mouse::RightButtonUp);
-    EXPECT_TRUE(w.m_lyrics->IsShown());
+    EXPECT_TRUE(Seam(w).m_lyrics->IsShown());
 
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
-    EXPECT_FALSE(w.m_lyrics->IsShown());
-    QTest::keyClick(w.m_pauseButton, Qt::Key_L, Qt::ControlModifier);
-    EXPECT_TRUE(w.m_lyrics->IsShown()) << "whichever control has the focus";
+    EXPECT_FALSE(Seam(w).m_lyrics->IsShown());
+    QTest::keyClick(Seam(w).m_pauseButton, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(Seam(w).m_lyrics->IsShown()) << "whichever control has the focus";
 }
 
 TEST_F(LyricsWindowTest, FollowsPlayPauseSeekAndStop)
 {
     CSonviraDlg& w = Start();
-    w.m_lyrics->SetShown(true);
-    CDesktopLyricsWindow& window = *w.m_lyrics->Window();
+    Seam(w).m_lyrics->SetShown(true);
+    CDesktopLyricsWindow& window = *Seam(w).m_lyrics->Window();
     EXPECT_EQ(window.RowText(0), QStringLiteral("澜岫音乐伴侣"));
     PlaySong(w);
     EXPECT_EQ(window.RowText(0), QStringLiteral("青花瓷"));
     EXPECT_EQ(window.RowText(1), QStringLiteral("天青色等烟雨"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.m_lyrics->Tracker().CurrentLine() == 0; }, 2000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Seam(w).m_lyrics->Tracker().CurrentLine() == 0; }, 2000));
 
     w.OnPause();
-    EXPECT_FALSE(w.m_lyrics->Tracker().IsScheduled()) << "paused, nothing is waited for";
+    EXPECT_FALSE(Seam(w).m_lyrics->Tracker().IsScheduled()) << "paused, nothing is waited for";
     w.OnPause();
-    EXPECT_TRUE(w.m_lyrics->Tracker().IsScheduled());
+    EXPECT_TRUE(Seam(w).m_lyrics->Tracker().IsScheduled());
 
     // A click on the progress bar near the end: the last line at once.
-    w.m_progress->m_fRatio = 0.9f;
+    Seam(w).m_progress->m_fRatio = 0.9f;
     w.OnSeekRequest();
-    EXPECT_EQ(w.m_lyrics->Tracker().CurrentLine(), 1);
+    EXPECT_EQ(Seam(w).m_lyrics->Tracker().CurrentLine(), 1);
     EXPECT_EQ(window.RowText(0), QStringLiteral("而我在等你"));
 
     w.OnStop();
-    EXPECT_FALSE(w.m_lyrics->Tracker().IsScheduled());
+    EXPECT_FALSE(Seam(w).m_lyrics->Tracker().IsScheduled());
 }
 
 TEST_F(LyricsWindowTest, StateIsSavedAtExitInItsOwnSection)
 {
     CSonviraDlg& w = Start();
-    w.m_nPlayMode = 2;
-    w.m_lyrics->SetShown(true);
-    w.m_lyrics->SetPixelSize(36);
-    w.m_lyrics->Window()->move(77, 88);
+    w.Player().SetPlayMode(2);
+    Seam(w).m_lyrics->SetShown(true);
+    Seam(w).m_lyrics->SetPixelSize(36);
+    Seam(w).m_lyrics->Window()->move(77, 88);
     dlg.reset();
 
     QFile file(ProgramFile(QStringLiteral("lanxiu.ini")));
@@ -133,16 +135,16 @@ TEST_F(LyricsWindowTest, StateIsSavedAtExitInItsOwnSection)
         << ini.constData();
 
     CSonviraDlg& again = Start();
-    EXPECT_TRUE(again.m_lyrics->IsShown());
-    EXPECT_EQ(again.m_lyrics->Window()->pos(), QPoint(77, 88));
-    EXPECT_EQ(again.m_lyrics->Window()->PixelSize(), 36);
+    EXPECT_TRUE(Seam(again).m_lyrics->IsShown());
+    EXPECT_EQ(Seam(again).m_lyrics->Window()->pos(), QPoint(77, 88));
+    EXPECT_EQ(Seam(again).m_lyrics->Window()->PixelSize(), 36);
 }
 
 TEST_F(LyricsWindowTest, MprisCarriesTheWordsOfTheSongPlaying)
 {
     CSonviraDlg& w = Start();
-    CPathOpener opener(w);
-    CSonviraMediaPlayer player(w, opener);
+    CPathOpener opener(w.Player());
+    CSonviraMediaPlayer player(w.Player(), opener, {{}, {}, [&w] { return w.LyricsText(); }, &w});
     QObject object;
     CMprisPlayerAdaptor adaptor(&object, player);
     EXPECT_FALSE(adaptor.GetMetadata().contains(QStringLiteral("xesam:asText")));

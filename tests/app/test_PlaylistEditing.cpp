@@ -19,7 +19,7 @@ TEST_F(PlaylistEditing, AddButtonPopupHoldsTheTwoAddCommands)
 {
     Start();
     PopupProbe probe;
-    dlg->m_addButton->click();
+    Seam(*dlg).m_addButton->click();
     ASSERT_TRUE(probe.seen);
     EXPECT_EQ(probe.items, (QStringList{"添加单个文件", "添加文佳夹"}));
 }
@@ -28,7 +28,7 @@ TEST_F(PlaylistEditing, DeleteButtonPopupHoldsTheTwoDeleteCommands)
 {
     Start();
     PopupProbe probe;
-    dlg->m_deleteButton->click();
+    Seam(*dlg).m_deleteButton->click();
     ASSERT_TRUE(probe.seen);
     EXPECT_EQ(probe.items, (QStringList{"从列表中删除", "物理删除文件"}));
 }
@@ -37,7 +37,7 @@ TEST_F(PlaylistEditing, ListPopupHoldsEveryCommandThenSongInfo)
 {
     Start();
     PopupProbe probe;
-    emit dlg->m_listSongs->customContextMenuRequested(QPoint(5, 5));
+    emit Seam(*dlg).m_listSongs->customContextMenuRequested(QPoint(5, 5));
     ASSERT_TRUE(probe.seen);
     EXPECT_EQ(probe.items, (QStringList{"添加>", "删除>", "播了个放", "检测下下>", "打开文件位置",
                                         "歌曲信息..."}));
@@ -50,19 +50,19 @@ TEST_F(PlaylistEditing, AddFileChosenFromThePopupIsAppendedAndTheFullListShown)
 {
     Start();
     SetPlaylist({QStringLiteral("/m/Rock/a.mp3"), QStringLiteral("/m/Jazz/b.mp3")});
-    dlg->m_filterEdit->setText(QStringLiteral("Jazz"));
+    Seam(*dlg).m_filterEdit->setText(QStringLiteral("Jazz"));
     ASSERT_EQ(Rows(), Numbered({QStringLiteral("/m/Jazz/b.mp3")}));
 
     prompts.filesToOpen.push_back(QStringLiteral("/m/Rock/c.wma"));
     PopupProbe probe(QStringLiteral("添加单个文件"));
-    dlg->m_addButton->click();
+    Seam(*dlg).m_addButton->click();
     ASSERT_TRUE(probe.seen);
 
     const QStringList all{QStringLiteral("/m/Rock/a.mp3"), QStringLiteral("/m/Jazz/b.mp3"),
                           QStringLiteral("/m/Rock/c.wma")};
-    EXPECT_EQ(dlg->m_arrPaths, all);
+    EXPECT_EQ(dlg->Player().Paths(), all);
     EXPECT_EQ(Rows(), Numbered(all));
-    EXPECT_EQ(dlg->m_filterEdit->text(), QStringLiteral("Jazz"));
+    EXPECT_EQ(Seam(*dlg).m_filterEdit->text(), QStringLiteral("Jazz"));
     EXPECT_TRUE(prompts.lastFilter.startsWith(QStringLiteral("音乐文件(")));
     EXPECT_TRUE(prompts.lastFilter.endsWith(QLatin1Char(')')));
     // The dialog's patterns, read as the dialog reads them, take every type in either case.
@@ -91,14 +91,14 @@ TEST_F(PlaylistEditing, AddingADuplicateSaysSoAndChangesNothing)
     Start();
     const QStringList list{QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")};
     SetPlaylist(list);
-    dlg->m_filterEdit->setText(QStringLiteral("b"));
+    Seam(*dlg).m_filterEdit->setText(QStringLiteral("b"));
 
     prompts.filesToOpen.push_back(QStringLiteral("/m/a.mp3"));
     dlg->OnAddFile();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, kDuplicate);
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("澜岫叨语"));
-    EXPECT_EQ(dlg->m_arrPaths, list);
+    EXPECT_EQ(dlg->Player().Paths(), list);
     // The view is left as it was: still the filter results.
     EXPECT_EQ(Rows(), Numbered({QStringLiteral("/m/b.mp3")}));
 
@@ -106,7 +106,7 @@ TEST_F(PlaylistEditing, AddingADuplicateSaysSoAndChangesNothing)
     prompts.filesToOpen.push_back(QStringLiteral("/m/A.mp3"));
     dlg->OnAddFile();
     EXPECT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(dlg->m_arrPaths.size(), 3);
+    EXPECT_EQ(dlg->Player().Paths().size(), 3);
 }
 
 TEST_F(PlaylistEditing, CancelledAddFileDoesNothing)
@@ -114,7 +114,7 @@ TEST_F(PlaylistEditing, CancelledAddFileDoesNothing)
     Start();
     SetPlaylist({QStringLiteral("/m/a.mp3")});
     dlg->OnAddFile();
-    EXPECT_EQ(dlg->m_arrPaths, QStringList{QStringLiteral("/m/a.mp3")});
+    EXPECT_EQ(dlg->Player().Paths(), QStringList{QStringLiteral("/m/a.mp3")});
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -125,32 +125,32 @@ TEST_F(PlaylistEditing, DuplicateTestFollowsEveryEdit)
     const QString a = QStringLiteral("/m/a.mp3");
     const QString b = QStringLiteral("/m/b.mp3");
     SetPlaylist({a, b, a});
-    EXPECT_EQ(dlg->IsInPlaylist(a), 1);
+    EXPECT_EQ(dlg->Player().IsInPlaylist(a), 1);
 
     SelectRow(0);
     dlg->OnRemoveFromList(); // one of the two a's
-    EXPECT_EQ(dlg->m_arrPaths, (QStringList{b, a}));
-    EXPECT_EQ(dlg->IsInPlaylist(a), 1);
+    EXPECT_EQ(dlg->Player().Paths(), (QStringList{b, a}));
+    EXPECT_EQ(dlg->Player().IsInPlaylist(a), 1);
     SelectRow(1);
     dlg->OnRemoveFromList();
-    EXPECT_EQ(dlg->IsInPlaylist(a), 0);
-    dlg->AddSingleFile(a);
-    EXPECT_EQ(dlg->m_arrPaths, (QStringList{b, a}));
+    EXPECT_EQ(dlg->Player().IsInPlaylist(a), 0);
+    dlg->Player().AddSingleFile(a);
+    EXPECT_EQ(dlg->Player().Paths(), (QStringList{b, a}));
 
     SelectRow(0);
     dlg->OnDeleteFile(); // No: the entry goes, the (missing) file stays
-    EXPECT_EQ(dlg->IsInPlaylist(b), 0);
+    EXPECT_EQ(dlg->Player().IsInPlaylist(b), 0);
 
     dlg->OnClear();
-    EXPECT_EQ(dlg->IsInPlaylist(a), 0);
-    dlg->AddSingleFile(a);
-    EXPECT_EQ(dlg->IsInPlaylist(a), 1);
+    EXPECT_EQ(dlg->Player().IsInPlaylist(a), 0);
+    dlg->Player().AddSingleFile(a);
+    EXPECT_EQ(dlg->Player().IsInPlaylist(a), 1);
     EXPECT_TRUE(prompts.messages.empty());
 
     // A list put in place of the old one is picked up as well.
-    dlg->m_arrPaths = QStringList{b};
-    EXPECT_EQ(dlg->IsInPlaylist(a), 0);
-    EXPECT_EQ(dlg->IsInPlaylist(b), 1);
+    dlg->Player().SetPaths(QStringList{b});
+    EXPECT_EQ(dlg->Player().IsInPlaylist(a), 0);
+    EXPECT_EQ(dlg->Player().IsInPlaylist(b), 1);
 }
 
 TEST_F(PlaylistEditing, RemoveWithAFilterOnShowRemovesThatRowsSong)
@@ -159,14 +159,14 @@ TEST_F(PlaylistEditing, RemoveWithAFilterOnShowRemovesThatRowsSong)
     const QStringList list{QStringLiteral("/m/Rock/1.mp3"), QStringLiteral("/m/Jazz/2.mp3"),
                            QStringLiteral("/m/Rock/3.mp3"), QStringLiteral("/m/Jazz/4.mp3")};
     SetPlaylist(list);
-    dlg->m_filterEdit->setText(QStringLiteral("Jazz"));
+    Seam(*dlg).m_filterEdit->setText(QStringLiteral("Jazz"));
     SelectRow(1); // /m/Jazz/4.mp3, while row 1 of the full list is /m/Jazz/2.mp3
     dlg->OnRemoveFromList();
     const QStringList left{QStringLiteral("/m/Rock/1.mp3"), QStringLiteral("/m/Jazz/2.mp3"),
                            QStringLiteral("/m/Rock/3.mp3")};
-    EXPECT_EQ(dlg->m_arrPaths, left);
+    EXPECT_EQ(dlg->Player().Paths(), left);
     EXPECT_EQ(Rows(), Numbered(left));
-    EXPECT_EQ(dlg->m_filterEdit->text(), QStringLiteral("Jazz"));
+    EXPECT_EQ(Seam(*dlg).m_filterEdit->text(), QStringLiteral("Jazz"));
 }
 
 TEST_F(PlaylistEditing, CommandsOnTheSelectedRowDoNothingWithoutOne)
@@ -179,7 +179,7 @@ TEST_F(PlaylistEditing, CommandsOnTheSelectedRowDoNothingWithoutOne)
     dlg->OnRemoveFromList();
     dlg->OnDeleteFile();
     dlg->OnOpenFileLocation();
-    EXPECT_EQ(dlg->m_arrPaths, list);
+    EXPECT_EQ(dlg->Player().Paths(), list);
     EXPECT_EQ(Rows(), Numbered(list));
     EXPECT_TRUE(prompts.questions.empty());
     EXPECT_TRUE(files.shown.isEmpty());
@@ -202,7 +202,7 @@ TEST_F(PlaylistEditing, DeleteFileAnsweredNoKeepsTheFileButNotTheEntry)
     EXPECT_EQ(prompts.questions[0].text, QStringLiteral("确认删除文件..."));
     EXPECT_EQ(prompts.questions[0].caption, QStringLiteral("Really??"));
     EXPECT_TRUE(QFile::exists(b));
-    EXPECT_EQ(dlg->m_arrPaths, (QStringList{a, c}));
+    EXPECT_EQ(dlg->Player().Paths(), (QStringList{a, c}));
     // Not refilled: the row below keeps its number.
     EXPECT_EQ(Rows(), (QStringList{QStringLiteral("1 ") + a, QStringLiteral("3 ") + c}));
 }
@@ -215,7 +215,7 @@ TEST_F(PlaylistEditing, DeleteFileAnsweredYesWithAFilterOnShowDeletesThatRowsFil
     for (const char* name : {"Rock/1.mp3", "Jazz/2.mp3", "Rock/3.mp3", "Jazz/4.mp3"})
         list << tree.Path(QString::fromUtf8(name));
     SetPlaylist(list);
-    dlg->m_filterEdit->setText(QStringLiteral("Jazz"));
+    Seam(*dlg).m_filterEdit->setText(QStringLiteral("Jazz"));
     SelectRow(1);
     prompts.yesNoAnswer = true;
     dlg->OnDeleteFile();
@@ -223,7 +223,7 @@ TEST_F(PlaylistEditing, DeleteFileAnsweredYesWithAFilterOnShowDeletesThatRowsFil
     EXPECT_FALSE(QFile::exists(list[3]));
     for (int i : {0, 1, 2})
         EXPECT_TRUE(QFile::exists(list[i]));
-    EXPECT_EQ(dlg->m_arrPaths, (QStringList{list[0], list[1], list[2]}));
+    EXPECT_EQ(dlg->Player().Paths(), (QStringList{list[0], list[1], list[2]}));
     // The other filter results stay on show.
     EXPECT_EQ(Rows(), Numbered({list[1]}));
 }
@@ -240,7 +240,7 @@ TEST_F(PlaylistEditing, DeleteFileThatCannotBeDeletedStillLeavesThePlaylist)
     dlg->OnDeleteFile(); // a folder is not a file to delete
     SelectRow(0);
     dlg->OnDeleteFile(); // already gone
-    EXPECT_TRUE(dlg->m_arrPaths.isEmpty());
+    EXPECT_TRUE(dlg->Player().Paths().isEmpty());
     EXPECT_TRUE(QFile::exists(tree.Path(QStringLiteral("x.mp3/inside.mp3"))));
     EXPECT_TRUE(prompts.messages.empty());
 }
@@ -252,19 +252,18 @@ TEST_F(PlaylistEditing, ClearEmptiesTheListButKeepsFilterSelectionAndTheSong)
     SetPlaylist({song, QStringLiteral("/m/b.mp3")});
     SelectRow(0);
     dlg->OnPlaySelected();
-    ASSERT_TRUE(dlg->m_mci.IsOpen());
-    dlg->m_filterEdit->setText(QStringLiteral("b"));
-    const QStringList filtered = dlg->m_arrFiltered.ToStrings();
+    ASSERT_TRUE(dlg->Player().Device().IsOpen());
+    Seam(*dlg).m_filterEdit->setText(QStringLiteral("b"));
+    ASSERT_EQ(ShownPaths(), QStringList{QStringLiteral("/m/b.mp3")});
 
-    dlg->m_clearButton->click();
-    EXPECT_TRUE(dlg->m_arrPaths.isEmpty());
+    Seam(*dlg).m_clearButton->click();
+    EXPECT_TRUE(dlg->Player().Paths().isEmpty());
     EXPECT_TRUE(Rows().isEmpty());
-    EXPECT_EQ(dlg->m_filterEdit->text(), QStringLiteral("b"));
-    EXPECT_EQ(dlg->m_arrFiltered, filtered);
-    EXPECT_EQ(dlg->m_strSelected, song);
-    EXPECT_TRUE(dlg->m_mci.IsOpen());
-    EXPECT_FALSE(dlg->m_mci.IsPaused());
-    EXPECT_EQ(dlg->m_bPlaying, 1);
+    EXPECT_EQ(Seam(*dlg).m_filterEdit->text(), QStringLiteral("b"));
+    EXPECT_EQ(dlg->Player().Selected(), song);
+    EXPECT_TRUE(dlg->Player().Device().IsOpen());
+    EXPECT_FALSE(dlg->Player().Device().IsPaused());
+    EXPECT_TRUE(dlg->Player().IsPlaying());
 
     dlg->OnClear(); // an empty list: nothing to see, nothing breaks
     EXPECT_TRUE(Rows().isEmpty());
@@ -290,10 +289,10 @@ TEST_F(PlaylistEditing, FilterIsCaseSensitiveOverTheWholePathNumberedFromOne)
         {QString(), list},
     };
     for (const Case& c : cases) {
-        dlg->m_filterEdit->setText(c.text);
+        Seam(*dlg).m_filterEdit->setText(c.text);
         EXPECT_EQ(Rows(), Numbered(c.expected)) << c.text.toStdString();
-        EXPECT_EQ(dlg->m_arrFiltered, c.expected) << c.text.toStdString();
-        EXPECT_EQ(dlg->m_arrPaths, list);
+        EXPECT_EQ(ShownPaths(), c.expected) << c.text.toStdString();
+        EXPECT_EQ(dlg->Player().Paths(), list);
     }
 }
 
@@ -305,7 +304,7 @@ TEST_F(PlaylistEditing, OpenFileLocationShowsTheSelectedRowsFile)
     SetPlaylist(list);
     SelectRow(1);
     PopupProbe probe(QStringLiteral("打开文件位置"));
-    emit dlg->m_listSongs->customContextMenuRequested(QPoint(5, 5));
+    emit Seam(*dlg).m_listSongs->customContextMenuRequested(QPoint(5, 5));
     ASSERT_TRUE(probe.seen);
     EXPECT_EQ(files.shown, QStringList{list[1]});
     SelectRow(0);
@@ -323,9 +322,9 @@ TEST_F(PlaylistEditing, RemoveMissingEntriesDropsRowsWhoseFileIsGone)
     // A loaded list may hold the missing path twice; each row takes one entry with it.
     SetPlaylist({gone, here1, gone, here2});
     dlg->RemoveMissingEntries();
-    EXPECT_EQ(dlg->m_arrPaths, (QStringList{here1, here2}));
+    EXPECT_EQ(dlg->Player().Paths(), (QStringList{here1, here2}));
     EXPECT_EQ(Rows(), Numbered({here1, here2}));
-    EXPECT_EQ(dlg->IsInPlaylist(gone), 0);
+    EXPECT_EQ(dlg->Player().IsInPlaylist(gone), 0);
 }
 
 TEST_F(PlaylistEditing, RemoveMissingEntriesLooksOnlyAtTheRowsOnShow)
@@ -335,9 +334,9 @@ TEST_F(PlaylistEditing, RemoveMissingEntriesLooksOnlyAtTheRowsOnShow)
     const QString goneRock = tree.Path(QStringLiteral("Rock/gone.mp3"));
     const QString goneJazz = tree.Path(QStringLiteral("Jazz/gone.mp3"));
     SetPlaylist({goneRock, goneJazz});
-    dlg->m_filterEdit->setText(QStringLiteral("Jazz"));
+    Seam(*dlg).m_filterEdit->setText(QStringLiteral("Jazz"));
     dlg->RemoveMissingEntries();
-    EXPECT_EQ(dlg->m_arrPaths, QStringList{goneRock});
+    EXPECT_EQ(dlg->Player().Paths(), QStringList{goneRock});
 }
 
 // Waits for the next modal dialog, notes its class and closes it.
@@ -368,7 +367,7 @@ TEST_F(PlaylistEditing, SongInfoFromTheListPopup)
     SelectRow(0);
     ModalProbe modal;
     PopupProbe probe(QStringLiteral("歌曲信息..."));
-    emit dlg->m_listSongs->customContextMenuRequested(QPoint(5, 5));
+    emit Seam(*dlg).m_listSongs->customContextMenuRequested(QPoint(5, 5));
     ASSERT_TRUE(probe.seen);
     EXPECT_EQ(modal.className, QStringLiteral("CInfoDlg"));
 }

@@ -5,6 +5,7 @@
 
 #include "playlist/CPlaylistFile.h"
 #include "playlist/CPlaylistModel.h"
+#include "support/SonviraDlgTestSeam.h"
 #include "support/TestMedia.h"
 
 #include <QCoreApplication>
@@ -49,13 +50,13 @@ protected:
     // Runs the event loop until the worker's report has been taken.
     static bool WaitForLoad(CSonviraDlg& dlg)
     {
-        return QTest::qWaitFor([&dlg] { return !dlg.IsPlaylistPending(); }, 10000);
+        return QTest::qWaitFor([&dlg] { return !dlg.Player().IsPlaylistPending(); }, 10000);
     }
 
-    static int Rows(const CSonviraDlg& dlg) { return dlg.m_listSongs->model()->rowCount(); }
-    static QString Cell(const CSonviraDlg& dlg, int row, int column)
+    static int Rows(CSonviraDlg& dlg) { return Seam(dlg).m_listSongs->model()->rowCount(); }
+    static QString Cell(CSonviraDlg& dlg, int row, int column)
     {
-        return dlg.m_listSongs->model()->index(row, column).data().toString();
+        return Seam(dlg).m_listSongs->model()->index(row, column).data().toString();
     }
 };
 } // namespace
@@ -66,12 +67,12 @@ TEST_F(PlaylistLoadLaterTest, TheListArrivesOnceTheEventLoopRuns)
     WriteFile(QStringLiteral("Default.xpl"), CPlaylistFile::Encode(paths));
 
     CSonviraDlg& window = Start();
-    EXPECT_TRUE(window.IsPlaylistPending());
+    EXPECT_TRUE(window.Player().IsPlaylistPending());
     EXPECT_EQ(Rows(window), 0);
 
     ASSERT_TRUE(WaitForLoad(window));
-    EXPECT_EQ(window.m_arrPaths, paths);
-    EXPECT_EQ(window.m_nPathCount, 3000);
+    EXPECT_EQ(window.Player().Paths(), paths);
+    EXPECT_EQ(window.Player().Paths().size(), 3000);
     ASSERT_EQ(Rows(window), 3000);
     EXPECT_EQ(Cell(window, 2999, CPlaylistModel::ColumnNumber), QStringLiteral("3000"));
     EXPECT_EQ(Cell(window, 2999, CPlaylistModel::ColumnPath), paths.last());
@@ -86,7 +87,7 @@ TEST_F(PlaylistLoadLaterTest, AnExitDuringTheLoadSavesTheFileAsItWas)
         SCOPED_TRACE(byDone ? "closed by the window" : "window destroyed");
         WriteFile(QStringLiteral("Default.xpl"), bytes);
         CSonviraDlg& window = Start();
-        ASSERT_TRUE(window.IsPlaylistPending());
+        ASSERT_TRUE(window.Player().IsPlaylistPending());
         if (byDone)
             window.done(0);
         dlg.reset();
@@ -105,13 +106,13 @@ TEST_F(PlaylistLoadLaterTest, TheLastSongResumesOnceTheListIsIn)
         QStringLiteral("[configuration]\nLastSong=%1\nLastSongFunctional=1\n").arg(song).toUtf8());
 
     CSonviraDlg& window = Start();
-    EXPECT_FALSE(window.m_mci.IsOpen());
+    EXPECT_FALSE(window.Player().Device().IsOpen());
     ASSERT_TRUE(WaitForLoad(window));
-    EXPECT_TRUE(window.m_mci.IsOpen());
-    EXPECT_EQ(window.m_bPlaying, 1);
+    EXPECT_TRUE(window.Player().Device().IsOpen());
+    EXPECT_TRUE(window.Player().IsPlaying());
     EXPECT_EQ(window.TitleText(), song);
-    EXPECT_EQ(window.m_pauseButton->text(), QStringLiteral("暂停"));
-    EXPECT_EQ(window.m_arrPaths, paths);
+    EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_EQ(window.Player().Paths(), paths);
     EXPECT_EQ(Cell(window, 250, CPlaylistModel::ColumnNumber), QStringLiteral("251"));
 }
 
@@ -127,11 +128,11 @@ TEST_F(PlaylistLoadLaterTest, AnExitDuringTheLoadDoesNotStartTheLastSong)
         QStringLiteral("[configuration]\nLastSong=%1\nLastSongFunctional=1\n").arg(song).toUtf8());
 
     CSonviraDlg& window = Start();
-    ASSERT_TRUE(window.IsPlaylistPending());
+    ASSERT_TRUE(window.Player().IsPlaylistPending());
     window.done(0);
-    EXPECT_FALSE(window.IsPlaylistPending());
-    EXPECT_FALSE(window.m_mci.IsOpen());
-    EXPECT_EQ(window.m_bPlaying, 0);
+    EXPECT_FALSE(window.Player().IsPlaylistPending());
+    EXPECT_FALSE(window.Player().Device().IsOpen());
+    EXPECT_FALSE(window.Player().IsPlaying());
 
     dlg.reset();
     EXPECT_EQ(CPlaylistFile::Load(ProgramFile(QStringLiteral("Default.xpl"))).paths, paths);
@@ -146,11 +147,11 @@ TEST_F(PlaylistLoadLaterTest, PathsHandedOverDuringTheLoadFollowTheList)
     const QString handed = QStringLiteral("/elsewhere/new.mp3");
 
     CSonviraDlg& window = Start();
-    window.AppendPaths({handed, paths.first()});
-    EXPECT_FALSE(window.IsPlaylistPending());
+    window.Player().AppendPaths({handed, paths.first()});
+    EXPECT_FALSE(window.Player().IsPlaylistPending());
     ASSERT_TRUE(WaitForLoad(window));
     QCoreApplication::processEvents(); // the worker's late report must change nothing
-    EXPECT_EQ(window.m_arrPaths, paths + QStringList{handed});
+    EXPECT_EQ(window.Player().Paths(), paths + QStringList{handed});
     ASSERT_EQ(Rows(window), 2001);
     EXPECT_EQ(Cell(window, 2000, CPlaylistModel::ColumnNumber), QStringLiteral("2001"));
 
@@ -166,12 +167,12 @@ TEST_F(PlaylistLoadLaterTest, AClickDuringTheLoadMeetsTheWholeList)
 
     CSonviraDlg& window = Start();
     window.show();
-    ASSERT_TRUE(window.IsPlaylistPending());
-    QTest::mouseClick(window.m_clearButton, Qt::LeftButton);
-    EXPECT_FALSE(window.IsPlaylistPending());
+    ASSERT_TRUE(window.Player().IsPlaylistPending());
+    QTest::mouseClick(Seam(window).m_clearButton, Qt::LeftButton);
+    EXPECT_FALSE(window.Player().IsPlaylistPending());
     ASSERT_TRUE(WaitForLoad(window));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(window.m_arrPaths.isEmpty());
+    EXPECT_TRUE(window.Player().Paths().isEmpty());
     EXPECT_EQ(Rows(window), 0);
 
     dlg.reset();
@@ -188,7 +189,7 @@ TEST_F(PlaylistLoadLaterTest, ADamagedFileIsReportedOnceTheLoadIsIn)
     CSonviraDlg& window = Start();
     EXPECT_TRUE(prompts.messages.empty());
     ASSERT_TRUE(WaitForLoad(window));
-    EXPECT_EQ(window.m_arrPaths, paths);
+    EXPECT_EQ(window.Player().Paths(), paths);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(prompts.messages[0].text.contains(ProgramFile(QStringLiteral("Default.xpl"))));
     EXPECT_EQ(ReadFile(QStringLiteral("Default.xpl.bak")), damaged);

@@ -5,6 +5,7 @@
 #include "dialogs/CInfoDlg.h"
 #include "platform/IUrlOpener.h"
 #include "support/FakePrompts.h"
+#include "support/SonviraDlgTestSeam.h"
 #include "support/TempDirTest.h"
 #include "support/TestMedia.h"
 #include "tag/CId3v1Codec.h"
@@ -87,27 +88,27 @@ TEST_F(WindowDialogsTest, SongInfoClosesTheDeviceAndShowsTheSelectedSongsTag)
     const QString tagged =
         Write(QStringLiteral("七里香.mp3"),
               QByteArray(500, '\x11') + codec.Build({QStringLiteral("七里香"), "", "", "", ""}, 0));
-    ASSERT_TRUE(dlg->m_mci.Open(TestMedia::Tone(QStringLiteral("wav"), 1.0)));
-    dlg->m_strSelected = tagged;
-    const bool tickWasRunning = dlg->m_timer1.isActive();
+    ASSERT_TRUE(dlg->Player().Device().Open(TestMedia::Tone(QStringLiteral("wav"), 1.0)));
+    dlg->Player().SetSelected(tagged);
+    const bool tickWasRunning = Seam(*dlg).m_timer1.isActive();
 
     bool seen = false;
     WhenModal<CInfoDlg>([&](CInfoDlg& info) {
         seen = true;
-        EXPECT_FALSE(dlg->m_mci.IsOpen());
+        EXPECT_FALSE(dlg->Player().Device().IsOpen());
         EXPECT_EQ(info.File(), tagged);
         EXPECT_EQ(info.findChild<QLineEdit*>(QStringLiteral("titleEdit"))->text(),
                   QStringLiteral("七里香"));
     });
     dlg->OnSongInfo();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(dlg->m_timer1.isActive(), tickWasRunning);
+    EXPECT_EQ(Seam(*dlg).m_timer1.isActive(), tickWasRunning);
     EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(WindowDialogsTest, SongInfoWithNoSongChosenReportsTheFileError)
 {
-    dlg->m_strSelected.clear();
+    dlg->Player().SetSelected(QString());
     bool seen = false;
     WhenModal<CInfoDlg>([&](CInfoDlg& info) {
         seen = true;

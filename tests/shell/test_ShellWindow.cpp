@@ -317,42 +317,52 @@ TEST_F(ShellWindowTest, TrayIconIsAddedWithItsWelcomeTipAndRemovedAtTheEnd)
 TEST_F(ShellWindowTest, AnimationSwingsBetweenTheTwoIconsWithThePlayingPathAsTip)
 {
     CSonviraDlg& w = Start(false);
-    const QString path = QStringLiteral("/音乐/") + QStringLiteral("很长的文件夹名字").repeated(8) +
-                         QStringLiteral("/歌.mp3");
-    w.m_mci.Open(path); // fails (no such file) but keeps the path, as the device does
-    ASSERT_EQ(w.m_mci.GetPath(), path);
+    // A real song under a long folder name, so the tip has to be cut.
+    QTemporaryDir music;
+    ASSERT_TRUE(music.isValid());
+    const QString folder =
+        music.path() + QStringLiteral("/音乐/") + QStringLiteral("很长的文件夹名字").repeated(8);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/歌.wav");
+    ASSERT_TRUE(QFile::copy(TestMedia::Tone(QStringLiteral("wav"), 30.0), path));
+    ASSERT_TRUE(w.PlaySong(path));
+    ASSERT_EQ(w.Player().Device().GetPath(), path);
+    // The ticks below are the only swings.
+    Seam(w).m_timer2.stop();
     tray.calls.clear();
 
     // Switched off, or not playing: the icon and its tip stay.
-    w.m_bAnimated = 0;
-    w.m_bPlaying = 1;
+    Seam(w).m_bAnimated = 0;
+    ASSERT_TRUE(w.Player().IsPlaying());
     w.OnTimer(2);
-    w.m_bAnimated = 1;
-    w.m_bPlaying = 0;
+    Seam(w).m_bAnimated = 1;
+    w.OnPause();
+    ASSERT_FALSE(w.Player().IsPlaying());
     w.OnTimer(2);
     EXPECT_TRUE(tray.calls.empty());
-    EXPECT_EQ(w.m_bIconToggle, 1);
+    EXPECT_EQ(Seam(w).m_bIconToggle, 1);
 
-    w.m_bPlaying = 1;
+    w.OnPause();
+    ASSERT_TRUE(w.Player().IsPlaying());
     for (int tick = 0; tick < 3; ++tick)
         w.OnTimer(2);
     ASSERT_EQ(tray.calls.size(), 3u);
     const int expected[] = {159, 138, 159};
-    const QString tip = path.left(42); // 42 three-byte characters after "/", cut at 127 bytes
     for (int tick = 0; tick < 3; ++tick) {
         SCOPED_TRACE(tick);
         EXPECT_EQ(tray.calls[tick].request, ITrayIcon::Request::Modify);
         EXPECT_EQ(tray.calls[tick].iconId, expected[tick]);
+        // Cut at 127 bytes, between whole three-byte characters.
         EXPECT_LE(tray.calls[tick].tip.toUtf8().size(), 127);
         EXPECT_TRUE(path.startsWith(tray.calls[tick].tip));
         EXPECT_GE(tray.calls[tick].tip.toUtf8().size(), 125);
     }
-    EXPECT_EQ(w.m_bIconToggle, 0);
+    EXPECT_EQ(Seam(w).m_bIconToggle, 0);
 
     // Pausing stops the swing where it is; playing again goes on from there.
-    w.m_bPlaying = 0;
+    w.OnPause();
     w.OnTimer(2);
-    w.m_bPlaying = 1;
+    w.OnPause();
     w.OnTimer(2);
     ASSERT_EQ(tray.calls.size(), 4u);
     EXPECT_EQ(tray.calls[3].iconId, 138);
@@ -364,12 +374,12 @@ TEST_F(ShellWindowTest, LeftClicksHideAndRestoreTheWindowInItsPlace)
     const QRect before = w.geometry();
     tray.Click(ITrayIcon::Mouse::LeftButtonUp);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.m_bVisible, 0);
+    EXPECT_EQ(Seam(w).m_bVisible, 0);
     tray.Click(ITrayIcon::Mouse::Other);
     EXPECT_FALSE(w.isVisible());
     tray.Click(ITrayIcon::Mouse::LeftButtonUp);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.m_bVisible, 1);
+    EXPECT_EQ(Seam(w).m_bVisible, 1);
     EXPECT_EQ(w.geometry(), before);
 }
 
@@ -378,41 +388,41 @@ TEST_F(ShellWindowTest, HiddenToTheTrayTheTickDrawsNothingButTheNextSongStillSta
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 1.5, 440);
     const QString b = TestMedia::Tone(QStringLiteral("wav"), 6.0, 550);
     CSonviraDlg& w = Start();
-    w.m_nPlayMode = 1;
-    w.m_arrPaths = {a, b};
-    w.FillList(w.m_arrPaths);
-    ASSERT_TRUE(w.OpenSong(a));
-    w.PlayCurrent();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.m_titleLabel->Motion().CurX() < 0; }, 3000));
+    w.Player().SetPlayMode(1);
+    w.Player().SetPaths({a, b});
+    w.FillList(w.Player().Paths());
+    ASSERT_TRUE(w.Player().OpenSong(a));
+    w.Player().PlayCurrent();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Seam(w).m_titleLabel->Motion().CurX() < 0; }, 3000));
 
     tray.Click(ITrayIcon::Mouse::LeftButtonUp);
     ASSERT_FALSE(w.isVisible());
-    QSignalSpy ticks(&w.m_timer1, &QTimer::timeout);
-    const int titleAt = w.m_titleLabel->Motion().CurX();
-    const QString timeShown = w.m_timeLabel->text();
-    const int barShown = w.m_progress->value();
+    QSignalSpy ticks(&Seam(w).m_timer1, &QTimer::timeout);
+    const int titleAt = Seam(w).m_titleLabel->Motion().CurX();
+    const QString timeShown = Seam(w).m_timeLabel->text();
+    const int barShown = Seam(w).m_progress->value();
     // The first song ends while hidden, and the next one starts all the same, with no tick:
     // the engine's end signal starts it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.m_mci.GetPath() == b; }, 4000));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 1000; }, 3000));
-    EXPECT_EQ(w.m_bPlaying, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Player().Device().GetPath() == b; }, 4000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) > 1000; }, 3000));
+    EXPECT_TRUE(w.Player().IsPlaying());
     EXPECT_EQ(ticks.size(), 0);
-    EXPECT_FALSE(w.m_timer1.isActive());
-    EXPECT_EQ(w.m_titleLabel->Motion().CurX(), titleAt);
-    EXPECT_EQ(w.m_timeLabel->text(), timeShown);
-    EXPECT_EQ(w.m_progress->value(), barShown);
+    EXPECT_FALSE(Seam(w).m_timer1.isActive());
+    EXPECT_EQ(Seam(w).m_titleLabel->Motion().CurX(), titleAt);
+    EXPECT_EQ(Seam(w).m_timeLabel->text(), timeShown);
+    EXPECT_EQ(Seam(w).m_progress->value(), barShown);
 
     // Shown again, the window is right from its first frame and the title moves on.
     tray.Click(ITrayIcon::Mouse::LeftButtonUp);
     ASSERT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.m_timeLabel->text().startsWith(QStringLiteral("00:00/")))
-        << w.m_timeLabel->text().toStdString();
-    EXPECT_TRUE(w.m_timeLabel->text().endsWith(QStringLiteral("/00:06")))
-        << w.m_timeLabel->text().toStdString();
-    EXPECT_GT(w.m_progress->value(), 1500);
-    EXPECT_TRUE(w.m_timer1.isActive());
-    TRY_TRUE(w.m_titleLabel->Motion().CurX() != titleAt);
+    EXPECT_FALSE(Seam(w).m_timeLabel->text().startsWith(QStringLiteral("00:00/")))
+        << Seam(w).m_timeLabel->text().toStdString();
+    EXPECT_TRUE(Seam(w).m_timeLabel->text().endsWith(QStringLiteral("/00:06")))
+        << Seam(w).m_timeLabel->text().toStdString();
+    EXPECT_GT(Seam(w).m_progress->value(), 1500);
+    EXPECT_TRUE(Seam(w).m_timer1.isActive());
+    TRY_TRUE(Seam(w).m_titleLabel->Motion().CurX() != titleAt);
 }
 
 TEST_F(ShellWindowTest, HiddenEveryPlayModeMovesOnAtTheSongsEndAsWhenShown)
@@ -434,29 +444,29 @@ TEST_F(ShellWindowTest, HiddenEveryPlayModeMovesOnAtTheSongsEndAsWhenShown)
         SCOPED_TRACE(c.mode);
         dlg.reset(); // the old window would take the tray icon's handler away from the new one
         CSonviraDlg& w = Start();
-        w.m_nPlayMode = c.mode;
-        w.m_arrPaths = {a, b};
-        w.FillList(w.m_arrPaths);
-        ASSERT_TRUE(w.OpenSong(a));
-        w.PlayCurrent();
+        w.Player().SetPlayMode(c.mode);
+        w.Player().SetPaths({a, b});
+        w.FillList(w.Player().Paths());
+        ASSERT_TRUE(w.Player().OpenSong(a));
+        w.Player().PlayCurrent();
         tray.Click(ITrayIcon::Mouse::LeftButtonUp);
         ASSERT_FALSE(w.isVisible());
-        QSignalSpy ticks(&w.m_timer1, &QTimer::timeout);
+        QSignalSpy ticks(&Seam(w).m_timer1, &QTimer::timeout);
         // A start is the state change that PlayCurrent sends, at the song's very beginning.
         QStringList started;
         int ticksAtStart = -1;
         QObject scope;
         QObject::connect(&w, &CSonviraDlg::stateChanged, &scope, [&] {
-            if (w.m_bPlaying == 1 && w.m_mci.IsOpen() &&
-                w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) < 500) {
-                started.append(w.m_mci.GetPath());
+            if (w.Player().IsPlaying() && w.Player().Device().IsOpen() &&
+                w.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) < 500) {
+                started.append(w.Player().Device().GetPath());
                 ticksAtStart = static_cast<int>(ticks.size());
             }
         });
 
         if (c.next.isEmpty()) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !w.m_mci.IsOpen(); }, 4000));
-            EXPECT_EQ(w.m_bPlaying, 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Player().Device().IsOpen(); }, 4000));
+            EXPECT_FALSE(w.Player().IsPlaying());
             EXPECT_TRUE(started.isEmpty());
             // Nothing open: as before, a mode that has a next song starts it on the next tick.
             w.SetPlayMode(PlayMode::Sequential);
@@ -467,8 +477,8 @@ TEST_F(ShellWindowTest, HiddenEveryPlayModeMovesOnAtTheSongsEndAsWhenShown)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, 4000));
         EXPECT_TRUE(c.next.contains(started.front())) << started.front().toStdString();
         EXPECT_EQ(ticksAtStart, 0);
-        EXPECT_EQ(w.m_bPlaying, 1);
-        EXPECT_FALSE(w.m_timer1.isActive());
+        EXPECT_TRUE(w.Player().IsPlaying());
+        EXPECT_FALSE(Seam(w).m_timer1.isActive());
     }
 }
 
@@ -477,57 +487,57 @@ TEST_F(ShellWindowTest, MinimisedTheTickStopsAndRestoredItShowsTheSongBeforeGoin
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 1.0, 440);
     const QString b = TestMedia::Tone(QStringLiteral("wav"), 6.0, 550);
     CSonviraDlg& w = Start();
-    w.m_nPlayMode = PlayMode::Sequential;
-    w.m_arrPaths = {a, b};
-    w.FillList(w.m_arrPaths);
-    ASSERT_TRUE(w.OpenSong(a));
-    w.PlayCurrent();
-    ASSERT_TRUE(w.m_timer1.isActive());
+    w.Player().SetPlayMode(PlayMode::Sequential);
+    w.Player().SetPaths({a, b});
+    w.FillList(w.Player().Paths());
+    ASSERT_TRUE(w.Player().OpenSong(a));
+    w.Player().PlayCurrent();
+    ASSERT_TRUE(Seam(w).m_timer1.isActive());
 
     w.showMinimized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMinimized(); }, 2000));
-    EXPECT_FALSE(w.m_timer1.isActive());
-    QSignalSpy ticks(&w.m_timer1, &QTimer::timeout);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.m_mci.GetPath() == b; }, 4000));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION) > 1000; }, 3000));
+    EXPECT_FALSE(Seam(w).m_timer1.isActive());
+    QSignalSpy ticks(&Seam(w).m_timer1, &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Player().Device().GetPath() == b; }, 4000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) > 1000; }, 3000));
     EXPECT_EQ(ticks.size(), 0);
 
     w.showNormal();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMinimized(); }, 2000));
-    EXPECT_TRUE(w.m_timer1.isActive());
-    EXPECT_TRUE(w.m_timeLabel->text().endsWith(QStringLiteral("/00:06")))
-        << w.m_timeLabel->text().toStdString();
-    EXPECT_FALSE(w.m_timeLabel->text().startsWith(QStringLiteral("00:00/")))
-        << w.m_timeLabel->text().toStdString();
-    EXPECT_GT(w.m_progress->value(), 1500);
+    EXPECT_TRUE(Seam(w).m_timer1.isActive());
+    EXPECT_TRUE(Seam(w).m_timeLabel->text().endsWith(QStringLiteral("/00:06")))
+        << Seam(w).m_timeLabel->text().toStdString();
+    EXPECT_FALSE(Seam(w).m_timeLabel->text().startsWith(QStringLiteral("00:00/")))
+        << Seam(w).m_timeLabel->text().toStdString();
+    EXPECT_GT(Seam(w).m_progress->value(), 1500);
 }
 
 TEST_F(ShellWindowTest, AfterATickTheProgressBarIsWithinAPixelOfTheSong)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 2.0, 440);
     CSonviraDlg& w = Start();
-    w.m_arrPaths = {a};
-    w.FillList(w.m_arrPaths);
-    ASSERT_TRUE(w.OpenSong(a));
-    w.PlayCurrent();
-    const double width = w.m_progress->width();
+    w.Player().SetPaths({a});
+    w.FillList(w.Player().Paths());
+    ASSERT_TRUE(w.Player().OpenSong(a));
+    w.Player().PlayCurrent();
+    const double width = Seam(w).m_progress->width();
     const auto pixel = [width](double ms) { return ms / 2000.0 * width; };
     int moves = 0;
-    int last = w.m_progress->value();
+    int last = Seam(w).m_progress->value();
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 1500) {
         QTest::qWait(20);
-        const quint32 before = w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
+        const quint32 before = w.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION);
         w.OnTimer(1);
-        const quint32 after = w.m_mci.GetStatus(CMci::MCI_STATUS_POSITION);
-        const double shown = w.m_progress->value() / 10000.0 * width;
+        const quint32 after = w.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION);
+        const double shown = Seam(w).m_progress->value() / 10000.0 * width;
         EXPECT_GE(shown, pixel(before) - 1.0) << before;
         EXPECT_LE(shown, pixel(after) + 1.0) << after;
-        if (w.m_progress->value() != last)
+        if (Seam(w).m_progress->value() != last)
             ++moves;
-        last = w.m_progress->value();
+        last = Seam(w).m_progress->value();
     }
     EXPECT_GT(moves, 3);
 }
@@ -544,7 +554,7 @@ TEST_F(ShellWindowTest, RightClickShowsTheMenuWithSkinsAsItsBoldDefault)
     EXPECT_EQ(tray.menus[0].defaultText, QStringLiteral("皮肤"));
     EXPECT_TRUE(tray.menus[0].defaultBold);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.m_bVisible, 0);
+    EXPECT_EQ(Seam(w).m_bVisible, 0);
 }
 
 TEST_F(ShellWindowTest, ExitFromTheMenuEndsThroughTheNormalShutdown)
@@ -576,33 +586,33 @@ TEST_F(ShellWindowTest, SkinItemOfTheMenuOpensTheSkinDialog)
 TEST_F(ShellWindowTest, ConfigItemOfTheMenuChangesThePlayersSettingsOnApply)
 {
     CSonviraDlg& w = Start();
-    w.m_bAnimated = 0;
-    w.m_bLastSongFunctional = 0;
-    w.m_nDelays = 0;
+    Seam(w).m_bAnimated = 0;
+    w.Player().SetResumesLastSong(false);
+    Seam(w).m_nDelays = 0;
     ConfigureFromTheTray([](CConfDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("配置"));
         dialog.AnimatedCheck()->setChecked(true);
         dialog.LastSongCheck()->setChecked(true);
         dialog.DelaysEdit()->setText(QStringLiteral("500"));
     });
-    EXPECT_EQ(w.m_bAnimated, 1);
-    EXPECT_EQ(w.m_bLastSongFunctional, 1);
-    EXPECT_EQ(w.m_nDelays, 500u);
-    EXPECT_EQ(w.m_bAutoRun, 0);
+    EXPECT_EQ(Seam(w).m_bAnimated, 1);
+    EXPECT_TRUE(w.Player().ResumesLastSong());
+    EXPECT_EQ(Seam(w).m_nDelays, 500u);
+    EXPECT_EQ(Seam(w).m_bAutoRun, 0);
 }
 
 TEST_F(ShellWindowTest, TheSwingTickRunsOnlyWhileTheSwingIsOn)
 {
     CSonviraDlg& w = Start();
-    w.m_bAnimated = 0;
-    w.m_nDelays = 200;
-    w.m_arrPaths = {TestMedia::Tone(QStringLiteral("wav"), 3.0)};
-    w.FillList(w.m_arrPaths);
-    w.m_listSongs->setCurrentIndex(w.m_listSongs->model()->index(0, 0));
+    Seam(w).m_bAnimated = 0;
+    Seam(w).m_nDelays = 200;
+    w.Player().SetPaths({TestMedia::Tone(QStringLiteral("wav"), 3.0)});
+    w.FillList(w.Player().Paths());
+    Seam(w).m_listSongs->setCurrentIndex(Seam(w).m_listSongs->model()->index(0, 0));
     w.OnDblclkSongList();
-    ASSERT_EQ(w.m_bPlaying, 1);
-    EXPECT_TRUE(w.m_timer1.isActive());
-    EXPECT_FALSE(w.m_timer2.isActive());
+    ASSERT_TRUE(w.Player().IsPlaying());
+    EXPECT_TRUE(Seam(w).m_timer1.isActive());
+    EXPECT_FALSE(Seam(w).m_timer2.isActive());
 
     auto configure = [this](bool animated) {
         ConfigureFromTheTray([animated](CConfDialog& dialog) {
@@ -611,11 +621,11 @@ TEST_F(ShellWindowTest, TheSwingTickRunsOnlyWhileTheSwingIsOn)
         });
     };
     configure(true);
-    EXPECT_TRUE(w.m_timer2.isActive());
-    EXPECT_EQ(w.m_timer2.interval(), 500);
+    EXPECT_TRUE(Seam(w).m_timer2.isActive());
+    EXPECT_EQ(Seam(w).m_timer2.interval(), 500);
     configure(false);
-    EXPECT_FALSE(w.m_timer2.isActive());
-    EXPECT_TRUE(w.m_timer1.isActive());
+    EXPECT_FALSE(Seam(w).m_timer2.isActive());
+    EXPECT_TRUE(Seam(w).m_timer1.isActive());
 }
 
 TEST_F(ShellWindowTest, AboutItemOpensTheAboutBoxLeavingAHiddenWindowHidden)
@@ -632,7 +642,7 @@ TEST_F(ShellWindowTest, AboutItemOpensTheAboutBoxLeavingAHiddenWindowHidden)
     tray.Click(ITrayIcon::Mouse::RightButtonUp);
     EXPECT_TRUE(opened);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.m_bVisible, 0);
+    EXPECT_EQ(Seam(w).m_bVisible, 0);
 }
 
 // --- the tray's items without a tray
@@ -684,7 +694,7 @@ TEST_F(ShellWindowTest, BackgroundMenuHoldsTheTrayItemsAndRunsThem)
 
     auto* menu = w.findChild<QMenu*>(QStringLiteral("backgroundMenu"));
     ASSERT_NE(menu, nullptr);
-    w.m_bAnimated = 0;
+    Seam(w).m_bAnimated = 0;
     WhenModal<CConfDialog>([](CConfDialog& dialog) {
         dialog.AnimatedCheck()->setChecked(true);
         dialog.DelaysEdit()->setText(QStringLiteral("300"));
@@ -692,8 +702,8 @@ TEST_F(ShellWindowTest, BackgroundMenuHoldsTheTrayItemsAndRunsThem)
                           Qt::LeftButton);
     });
     ItemOf(*menu, QStringLiteral("配置..."))->trigger();
-    EXPECT_EQ(w.m_bAnimated, 1) << "the configuration is reachable without a tray";
-    EXPECT_EQ(w.m_nDelays, 300u);
+    EXPECT_EQ(Seam(w).m_bAnimated, 1) << "the configuration is reachable without a tray";
+    EXPECT_EQ(Seam(w).m_nDelays, 300u);
 
     bool skins = false;
     WhenModal<CSkinDlg>([&skins](CSkinDlg&) { skins = true; });
@@ -724,7 +734,7 @@ TEST_F(ShellWindowTest, WithoutATrayALeftClickNeverHidesTheWindow)
     tray.available = false;
     tray.Click(ITrayIcon::Mouse::LeftButtonUp);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.m_bVisible, 1);
+    EXPECT_EQ(Seam(w).m_bVisible, 1);
 }
 
 TEST_F(ShellWindowTest, AHiddenWindowComesBackWhenTheTrayGoes)
@@ -736,7 +746,7 @@ TEST_F(ShellWindowTest, AHiddenWindowComesBackWhenTheTrayGoes)
     EXPECT_FALSE(w.isVisible()) << "stays hidden while the tray can bring it back";
     tray.available = false;
     EXPECT_TRUE(QTest::qWaitFor([&w] { return w.isVisible(); }, 3000));
-    EXPECT_EQ(w.m_bVisible, 1);
+    EXPECT_EQ(Seam(w).m_bVisible, 1);
 }
 
 // --- a menu for panels that show it themselves (StatusNotifierItem)
@@ -765,15 +775,15 @@ TEST_F(ShellWindowTest, TheTrayIsHandedTheMenuWithItsBoldDefaultAndItsItemsWork)
 TEST_F(ShellWindowTest, AFirstRunsSwingIsNeverFasterThanTheLeastSavedInterval)
 {
     CSonviraDlg& w = Start();
-    ASSERT_EQ(w.m_nDelays, 0u) << "a first run: no settings file";
-    w.m_bAnimated = 0;
-    w.m_arrPaths = {TestMedia::Tone(QStringLiteral("wav"), 3.0)};
-    w.FillList(w.m_arrPaths);
-    w.m_listSongs->setCurrentIndex(w.m_listSongs->model()->index(0, 0));
+    ASSERT_EQ(Seam(w).m_nDelays, 0u) << "a first run: no settings file";
+    Seam(w).m_bAnimated = 0;
+    w.Player().SetPaths({TestMedia::Tone(QStringLiteral("wav"), 3.0)});
+    w.FillList(w.Player().Paths());
+    Seam(w).m_listSongs->setCurrentIndex(Seam(w).m_listSongs->model()->index(0, 0));
     w.OnDblclkSongList();
-    ASSERT_EQ(w.m_bPlaying, 1);
+    ASSERT_TRUE(w.Player().IsPlaying());
     ConfigureFromTheTray([](CConfDialog& dialog) { dialog.AnimatedCheck()->setChecked(true); });
-    ASSERT_EQ(w.m_bAnimated, 1);
-    EXPECT_TRUE(w.m_timer2.isActive());
-    EXPECT_GE(w.m_timer2.interval(), 100);
+    ASSERT_EQ(Seam(w).m_bAnimated, 1);
+    EXPECT_TRUE(Seam(w).m_timer2.isActive());
+    EXPECT_GE(Seam(w).m_timer2.interval(), 100);
 }

@@ -5,6 +5,7 @@
 #include "dialogs/CAboutDlg.h"
 #include "platform/IUrlOpener.h"
 #include "support/FakePrompts.h"
+#include "support/SonviraDlgTestSeam.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,7 +115,7 @@ TEST_P(SkinReadability, TitleKeepsTheSkinsColourAfterAHover)
 {
     m_dlg->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
-    ExpectReadableAfterHover(m_dlg.get(), m_dlg->m_titleLabel);
+    ExpectReadableAfterHover(m_dlg.get(), Seam(*m_dlg).m_titleLabel);
 }
 
 TEST_P(SkinReadability, AboutLinkKeepsTheSkinsColourAfterAHover)

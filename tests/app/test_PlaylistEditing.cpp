@@ -253,13 +253,14 @@ TEST_F(PlaylistEditing, ClearEmptiesTheListButKeepsFilterSelectionAndTheSong)
     SelectRow(0);
     dlg->OnPlaySelected();
     ASSERT_TRUE(dlg->Player().Device().IsOpen());
-    Seam(*dlg).m_filterEdit->setText(QStringLiteral("b"));
+    // Not a letter alone: the temporary folder's random name may hold it too.
+    Seam(*dlg).m_filterEdit->setText(QStringLiteral("/m/b"));
     ASSERT_EQ(ShownPaths(), QStringList{QStringLiteral("/m/b.mp3")});
 
     Seam(*dlg).m_clearButton->click();
     EXPECT_TRUE(dlg->Player().Paths().isEmpty());
     EXPECT_TRUE(Rows().isEmpty());
-    EXPECT_EQ(Seam(*dlg).m_filterEdit->text(), QStringLiteral("b"));
+    EXPECT_EQ(Seam(*dlg).m_filterEdit->text(), QStringLiteral("/m/b"));
     EXPECT_EQ(dlg->Player().Selected(), song);
     EXPECT_TRUE(dlg->Player().Device().IsOpen());
     EXPECT_FALSE(dlg->Player().Device().IsPaused());

@@ -214,6 +214,7 @@ void CSonviraDlg::OnInitDialog()
     m_bScanning = 0;
     // The range comes first: reading the settings sets the slider's position.
     m_volume->setRange(0, 1000);
+    RemoveSaveLeftovers();
     LoadSettings();
     m_bPlaying = 0;
     m_bIconToggle = 1;
@@ -291,8 +292,7 @@ void CSonviraDlg::OnDestroy()
     StopTick();
     m_timer2.stop();
     RemoveTrayIcon();
-    SavePlaylist();
-    SaveSettings();
+    SaveAll();
     m_lyrics->Close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/CMci.h"
+#include "platform/CSafeSave.h"
 #include "playlist/CFolderScanner.h"
 #include "playlist/CPathIndex.h"
 #include "playlist/CPlaylistLoader.h"
@@ -146,14 +147,19 @@ public:
     void OnSongInfo();
 
     // --- persistence
+    // Clears what a save killed part of the way left beside the playlist and the settings.
+    void RemoveSaveLeftovers() const;
     void LoadSettings();
-    void SaveSettings();
+    CSafeSave::Result SaveSettings();
     void LoadPlaylist();
     // A playlist still being read is taken now, waiting for the worker; every use of the list
     // that may come before the worker's report goes through here.
     void AwaitPlaylist();
     bool IsPlaylistPending() const { return m_playlistLoader.IsPending(); }
-    void SavePlaylist();
+    CSafeSave::Result SavePlaylist();
+    // The exit save: both files, then one word to the user about any that could not be
+    // written whole (their last good save stays as it was).
+    void SaveAll();
     QString SettingsPath() const;
     QString PlaylistPath() const;
 

@@ -2,13 +2,13 @@
 // (the playlist on a worker in the program) and written once at exit.
 #include "app/CSonviraDlg.h"
 #include "lyrics/CDesktopLyrics.h"
-#include "platform/FilesLog.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistFile.h"
 #include "settings/CSettingsFile.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSlider>
 
 QString CSonviraDlg::SettingsPath() const
@@ -19,6 +19,15 @@ QString CSonviraDlg::SettingsPath() const
 QString CSonviraDlg::PlaylistPath() const
 {
     return QDir(m_options.programDir).filePath(QStringLiteral("Default.xpl"));
+}
+
+void CSonviraDlg::RemoveSaveLeftovers() const
+{
+    QStringList names;
+    for (const QString& path :
+         {SettingsPath(), PlaylistPath(), CPlaylistFile::BackupPath(PlaylistPath())})
+        names.append(QFileInfo(path).fileName());
+    CSafeSave::RemoveLeftovers(m_options.programDir, names);
 }
 
 void CSonviraDlg::LoadSettings()
@@ -34,7 +43,7 @@ void CSonviraDlg::LoadSettings()
     m_lyrics->LoadState(SettingsPath());
 }
 
-void CSonviraDlg::SaveSettings()
+CSafeSave::Result CSonviraDlg::SaveSettings()
 {
     if (m_nDelays < CSettings::kShortestDelays)
         m_nDelays = CSettings::kShortestDelays;
@@ -46,9 +55,9 @@ void CSonviraDlg::SaveSettings()
     settings.bAutoRun = m_bAutoRun;
     settings.bAnimated = m_bAnimated;
     settings.nDelays = m_nDelays;
-    // A folder that cannot be written (a read-only medium) is no reason to bother the user.
-    CSettingsFile::Save(SettingsPath(), settings);
-    m_lyrics->SaveState(SettingsPath());
+    const CSafeSave::Result configuration = CSettingsFile::Save(SettingsPath(), settings);
+    const CSafeSave::Result lyrics = m_lyrics->SaveState(SettingsPath());
+    return configuration.status == CSafeSave::Status::Failed ? configuration : lyrics;
 }
 
 void CSonviraDlg::LoadPlaylist()
@@ -94,11 +103,31 @@ void CSonviraDlg::TakePlaylist(CPlaylistFile::Result result)
     Prompts().Message(this, text, QString(), IPrompts::Icon::Warning);
 }
 
-void CSonviraDlg::SavePlaylist()
+CSafeSave::Result CSonviraDlg::SavePlaylist()
 {
     // Never the empty list of a load still under way over the real one.
     AwaitPlaylist();
     m_nPathCount = static_cast<int>(m_arrPaths.size());
-    if (!CPlaylistFile::Save(PlaylistPath(), m_arrPaths))
-        qCInfo(lcFiles) << "not saved:" << PlaylistPath();
+    return CPlaylistFile::Save(PlaylistPath(), m_arrPaths);
+}
+
+void CSonviraDlg::SaveAll()
+{
+    const std::pair<CSafeSave::Result, QString> saves[] = {
+        {SavePlaylist(), PlaylistPath()},
+        {SaveSettings(), SettingsPath()},
+    };
+    // A folder that takes no file at all (a read-only medium) is no reason to bother the user;
+    // a file that could not be written whole (a full disk) is.
+    QStringList lost;
+    for (const auto& [result, path] : saves)
+        if (result.status == CSafeSave::Status::Failed)
+            lost.append(QStringLiteral("“%1”").arg(QDir::toNativeSeparators(path)));
+    if (lost.isEmpty())
+        return;
+    Prompts().Message(this,
+                      QStringLiteral("以下文件未能保存（磁盘空间可能已满），"
+                                     "其中仍是上次保存的内容：\n%1")
+                          .arg(lost.join(u'\n')),
+                      QString(), IPrompts::Icon::Warning);
 }

@@ -1,9 +1,9 @@
 #include "playlist/CPlaylistFile.h"
 
+#include "platform/CSafeSave.h"
 #include "platform/FileName.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -167,18 +167,6 @@ void AppendRecord(QByteArray& out, QByteArrayView path)
     out.append(path);
 }
 
-bool WriteWhole(const QString& filePath, const QByteArray& bytes)
-{
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 } // namespace
 
 QByteArray CPlaylistFile::Encode(const CPathList& paths)
@@ -230,9 +218,9 @@ CPlaylistFile::Result CPlaylistFile::Load(const QString& filePath)
     return Decode(bytes);
 }
 
-bool CPlaylistFile::Save(const QString& filePath, const CPathList& paths)
+CSafeSave::Result CPlaylistFile::Save(const QString& filePath, const CPathList& paths)
 {
-    return WriteWhole(filePath, Encode(paths));
+    return CSafeSave::Write(filePath, Encode(paths));
 }
 
 bool CPlaylistFile::KeepBackup(const QString& filePath)
@@ -243,5 +231,5 @@ bool CPlaylistFile::KeepBackup(const QString& filePath)
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return false;
-    return WriteWhole(BackupPath(filePath), bytes);
+    return bool(CSafeSave::Write(BackupPath(filePath), bytes));
 }

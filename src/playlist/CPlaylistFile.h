@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CSafeSave.h"
 #include "playlist/CPathList.h"
 
 #include <QByteArray>
@@ -35,8 +36,8 @@ public:
     // Missing when the file cannot be opened for reading.
     static Result Load(const QString& filePath);
     // Writes a new file and puts it in place of the old one only once it is complete, so a
-    // failed save returns false and leaves the previous file as it was.
-    static bool Save(const QString& filePath, const CPathList& paths);
+    // failed save leaves the previous file as it was.
+    static CSafeSave::Result Save(const QString& filePath, const CPathList& paths);
 
     // Copies filePath to BackupPath(filePath), replacing an older copy; for keeping a damaged
     // file before the next save overwrites it.

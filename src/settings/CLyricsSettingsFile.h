@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CSafeSave.h"
 #include "settings/CLyricsSettings.h"
 
 #include <QString>
@@ -14,5 +15,5 @@ public:
     // Missing or unreadable values give the defaults; the size comes back within its range.
     static CLyricsSettings Load(const QString& filePath);
     // False, and the old file untouched, when it cannot be written.
-    static bool Save(const QString& filePath, const CLyricsSettings& settings);
+    static CSafeSave::Result Save(const QString& filePath, const CLyricsSettings& settings);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CSafeSave.h"
 #include "settings/CSettings.h"
 
 #include <QString>
@@ -18,5 +19,5 @@ public:
     // Writes the keys (creating the file or section as needed), with "Delays" below 100 written
     // as 100. The file is replaced only once the new one is complete: false, and the old file
     // untouched, when it cannot be written.
-    static bool Save(const QString& filePath, const CSettings& settings);
+    static CSafeSave::Result Save(const QString& filePath, const CSettings& settings);
 };

@@ -146,3 +146,26 @@ TEST_F(PersistenceTest, AProgramFolderThatCannotBeWrittenStartsAndExitsQuietly)
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/Default.xpl")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/lanxiu.ini")));
 }
+
+TEST_F(PersistenceTest, TheStartRemovesTheTemporaryFilesOfAKilledSaveOnly)
+{
+    // Where a folder takes no unnamed files (FAT, network shares), a save killed part of the
+    // way leaves its file beside ours under this name.
+    const QStringList left{QStringLiteral("Default.xpl.QmZtRw"),
+                           QStringLiteral("lanxiu.ini.bXcVaa"),
+                           QStringLiteral("Default.xpl.bak.HgFdSa")};
+    const QStringList others{QStringLiteral("Default.xpl.Qm2tRw"),
+                             QStringLiteral("lanxiu.ini.bXcVa"), QStringLiteral("lanxiu.ini.old"),
+                             QStringLiteral("Other.xpl.QmZtRw")};
+    WriteFile(QStringLiteral("Default.xpl"),
+              CPlaylistFile::Encode({QStringLiteral("/music/a.mp3")}));
+    for (const QString& name : left + others)
+        WriteFile(name, QByteArray(5000, 'x'));
+
+    CSonviraDlg& dlg = Start();
+    for (const QString& name : left)
+        EXPECT_FALSE(QFile::exists(ProgramFile(name))) << name.toStdString();
+    for (const QString& name : others)
+        EXPECT_EQ(ReadFile(name), QByteArray(5000, 'x')) << name.toStdString();
+    EXPECT_EQ(dlg.m_arrPaths, QStringList{QStringLiteral("/music/a.mp3")});
+}

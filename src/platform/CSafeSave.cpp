@@ -3,6 +3,7 @@
 #include "platform/FilesLog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 

@@ -3,7 +3,8 @@
 # folder (SONVIRA_FAULT_DIR). Qt writes a save into an unnamed file where the file system has
 # them and leaves nothing behind; on FAT, network or FUSE file systems it writes a named one. The
 # killed save runs without /proc in a mount namespace of its own, which makes Qt name its file
-# wherever the folder lies. Exits 77 (CTest: not run) when no mount namespace can be made.
+# wherever the folder lies (as root, or as a user in a user namespace of its own). Exits 77
+# (CTest: not run) when no mount namespace can be made.
 set -euo pipefail
 test_binary=$1
 saver=$2
@@ -22,14 +23,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ] && sudo -n true 2>/dev/null; then
-    SUDO="sudo -n"
+namespace=(unshare --mount)
+if [ "$(id -u)" -ne 0 ]; then
+    namespace=(unshare --user --map-root-user --mount)
 fi
 
 mkfifo "$work/ready"
 # shellcheck disable=SC2016
-$SUDO unshare --mount sh -c 'mount -t tmpfs none /proc && exec "$0" "$@"' \
+"${namespace[@]}" sh -c 'mount -t tmpfs none /proc && exec "$0" "$@"' \
     "$saver" "$folder/Default.xpl" "$folder/lanxiu.ini" >"$work/ready" 2>"$work/saver.err" &
 saver_pid=$!
 line=""
@@ -43,6 +44,5 @@ fi
 kill -KILL "$saver_pid"
 wait "$saver_pid" 2>/dev/null || true
 saver_pid=""
-$SUDO chmod -R a+rwX "$folder"
 
 SONVIRA_FAULT_DIR=$folder "$test_binary" "$@"

@@ -14,6 +14,7 @@ public:
 
     // Missing or unreadable values give the defaults; the size comes back within its range.
     static CLyricsSettings Load(const QString& filePath);
-    // False, and the old file untouched, when it cannot be written.
+    // The old file stays untouched when the new one cannot be written (Refused as well when it
+    // cannot be read).
     static CSafeSave::Result Save(const QString& filePath, const CLyricsSettings& settings);
 };

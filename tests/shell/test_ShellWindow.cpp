@@ -808,8 +808,10 @@ int DBusMenuId(const QDBusConnection& client, const QString& service, const QStr
     if (reply.arguments().size() != 2)
         return -1;
     const QDBusArgument layout = reply.arguments().at(1).value<QDBusArgument>();
+    int found = -1;
     int id = -1;
     QVariantMap properties;
+    // Read to the end: a reader left inside a structure is never freed.
     layout.beginStructure();
     layout >> id >> properties;
     layout.beginArray();
@@ -821,9 +823,11 @@ int DBusMenuId(const QDBusConnection& client, const QString& service, const QStr
         item >> id >> properties;
         item.endStructure();
         if (properties.value(QStringLiteral("label")).toString() == label)
-            return id;
+            found = id;
     }
-    return -1;
+    layout.endArray();
+    layout.endStructure();
+    return found;
 }
 } // namespace
 

@@ -86,6 +86,9 @@ public:
     void SetPlayMode(int mode);
     // Shows a hidden or minimised window at the front, as a click on the tray icon does.
     void ShowFromTray();
+    // The way out of the tray menu and of MPRIS Quit: a box left open is cancelled first, then
+    // the window ends.
+    void Exit();
     // The view that shows the playlist, for those who take drops onto it.
     QAbstractItemView& PlaylistView() const;
 
@@ -270,6 +273,8 @@ private:
     // The tray menu, and its items on the background menu too.
     void SetUpTrayMenus();
     void ConnectTrayMenu(const CTrayMenu& menu);
+    // Brings a box of the player that is open to the front; false when none is.
+    bool RaiseOpenBox();
     // While hidden: shows the window again once no notification area could bring it back.
     void OnTrayWatch();
     void OnTrayNotify(ITrayIcon::Mouse mouse);

@@ -6,10 +6,8 @@
 #include "lyrics/CDesktopLyrics.h"
 #include "playlist/CPlaylistModel.h"
 
-#include <QApplication>
 #include <QSlider>
 #include <QTableView>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -161,13 +159,5 @@ void CSonviraMediaPlayer::Raise()
 
 void CSonviraMediaPlayer::Quit()
 {
-    // A box the user left open would hold the exit up in its own event loop: it is cancelled
-    // first, and the exit comes once its loop has returned.
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal != &m_dlg && modal->close()) {
-        QTimer::singleShot(0, this, &CSonviraMediaPlayer::Quit);
-        return;
-    }
-    // The tray menu's exit: the destruction sequence saves and removes the icon.
-    m_dlg.done(0);
+    m_dlg.Exit();
 }

@@ -2,9 +2,11 @@
 // (the playlist on a worker in the program) and written once at exit.
 #include "app/CSonviraDlg.h"
 #include "lyrics/CDesktopLyrics.h"
+#include "platform/CProgramLocation.h"
 #include "platform/FilesLog.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistFile.h"
+#include "settings/CIniFile.h"
 #include "settings/CSettingsFile.h"
 
 #include <QApplication>
@@ -21,9 +23,21 @@ QString CSonviraDlg::PlaylistPath() const
     return QDir(m_options.programDir).filePath(QStringLiteral("Default.xpl"));
 }
 
+QString CSonviraDlg::SettingsReadPath() const
+{
+    return CProgramLocation::ReadPath(m_options.programDir, m_options.originDir,
+                                      QStringLiteral("lanxiu.ini"));
+}
+
+QString CSonviraDlg::PlaylistReadPath() const
+{
+    return CProgramLocation::ReadPath(m_options.programDir, m_options.originDir,
+                                      QStringLiteral("Default.xpl"));
+}
+
 void CSonviraDlg::LoadSettings()
 {
-    const CSettings settings = CSettingsFile::Load(SettingsPath());
+    const CSettings settings = CSettingsFile::Load(SettingsReadPath());
     m_nPlayMode = settings.nPlayMode;
     m_volume->setValue(settings.nVolume);
     m_strLastSong = settings.strLastSong;
@@ -31,11 +45,13 @@ void CSonviraDlg::LoadSettings()
     m_bLastSongFunctional = settings.bLastSongFunctional;
     m_bAnimated = settings.bAnimated;
     m_nDelays = settings.nDelays;
-    m_lyrics->LoadState(SettingsPath());
+    m_lyrics->LoadState(SettingsReadPath());
 }
 
 void CSonviraDlg::SaveSettings()
 {
+    if (!m_options.saveFiles)
+        return;
     if (m_nDelays < CSettings::kShortestDelays)
         m_nDelays = CSettings::kShortestDelays;
     CSettings settings;
@@ -46,14 +62,21 @@ void CSonviraDlg::SaveSettings()
     settings.bAutoRun = m_bAutoRun;
     settings.bAnimated = m_bAnimated;
     settings.nDelays = m_nDelays;
-    // A folder that cannot be written (a read-only medium) is no reason to bother the user.
+    // The first save away from a read-only copy's own file starts from that file, so that what
+    // else it holds is kept.
+    if (const QString origin = SettingsReadPath(); origin != SettingsPath()) {
+        CSimpleIniA ini;
+        if (CIniFile::Read(origin, ini))
+            CIniFile::Write(SettingsPath(), ini);
+    }
+    // The window said at start-up when nothing would be kept.
     CSettingsFile::Save(SettingsPath(), settings);
     m_lyrics->SaveState(SettingsPath());
 }
 
 void CSonviraDlg::LoadPlaylist()
 {
-    TakePlaylist(CPlaylistFile::Load(PlaylistPath()));
+    TakePlaylist(CPlaylistFile::Load(PlaylistReadPath()));
 }
 
 void CSonviraDlg::ResumeLastSong()
@@ -80,11 +103,17 @@ void CSonviraDlg::TakePlaylist(CPlaylistFile::Result result)
     m_arrPaths = std::move(result.paths);
     m_nPathCount = static_cast<int>(m_arrPaths.size());
     FillList(m_arrPaths);
+    if (result.status == CPlaylistFile::Status::Refused) {
+        qCInfo(lcFiles) << "not a playlist file, left alone:" << PlaylistReadPath();
+        // A copy read elsewhere is no reason not to save where the list belongs.
+        m_bKeepPlaylistFile = PlaylistReadPath() == PlaylistPath();
+    }
     if (result.status != CPlaylistFile::Status::Damaged)
         return;
-    const QString path = PlaylistPath();
+    const QString path = PlaylistReadPath();
     // Keep what the user had before the exit save replaces the file, and say so once.
-    const bool kept = CPlaylistFile::KeepBackup(path);
+    const bool kept =
+        m_options.saveFiles && path == PlaylistPath() && CPlaylistFile::KeepBackup(path);
     QString text = QStringLiteral("播放列表文件“%1”已损坏，已读出其中完整的 %2 首歌曲。")
                        .arg(QDir::toNativeSeparators(path))
                        .arg(m_nPathCount);
@@ -99,6 +128,8 @@ void CSonviraDlg::SavePlaylist()
     // Never the empty list of a load still under way over the real one.
     AwaitPlaylist();
     m_nPathCount = static_cast<int>(m_arrPaths.size());
+    if (!m_options.saveFiles || m_bKeepPlaylistFile)
+        return;
     if (!CPlaylistFile::Save(PlaylistPath(), m_arrPaths))
         qCInfo(lcFiles) << "not saved:" << PlaylistPath();
 }

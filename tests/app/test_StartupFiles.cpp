@@ -93,6 +93,9 @@ TEST_P(StartupFilesTest, StartsAndExitsWithoutWaitingAndLeavesItAlone)
         EXPECT_FALSE(guard.Fired()) << "start-up waited on " << c.file;
         EXPECT_TRUE(window.m_arrPaths.isEmpty());
         EXPECT_EQ(window.m_volume->value(), 300) << "the default volume";
+        if (c.skin != nullptr) {
+            EXPECT_FALSE(qApp->styleSheet().contains(special)) << "Qt is not handed the name";
+        }
         window.m_arrPaths = {QStringLiteral("/music/a.mp3")};
         dlg.reset();
         EXPECT_FALSE(guard.Fired()) << "the exit waited on " << c.file;

@@ -5,6 +5,7 @@
 #include "platform/CProgramLocation.h"
 #include "platform/FilesLog.h"
 #include "platform/IPrompts.h"
+#include "platform/RegularFile.h"
 #include "playlist/CPlaylistFile.h"
 #include "settings/CIniFile.h"
 #include "settings/CSettingsFile.h"
@@ -112,8 +113,11 @@ void CSonviraDlg::TakePlaylist(CPlaylistFile::Result result)
         return;
     const QString path = PlaylistReadPath();
     // Keep what the user had before the exit save replaces the file, and say so once.
+    // Never through a name that holds a FIFO or a device (or a link to one).
     const bool kept =
-        m_options.saveFiles && path == PlaylistPath() && CPlaylistFile::KeepBackup(path);
+        m_options.saveFiles && path == PlaylistPath() &&
+        RegularFile::KindOf(CPlaylistFile::BackupPath(path)) != RegularFile::Kind::Other &&
+        CPlaylistFile::KeepBackup(path);
     QString text = QStringLiteral("播放列表文件“%1”已损坏，已读出其中完整的 %2 首歌曲。")
                        .arg(QDir::toNativeSeparators(path))
                        .arg(m_nPathCount);

@@ -122,3 +122,27 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"SkinImageZero", "image.png", "QPushButton { image: url(%1); }",
                            Special::ZeroLink}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST_F(StartupFilesTest, ADamagedListIsNotBackedUpThroughALinkToADevice)
+{
+    const QString device = ZeroDevice();
+    if (device.isEmpty())
+        GTEST_SKIP() << "no device node can be made here";
+    {
+        QFile list(ProgramFile(QStringLiteral("Default.xpl")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        // Two paths announced; the second ends early.
+        list.write(QByteArray("\x02\x00\x00\x00\x03"
+                              "abc\x09"
+                              "trunc",
+                              14));
+    }
+    const QString backup = ProgramFile(QStringLiteral("Default.xpl.bak"));
+    ASSERT_TRUE(QFile::link(device, backup));
+    loadPlaylistLater = false;
+    CSonviraDlg& window = Start();
+    EXPECT_EQ(window.m_arrPaths, QStringList{QStringLiteral("abc")});
+    ASSERT_EQ(prompts.messages.size(), 1u) << "the damage is told";
+    EXPECT_FALSE(prompts.messages[0].text.contains(backup)) << "no copy was kept";
+    EXPECT_EQ(Type(device), mode_t(S_IFCHR)) << "not written over";
+}

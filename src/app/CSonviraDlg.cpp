@@ -241,7 +241,7 @@ void CSonviraDlg::OnInitDialog()
     m_arrPaths.clear();
     if (m_options.loadPlaylistLater) {
         connect(&m_playlistLoader, &CPlaylistLoader::loaded, this, &CSonviraDlg::AwaitPlaylist);
-        m_playlistLoader.Start(PlaylistPath());
+        m_playlistLoader.Start(PlaylistReadPath());
         // Whatever the user does first must meet the whole list, not the empty one.
         qApp->installEventFilter(this);
     } else {
@@ -254,6 +254,15 @@ void CSonviraDlg::OnInitDialog()
 
     if (!IsPlaylistPending())
         ResumeLastSong();
+    // Once the window is up, over it.
+    if (!m_options.filesNotice.isEmpty())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Prompts().Message(this, m_options.filesNotice, QString(),
+                                  IPrompts::Icon::Information);
+            },
+            Qt::QueuedConnection);
 }
 
 bool CSonviraDlg::eventFilter(QObject* watched, QEvent* event)

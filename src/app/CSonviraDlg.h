@@ -45,6 +45,14 @@ struct CSonviraOptions
     AudioOutputKind output = AudioOutputKind::Pulse;
     // Folder of lanxiu.ini, Default.xpl and Skin/; the executable's folder in the program.
     QString programDir;
+    // Where lanxiu.ini and Default.xpl are read from while programDir holds no copy of its own
+    // (a portable copy on a read-only medium saving to the configuration folder); programDir
+    // alone when empty.
+    QString originDir;
+    // False: nothing is saved into programDir (another player uses it, or it cannot be written).
+    bool saveFiles = true;
+    // Told once the window is up: where the files are kept instead, or that they are not kept.
+    QString filesNotice;
     // Folder of the skin files; programDir's Skin/ when empty.
     QString skinDir;
     // Where the decoder plug-in is looked for; the audio engine's own choice when empty.
@@ -163,8 +171,12 @@ public:
     // The exit save: both files, then one word to the user about any that could not be
     // written whole (their last good save stays as it was).
     void SaveAll();
+    // Where the files are saved.
     QString SettingsPath() const;
     QString PlaylistPath() const;
+    // Where they are read from (CProgramLocation::ReadPath).
+    QString SettingsReadPath() const;
+    QString PlaylistReadPath() const;
 
     // --- shell: tray, window modes, skins, configuration
     void SetTrayIcon();
@@ -318,4 +330,7 @@ private:
     // When the settings ask for it, plays the last song on.
     void ResumeLastSong();
     CPlaylistLoader m_playlistLoader;
+    // Default.xpl is something the player does not read (a FIFO, a device, a huge file): the
+    // exit leaves it alone.
+    bool m_bKeepPlaylistFile = false;
 };

@@ -2,8 +2,12 @@
 // (the playlist on a worker in the program) and written once at exit.
 #include "app/CSonviraDlg.h"
 #include "lyrics/CDesktopLyrics.h"
+#include "platform/CProgramLocation.h"
+#include "platform/FilesLog.h"
 #include "platform/IPrompts.h"
+#include "platform/RegularFile.h"
 #include "playlist/CPlaylistFile.h"
+#include "settings/CIniFile.h"
 #include "settings/CSettingsFile.h"
 
 #include <QApplication>
@@ -21,6 +25,18 @@ QString CSonviraDlg::PlaylistPath() const
     return QDir(m_options.programDir).filePath(QStringLiteral("Default.xpl"));
 }
 
+QString CSonviraDlg::SettingsReadPath() const
+{
+    return CProgramLocation::ReadPath(m_options.programDir, m_options.originDir,
+                                      QStringLiteral("lanxiu.ini"));
+}
+
+QString CSonviraDlg::PlaylistReadPath() const
+{
+    return CProgramLocation::ReadPath(m_options.programDir, m_options.originDir,
+                                      QStringLiteral("Default.xpl"));
+}
+
 void CSonviraDlg::RemoveSaveLeftovers() const
 {
     QStringList names;
@@ -32,7 +48,7 @@ void CSonviraDlg::RemoveSaveLeftovers() const
 
 void CSonviraDlg::LoadSettings()
 {
-    const CSettings settings = CSettingsFile::Load(SettingsPath());
+    const CSettings settings = CSettingsFile::Load(SettingsReadPath());
     m_nPlayMode = settings.nPlayMode;
     m_volume->setValue(settings.nVolume);
     m_strLastSong = settings.strLastSong;
@@ -40,11 +56,13 @@ void CSonviraDlg::LoadSettings()
     m_bLastSongFunctional = settings.bLastSongFunctional;
     m_bAnimated = settings.bAnimated;
     m_nDelays = settings.nDelays;
-    m_lyrics->LoadState(SettingsPath());
+    m_lyrics->LoadState(SettingsReadPath());
 }
 
 CSafeSave::Result CSonviraDlg::SaveSettings()
 {
+    if (!m_options.saveFiles)
+        return {CSafeSave::Status::Refused};
     if (m_nDelays < CSettings::kShortestDelays)
         m_nDelays = CSettings::kShortestDelays;
     CSettings settings;
@@ -55,6 +73,13 @@ CSafeSave::Result CSonviraDlg::SaveSettings()
     settings.bAutoRun = m_bAutoRun;
     settings.bAnimated = m_bAnimated;
     settings.nDelays = m_nDelays;
+    // The first save away from a read-only copy's own file starts from that file, so that what
+    // else it holds is kept.
+    if (const QString origin = SettingsReadPath(); origin != SettingsPath()) {
+        CSimpleIniA ini;
+        if (CIniFile::Read(origin, ini))
+            CIniFile::Write(SettingsPath(), ini);
+    }
     const CSafeSave::Result configuration = CSettingsFile::Save(SettingsPath(), settings);
     const CSafeSave::Result lyrics = m_lyrics->SaveState(SettingsPath());
     return configuration.status == CSafeSave::Status::Failed ? configuration : lyrics;
@@ -62,7 +87,7 @@ CSafeSave::Result CSonviraDlg::SaveSettings()
 
 void CSonviraDlg::LoadPlaylist()
 {
-    TakePlaylist(CPlaylistFile::Load(PlaylistPath()));
+    TakePlaylist(CPlaylistFile::Load(PlaylistReadPath()));
 }
 
 void CSonviraDlg::ResumeLastSong()
@@ -89,11 +114,20 @@ void CSonviraDlg::TakePlaylist(CPlaylistFile::Result result)
     m_arrPaths = std::move(result.paths);
     m_nPathCount = static_cast<int>(m_arrPaths.size());
     FillList(m_arrPaths);
+    if (result.status == CPlaylistFile::Status::Refused) {
+        qCInfo(lcFiles) << "not a playlist file, left alone:" << PlaylistReadPath();
+        // A copy read elsewhere is no reason not to save where the list belongs.
+        m_bKeepPlaylistFile = PlaylistReadPath() == PlaylistPath();
+    }
     if (result.status != CPlaylistFile::Status::Damaged)
         return;
-    const QString path = PlaylistPath();
+    const QString path = PlaylistReadPath();
     // Keep what the user had before the exit save replaces the file, and say so once.
-    const bool kept = CPlaylistFile::KeepBackup(path);
+    // Never through a name that holds a FIFO or a device (or a link to one).
+    const bool kept =
+        m_options.saveFiles && path == PlaylistPath() &&
+        RegularFile::KindOf(CPlaylistFile::BackupPath(path)) != RegularFile::Kind::Other &&
+        CPlaylistFile::KeepBackup(path);
     QString text = QStringLiteral("播放列表文件“%1”已损坏，已读出其中完整的 %2 首歌曲。")
                        .arg(QDir::toNativeSeparators(path))
                        .arg(m_nPathCount);
@@ -108,6 +142,8 @@ CSafeSave::Result CSonviraDlg::SavePlaylist()
     // Never the empty list of a load still under way over the real one.
     AwaitPlaylist();
     m_nPathCount = static_cast<int>(m_arrPaths.size());
+    if (!m_options.saveFiles || m_bKeepPlaylistFile)
+        return {CSafeSave::Status::Refused};
     return CPlaylistFile::Save(PlaylistPath(), m_arrPaths);
 }
 
@@ -118,7 +154,8 @@ void CSonviraDlg::SaveAll()
         {SaveSettings(), SettingsPath()},
     };
     // A folder that takes no file at all (a read-only medium) is no reason to bother the user;
-    // a file that could not be written whole (a full disk) is.
+    // a file that could not be written whole (a full disk) is. The window said at start-up when
+    // nothing would be kept.
     QStringList lost;
     for (const auto& [result, path] : saves)
         if (result.status == CSafeSave::Status::Failed)

@@ -2,8 +2,8 @@
 
 #include "platform/CSafeSave.h"
 #include "platform/FileName.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -11,6 +11,9 @@
 
 namespace
 {
+
+// A list of a million long paths; anything larger is not a playlist the player wrote.
+constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
 
 constexpr quint8 kLongPrefix = 0xFF;
 constexpr quint16 kWideMarker = 0xFFFE;
@@ -209,13 +212,18 @@ CPlaylistFile::Result CPlaylistFile::Decode(const QByteArray& bytes)
 
 CPlaylistFile::Result CPlaylistFile::Load(const QString& filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, Status::Missing};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {{}, Status::Damaged};
-    return Decode(bytes);
+    const RegularFile::Contents file = RegularFile::Read(filePath, kMaxFileBytes);
+    switch (file.status) {
+    case RegularFile::Status::Read:
+        return Decode(file.bytes);
+    case RegularFile::Status::NotRegular:
+    case RegularFile::Status::TooLarge:
+        return {{}, Status::Refused};
+    case RegularFile::Status::Missing:
+    case RegularFile::Status::Failed:
+        break;
+    }
+    return {{}, Status::Missing};
 }
 
 CSafeSave::Result CPlaylistFile::Save(const QString& filePath, const CPathList& paths)
@@ -225,11 +233,8 @@ CSafeSave::Result CPlaylistFile::Save(const QString& filePath, const CPathList& 
 
 bool CPlaylistFile::KeepBackup(const QString& filePath)
 {
-    QFile source(filePath);
-    if (!source.open(QIODevice::ReadOnly))
+    const RegularFile::Contents source = RegularFile::Read(filePath, kMaxFileBytes);
+    if (source.status != RegularFile::Status::Read)
         return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return false;
-    return bool(CSafeSave::Write(BackupPath(filePath), bytes));
+    return bool(CSafeSave::Write(BackupPath(filePath), source.bytes));
 }

@@ -1,21 +1,21 @@
 #include "settings/CIniFile.h"
 
-#include <QFile>
+#include "platform/RegularFile.h"
 
 #include <string>
 
+namespace
+{
+// The settings take a few hundred bytes; a file far larger is not one the player wrote.
+constexpr qint64 kMaxIniBytes = 1024 * 1024;
+} // namespace
+
 bool CIniFile::Read(const QString& filePath, CSimpleIniA& ini)
 {
-    QByteArray text;
-    QFile file(filePath);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        text = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return false;
-    }
-    return ini.LoadData(text.constData(), size_t(text.size())) >= 0;
+    const RegularFile::Contents file = RegularFile::Read(filePath, kMaxIniBytes);
+    if (file.status != RegularFile::Status::Read && file.status != RegularFile::Status::Missing)
+        return false;
+    return ini.LoadData(file.bytes.constData(), size_t(file.bytes.size())) >= 0;
 }
 
 CSafeSave::Result CIniFile::Write(const QString& filePath, CSimpleIniA& ini)

@@ -15,8 +15,9 @@ class CIniFile
 public:
     CIniFile() = delete;
 
-    // A missing file reads as empty. False when the file exists but cannot be read or parsed:
-    // it must then not be replaced.
+    // A missing file reads as empty. False when the file exists but cannot be read or parsed,
+    // or is no regular file of settings' size (a FIFO, a link to a device): it must then not
+    // be replaced.
     static bool Read(const QString& filePath, CSimpleIniA& ini);
     // Replaces the file only once the new one is complete; the old file stays untouched when
     // the new one cannot be written.

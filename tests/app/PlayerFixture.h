@@ -22,6 +22,8 @@ protected:
         options.output = AudioOutputKind::Null;
         options.programDir = programDirOverride.isEmpty() ? m_dir.path() : programDirOverride;
         options.loadPlaylistLater = loadPlaylistLater;
+        options.saveFiles = saveFiles;
+        options.filesNotice = filesNotice;
         dlg = std::make_unique<CSonviraDlg>(options);
         return *dlg;
     }
@@ -42,6 +44,9 @@ protected:
     QString programDirOverride;
     // The playlist read on a worker, as the program does.
     bool loadPlaylistLater = false;
+    // As the program sets them when another player holds the folder.
+    bool saveFiles = true;
+    QString filesNotice;
     std::unique_ptr<CSonviraDlg> dlg;
 
 private:

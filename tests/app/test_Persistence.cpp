@@ -4,6 +4,7 @@
 #include "playlist/CPlaylistFile.h"
 #include "support/TestMedia.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -168,4 +169,28 @@ TEST_F(PersistenceTest, TheStartRemovesTheTemporaryFilesOfAKilledSaveOnly)
     for (const QString& name : others)
         EXPECT_EQ(ReadFile(name), QByteArray(5000, 'x')) << name.toStdString();
     EXPECT_EQ(dlg.m_arrPaths, QStringList{QStringLiteral("/music/a.mp3")});
+}
+
+TEST_F(PersistenceTest, AWindowThatMayNotSaveSaysSoOnceAndLeavesTheFilesAlone)
+{
+    // Another player holds the folder: its files are read, never written.
+    const QByteArray list = CPlaylistFile::Encode({QStringLiteral("/music/a.mp3")});
+    WriteFile(QStringLiteral("Default.xpl"), list);
+    WriteFile(QStringLiteral("lanxiu.ini"), "[configuration]\nVolume=620\n");
+    saveFiles = false;
+    filesNotice = QStringLiteral("另一个播放器正在使用这个文件夹。");
+    CSonviraDlg& dlg = Start();
+    EXPECT_TRUE(prompts.messages.empty()) << "not before the window is up";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, filesNotice);
+    EXPECT_EQ(dlg.m_volume->value(), 620);
+    EXPECT_EQ(dlg.m_arrPaths.size(), 1);
+    dlg.m_volume->setValue(100);
+    dlg.m_arrPaths.append(QStringLiteral("/music/b.mp3"));
+    dlg.reject();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(ReadFile(QStringLiteral("Default.xpl")), list);
+    EXPECT_EQ(ReadFile(QStringLiteral("lanxiu.ini")), "[configuration]\nVolume=620\n");
 }

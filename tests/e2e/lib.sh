@@ -318,6 +318,12 @@ e2e_mpris_expect() {
   e2e_wait_for 30 e2e_mpris_is PlaybackStatus "$1"
 }
 
+# The xesam:title of the player's MPRIS metadata.
+e2e_mpris_title() {
+  e2e_mpris org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player \
+    string:Metadata | grep -A1 '"xesam:title"' | sed -n 's/.*variant *string "\(.*\)"/\1/p'
+}
+
 # The player's position in the song, in microseconds, as its MPRIS interface tells it.
 e2e_mpris_position() {
   e2e_mpris org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player \

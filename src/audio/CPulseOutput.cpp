@@ -113,8 +113,10 @@ void CPulseOutput::OnContextState(pa_context* context, void* self)
             output->m_refused = true;
     } else if (!PA_CONTEXT_IS_GOOD(state)) {
         // Called before the library fails the stream, so its clock still reads where the sound
-        // broke off. The context itself goes on the timer, outside its own callback.
-        TellRefusal("the connection:", context);
+        // broke off. The context itself goes on the timer, outside its own callback. Only the
+        // first failure is worth a word, not every retry.
+        if (output->m_available)
+            TellRefusal("the connection:", context);
         output->RequeueUnheardLocked();
         output->ReportAvailableLocked(false);
         output->ArmTimerLocked(kRetryUs);
@@ -156,10 +158,8 @@ void CPulseOutput::OnTimer(pa_mainloop_api*, pa_time_event*, const struct timeva
     auto* output = static_cast<CPulseOutput*>(self);
     // Either the connection failed and this is the next try, or it has not answered in time.
     if (output->m_context && pa_context_get_state(output->m_context) != PA_CONTEXT_READY &&
-        PA_CONTEXT_IS_GOOD(pa_context_get_state(output->m_context))) {
-        qCInfo(lcAudio) << "the sound server did not answer";
+        PA_CONTEXT_IS_GOOD(pa_context_get_state(output->m_context)))
         output->ReportAvailableLocked(false);
-    }
     output->StartConnectLocked();
     pa_threaded_mainloop_signal(output->m_mainloop, 0);
 }
@@ -193,7 +193,8 @@ void CPulseOutput::StartConnectLocked()
     pa_context_set_state_callback(m_context, &CPulseOutput::OnContextState, this);
     // Never start a server of our own: no server means no sound output.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        TellRefusal("the connection:", m_context);
+        if (m_available)
+            TellRefusal("the connection:", m_context);
         DisconnectLocked();
         ReportAvailableLocked(false);
         ArmTimerLocked(kRetryUs);

@@ -205,6 +205,8 @@ void CSonviraDlg::ConnectControls()
     connect(m_skinLabel, &CShyStatic::clicked, this, &CSonviraDlg::OnSkinLabel);
     connect(&m_timer1, &QTimer::timeout, this, [this] { OnTimer(1); });
     connect(&m_mci, &CMci::ended, this, &CSonviraDlg::OnSongEnded, Qt::QueuedConnection);
+    connect(&m_mci, &CMci::outputAvailable, this, &CSonviraDlg::OnOutputAvailable,
+            Qt::QueuedConnection);
     connect(&m_timer2, &QTimer::timeout, this, [this] { OnTimer(2); });
 }
 

@@ -182,6 +182,8 @@ public:
     void SetTrayIcon();
     void RemoveTrayIcon();
     void AnimateTray();
+    // Names SongTitle in the tray tip, keeping the icon shown.
+    void ShowTrayTip();
     void OnModeButton();
     void OnTopmostLabel();
     void OnSkinLabel();
@@ -241,6 +243,10 @@ public:
     std::pair<quint32, quint32> m_shownSeconds{UINT32_MAX, UINT32_MAX};
     QTimer m_timer2; // tray animation, m_nDelays ms
 
+    // The sound output has no sound server (told by the engine); the song waits where its
+    // sound broke off.
+    bool IsOutputLost() const { return m_bOutputLost; }
+
     // The title text as the window shows it (control 1006's own text).
     QString TitleText() const { return m_strTitle; }
     void SetTitleText(const QString& text) { m_strTitle = text; }
@@ -273,6 +279,11 @@ private:
     bool IsUnseen() const;
     // The engine's word that the open song played to its end, on the window's thread.
     void OnSongEnded();
+    // The engine's word that the sound output lost its server or has one again.
+    void OnOutputAvailable(bool available);
+    // What the title label and the tray tip name while a song is open: the song, or the lost
+    // sound output.
+    QString SongTitle() const;
     // The tick's end check: at the song's end, or with nothing open, the next song by the play
     // mode, or the stop.
     void PlayOnIfEnded();
@@ -304,6 +315,7 @@ private:
     CSonviraOptions m_options;
     QMenu* m_backgroundMenu = nullptr;
     QString m_strTitle;
+    bool m_bOutputLost = false;
     bool m_bDestroyed = false;
     // The first frame has been painted (and the audio libraries asked for).
     bool m_bFirstFramePainted = false;

@@ -5,7 +5,6 @@
 #include "app/CPlatformChoice.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "platform/AppInfo.h"
-#include "platform/FileName.h"
 #include "settings/CAutoRun.h"
 #include "settings/CConfDialog.h"
 #include "shell/CShyStatic.h"
@@ -117,8 +116,17 @@ void CSonviraDlg::AnimateTray()
     if (m_bAnimated == 0 || m_bPlaying == 0 || m_tray == nullptr)
         return;
     m_tray->Notify(ITrayIcon::Request::Modify, m_bIconToggle == 1 ? kSwungIcon : kProgramIcon,
-                   TrayTip::Cut(FileName::Display(m_mci.GetPath())));
+                   TrayTip::Cut(SongTitle()));
     m_bIconToggle = m_bIconToggle == 1 ? 0 : 1;
+}
+
+void CSonviraDlg::ShowTrayTip()
+{
+    if (m_tray == nullptr)
+        return;
+    // The icon shown stays: the swing last showed the swung one when the toggle is 0.
+    m_tray->Notify(ITrayIcon::Request::Modify, m_bIconToggle == 1 ? kProgramIcon : kSwungIcon,
+                   TrayTip::Cut(SongTitle()));
 }
 
 void CSonviraDlg::OnTrayNotify(ITrayIcon::Mouse mouse)

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <ctime>
 
+using WindowTexts::kOutputLostText;
 using WindowTexts::kPauseText;
 using WindowTexts::kResumeText;
 using WindowTexts::kTitlePrompt;
@@ -64,7 +65,7 @@ void CSonviraDlg::PlayCurrent()
     m_titleLabel->StartScroll(2, 100);
     m_titleLabel->SetDirection(0);
     m_titleLabel->SetPosY(0);
-    m_titleLabel->SetText(FileName::Display(m_mci.GetPath()));
+    m_titleLabel->SetText(SongTitle());
     m_bPlaying = 1;
     m_pauseButton->setText(kPauseText);
     m_strLastSong = m_mci.GetPath();
@@ -257,6 +258,24 @@ void CSonviraDlg::OnSongEnded()
     // finds nothing to do, or the tick is off.
     if (m_bTicking)
         PlayOnIfEnded();
+}
+
+QString CSonviraDlg::SongTitle() const
+{
+    return m_bOutputLost ? kOutputLostText : FileName::Display(m_mci.GetPath());
+}
+
+void CSonviraDlg::OnOutputAvailable(bool available)
+{
+    if (m_bOutputLost == !available)
+        return;
+    m_bOutputLost = !available;
+    // With no song open the title keeps its prompt and the tip its greeting until one plays.
+    if (m_mci.IsOpen()) {
+        m_titleLabel->SetText(SongTitle());
+        ShowTrayTip();
+    }
+    emit stateChanged();
 }
 
 void CSonviraDlg::PlayOnIfEnded()

@@ -2,6 +2,7 @@
 
 #include "app/CAdjustProgress.h"
 #include "app/CSonviraDlg.h"
+#include "app/WindowTexts.h"
 #include "desktop/CPathOpener.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "playlist/CPlaylistModel.h"
@@ -28,11 +29,23 @@ CSonviraMediaPlayer::CSonviraMediaPlayer(CSonviraDlg& dlg, CPathOpener& opener, 
         Qt::QueuedConnection);
 }
 
-IMediaPlayer::Status CSonviraMediaPlayer::PlaybackStatus() const
+IMediaPlayer::Status CSonviraMediaPlayer::TransportStatus() const
 {
     if (!m_dlg.m_mci.IsOpen())
         return Status::Stopped;
     return m_dlg.m_mci.IsPaused() ? Status::Paused : Status::Playing;
+}
+
+IMediaPlayer::Status CSonviraMediaPlayer::PlaybackStatus() const
+{
+    // No sound comes while the output is lost; the song plays on by itself afterwards.
+    const Status status = TransportStatus();
+    return status == Status::Playing && m_dlg.IsOutputLost() ? Status::Paused : status;
+}
+
+QString CSonviraMediaPlayer::TitleNotice() const
+{
+    return m_dlg.IsOutputLost() ? WindowTexts::kOutputLostText : QString();
 }
 
 QString CSonviraMediaPlayer::CurrentPath() const
@@ -91,7 +104,7 @@ QString CSonviraMediaPlayer::IdleSong() const
 
 void CSonviraMediaPlayer::Play()
 {
-    switch (PlaybackStatus()) {
+    switch (TransportStatus()) {
     case Status::Playing:
         return;
     case Status::Paused:
@@ -108,13 +121,13 @@ void CSonviraMediaPlayer::Play()
 
 void CSonviraMediaPlayer::Pause()
 {
-    if (PlaybackStatus() == Status::Playing)
+    if (TransportStatus() == Status::Playing)
         m_dlg.OnPause();
 }
 
 void CSonviraMediaPlayer::PlayPause()
 {
-    if (PlaybackStatus() == Status::Stopped)
+    if (TransportStatus() == Status::Stopped)
         Play();
     else
         m_dlg.OnPause();

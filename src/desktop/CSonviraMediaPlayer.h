@@ -16,7 +16,9 @@ class CSonviraMediaPlayer : public QObject, public IMediaPlayer
 public:
     CSonviraMediaPlayer(CSonviraDlg& dlg, CPathOpener& opener, QObject* parent = nullptr);
 
+    // Paused while the sound output is lost, whatever the transport says.
     Status PlaybackStatus() const override;
+    QString TitleNotice() const override;
     QString CurrentPath() const override;
     QString LyricsText() const override;
     qint64 LengthMs() const override;
@@ -51,6 +53,9 @@ signals:
     void seeked();
 
 private:
+    // Playing, paused or stopped as the user left it: what the commands go by.
+    Status TransportStatus() const;
+
     CSonviraDlg& m_dlg;
     CPathOpener& m_opener;
 };

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// A player window on the null audio output, with its program folder in a fresh temporary
-// directory and every question answered by FakePrompts.
+// A player window on the null audio output (or the one a test picks), with its program folder in a
+// fresh temporary directory and every question answered by FakePrompts.
 class PlayerFixture : public ::testing::Test
 {
 protected:
@@ -19,7 +19,8 @@ protected:
     {
         CSonviraOptions options;
         options.prompts = &prompts;
-        options.output = AudioOutputKind::Null;
+        options.output = output;
+        options.tray = tray;
         options.programDir = programDirOverride.isEmpty() ? m_dir.path() : programDirOverride;
         options.loadPlaylistLater = loadPlaylistLater;
         options.saveFiles = saveFiles;
@@ -47,6 +48,9 @@ protected:
     // As the program sets them when another player holds the folder.
     bool saveFiles = true;
     QString filesNotice;
+    AudioOutputKind output = AudioOutputKind::Null;
+    // Outlives dlg, which talks to it until it is gone.
+    ITrayIcon* tray = nullptr;
     std::unique_ptr<CSonviraDlg> dlg;
 
 private:

@@ -189,6 +189,12 @@ def inprocess_rows(bench):
         "< 30 ms", 30, False)
     row("Refill of the view with 100,000 entries (ms)", "BM_Refill", None, "", "< 30 ms", 30,
         False)
+    for label, name in [("a line sung 80,000 times before 500,000 letters", "ManyTagsLongText"),
+                        ("1,680 lines of 100 tags each", "ManyLinesManyTags"),
+                        ("140,000 word times after blanks", "WordTimesAfterBlanks"),
+                        ("one line of 1 MiB", "HugeLine")]:
+        row(f"Lyrics of nearly 1 MiB read and joined, {label} (ms)", f"BM_Lrc{name}",
+            "BM_LrcOrdinary", "10,000 ordinary lines", "≤ 2× ordinary", 2, True)
     header = ["figure (median of 5 repetitions)", "sonvira", "reference", "ratio", "goal",
               "goal met"]
     return header, rows

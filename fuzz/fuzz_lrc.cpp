@@ -1,10 +1,13 @@
 // A lyrics file of any bytes: decoding and parsing never fail, and what comes out is something
-// the tracker and the fill can follow (times in order, word places inside their line).
+// the tracker and the fill can follow (times in order, word places inside their line), and no
+// more of it than the parser's bounds allow.
 #include "FuzzCheck.h"
 
 #include "lyrics/CLrcDecoder.h"
 #include "lyrics/CLrcParser.h"
 #include "lyrics/CLyricsFill.h"
+
+#include <algorithm>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -14,6 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!parsed)
         return 0;
     const CLyrics& lyrics = *parsed;
+    // However many times a line is sung, what comes out stays within the parser's bounds, and
+    // so does the text the MPRIS metadata joins from every line.
+    FUZZ_CHECK(lyrics.arrLines.size() <= CLrcParser::kMaxLines);
+    qsizetype chars = 0;
+    for (const LyricLine& line : lyrics.arrLines)
+        chars += line.text.size();
+    FUZZ_CHECK(chars <= CLrcParser::kMaxTextChars);
+    FUZZ_CHECK(lyrics.Text().size() == chars + std::max<qsizetype>(lyrics.arrLines.size() - 1, 0));
 
     qint64 previous = 0;
     for (qsizetype i = 0; i < lyrics.arrLines.size(); ++i) {

@@ -213,6 +213,7 @@ void CSonviraDlg::OnInitDialog()
     m_bVisible = 1;
     // The range comes first: reading the settings sets the slider's position.
     m_volume->setRange(0, 1000);
+    RemoveSaveLeftovers();
     LoadSettings();
     m_bIconToggle = 1;
     m_topmostLabel->SetShyText(QStringLiteral("置顶"));
@@ -238,13 +239,22 @@ void CSonviraDlg::OnInitDialog()
     // Whatever the user does first must meet the whole list, not the empty one.
     if (m_options.loadPlaylistLater)
         qApp->installEventFilter(this);
-    m_player.LoadPlaylist(PlaylistPath(), m_options.loadPlaylistLater);
+    m_player.LoadPlaylist(PlaylistReadPath(), m_options.loadPlaylistLater);
     SetTrayIcon();
     ShowPlayMode(m_player.PlayMode());
     m_titleLabel->SetText(kTitlePrompt);
 
     if (!m_player.IsPlaylistPending())
         m_player.ResumeLastSong();
+    // Once the window is up, over it.
+    if (!m_options.filesNotice.isEmpty())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Prompts().Message(this, m_options.filesNotice, QString(),
+                                  IPrompts::Icon::Information);
+            },
+            Qt::QueuedConnection);
 }
 
 bool CSonviraDlg::eventFilter(QObject* watched, QEvent* event)
@@ -284,8 +294,7 @@ void CSonviraDlg::OnDestroy()
     StopTick();
     m_timer2.stop();
     RemoveTrayIcon();
-    SavePlaylist();
-    SaveSettings();
+    SaveAll();
     m_lyrics->Close();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CSafeSave.h"
 #include "player/CPlayer.h"
 #include "shell/ITrayIcon.h"
 
@@ -41,6 +42,14 @@ struct CSonviraOptions
     AudioOutputKind output = AudioOutputKind::Pulse;
     // Folder of lanxiu.ini, Default.xpl and Skin/; the executable's folder in the program.
     QString programDir;
+    // Where lanxiu.ini and Default.xpl are read from while programDir holds no copy of its own
+    // (a portable copy on a read-only medium saving to the configuration folder); programDir
+    // alone when empty.
+    QString originDir;
+    // False: nothing is saved into programDir (another player uses it, or it cannot be written).
+    bool saveFiles = true;
+    // Told once the window is up: where the files are kept instead, or that they are not kept.
+    QString filesNotice;
     // Folder of the skin files; programDir's Skin/ when empty.
     QString skinDir;
     // Where the decoder plug-in is looked for; the audio engine's own choice when empty.
@@ -82,6 +91,9 @@ public:
     void SetPlayMode(int mode);
     // Shows a hidden or minimised window at the front, as a click on the tray icon does.
     void ShowFromTray();
+    // The way out of the tray menu and of MPRIS Quit: a box left open is cancelled first, then
+    // the window ends.
+    void Exit();
     // The view that shows the playlist, for those who take drops onto it.
     QAbstractItemView& PlaylistView() const;
 
@@ -131,16 +143,27 @@ public:
     void OnSongInfo();
 
     // --- persistence
+    // Clears what a save killed part of the way left beside the playlist and the settings.
+    void RemoveSaveLeftovers() const;
     void LoadSettings();
-    void SaveSettings();
-    void SavePlaylist();
+    CSafeSave::Result SaveSettings();
+    CSafeSave::Result SavePlaylist();
+    // The exit save: both files, then one word to the user about any that could not be
+    // written whole (their last good save stays as it was).
+    void SaveAll();
+    // Where the files are saved.
     QString SettingsPath() const;
     QString PlaylistPath() const;
+    // Where they are read from (CProgramLocation::ReadPath).
+    QString SettingsReadPath() const;
+    QString PlaylistReadPath() const;
 
     // --- shell: tray, window modes, skins, configuration
     void SetTrayIcon();
     void RemoveTrayIcon();
     void AnimateTray();
+    // Names SongTitle in the tray tip, keeping the icon shown.
+    void ShowTrayTip();
     void OnModeButton();
     void OnTopmostLabel();
     void OnSkinLabel();
@@ -184,6 +207,11 @@ private:
     // The pause button and the tick as the core's state asks.
     void ShowState();
     void ShowVolume(int volume);
+    // The sound output lost its server or has one again.
+    void OnOutputAvailable();
+    // What the title label and the tray tip name while a song is open: the song, or the lost
+    // sound output.
+    QString SongTitle() const;
     void OnOpenFailed(const QString& reason, const QString& path);
     // Time and progress bar from the device; the bar moves only when its filled pixel does.
     void ShowPosition();
@@ -198,6 +226,8 @@ private:
     // The tray menu, and its items on the background menu too.
     void SetUpTrayMenus();
     void ConnectTrayMenu(const CTrayMenu& menu);
+    // Brings a box of the player that is open to the front; false when none is.
+    bool RaiseOpenBox();
     // While hidden: shows the window again once no notification area could bring it back.
     void OnTrayWatch();
     void OnTrayNotify(ITrayIcon::Mouse mouse);
@@ -268,4 +298,7 @@ private:
     bool m_bDestroyed = false;
     // The first frame has been painted (and the audio libraries asked for).
     bool m_bFirstFramePainted = false;
+    // Default.xpl is something the player does not read (a FIFO, a device, a huge file): the
+    // exit leaves it alone.
+    bool m_bKeepPlaylistFile = false;
 };

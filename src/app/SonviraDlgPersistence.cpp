@@ -2,13 +2,17 @@
 // (the playlist on a worker in the program) and written once at exit.
 #include "app/CSonviraDlg.h"
 #include "lyrics/CDesktopLyrics.h"
-#include "platform/FilesLog.h"
+#include "platform/CProgramLocation.h"
+#include "base/FilesLog.h"
 #include "platform/IPrompts.h"
+#include "base/RegularFile.h"
 #include "playlist/CPlaylistFile.h"
+#include "settings/CIniFile.h"
 #include "settings/CSettingsFile.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSlider>
 
 QString CSonviraDlg::SettingsPath() const
@@ -21,19 +25,42 @@ QString CSonviraDlg::PlaylistPath() const
     return QDir(m_options.programDir).filePath(QStringLiteral("Default.xpl"));
 }
 
+QString CSonviraDlg::SettingsReadPath() const
+{
+    return CProgramLocation::ReadPath(m_options.programDir, m_options.originDir,
+                                      QStringLiteral("lanxiu.ini"));
+}
+
+QString CSonviraDlg::PlaylistReadPath() const
+{
+    return CProgramLocation::ReadPath(m_options.programDir, m_options.originDir,
+                                      QStringLiteral("Default.xpl"));
+}
+
+void CSonviraDlg::RemoveSaveLeftovers() const
+{
+    QStringList names;
+    for (const QString& path :
+         {SettingsPath(), PlaylistPath(), CPlaylistFile::BackupPath(PlaylistPath())})
+        names.append(QFileInfo(path).fileName());
+    CSafeSave::RemoveLeftovers(m_options.programDir, names);
+}
+
 void CSonviraDlg::LoadSettings()
 {
-    const CSettings settings = CSettingsFile::Load(SettingsPath());
+    const CSettings settings = CSettingsFile::Load(SettingsReadPath());
     // The volume slider follows the core's volume.
     m_player.ApplySettings(settings);
     m_bAutoRun = settings.bAutoRun;
     m_bAnimated = settings.bAnimated;
     m_nDelays = settings.nDelays;
-    m_lyrics->LoadState(SettingsPath());
+    m_lyrics->LoadState(SettingsReadPath());
 }
 
-void CSonviraDlg::SaveSettings()
+CSafeSave::Result CSonviraDlg::SaveSettings()
 {
+    if (!m_options.saveFiles)
+        return {CSafeSave::Status::Refused};
     if (m_nDelays < CSettings::kShortestDelays)
         m_nDelays = CSettings::kShortestDelays;
     CSettings settings;
@@ -41,20 +68,36 @@ void CSonviraDlg::SaveSettings()
     settings.bAutoRun = m_bAutoRun;
     settings.bAnimated = m_bAnimated;
     settings.nDelays = m_nDelays;
-    // A folder that cannot be written (a read-only medium) is no reason to bother the user.
-    CSettingsFile::Save(SettingsPath(), settings);
-    m_lyrics->SaveState(SettingsPath());
+    // The first save away from a read-only copy's own file starts from that file, so that what
+    // else it holds is kept.
+    if (const QString origin = SettingsReadPath(); origin != SettingsPath()) {
+        CSimpleIniA ini;
+        if (CIniFile::Read(origin, ini))
+            CIniFile::Write(SettingsPath(), ini);
+    }
+    const CSafeSave::Result configuration = CSettingsFile::Save(SettingsPath(), settings);
+    const CSafeSave::Result lyrics = m_lyrics->SaveState(SettingsPath());
+    return configuration.status == CSafeSave::Status::Failed ? configuration : lyrics;
 }
 
 void CSonviraDlg::OnPlaylistTaken(CPlaylistFile::Status status)
 {
     qApp->removeEventFilter(this);
     FillList(m_player.Paths());
+    if (status == CPlaylistFile::Status::Refused) {
+        qCInfo(lcFiles) << "not a playlist file, left alone:" << PlaylistReadPath();
+        // A copy read elsewhere is no reason not to save where the list belongs.
+        m_bKeepPlaylistFile = PlaylistReadPath() == PlaylistPath();
+    }
     if (status != CPlaylistFile::Status::Damaged)
         return;
-    const QString path = PlaylistPath();
+    const QString path = PlaylistReadPath();
     // Keep what the user had before the exit save replaces the file, and say so once.
-    const bool kept = CPlaylistFile::KeepBackup(path);
+    // Never through a name that holds a FIFO or a device (or a link to one).
+    const bool kept =
+        m_options.saveFiles && path == PlaylistPath() &&
+        RegularFile::KindOf(CPlaylistFile::BackupPath(path)) != RegularFile::Kind::Other &&
+        CPlaylistFile::KeepBackup(path);
     QString text = QStringLiteral("播放列表文件“%1”已损坏，已读出其中完整的 %2 首歌曲。")
                        .arg(QDir::toNativeSeparators(path))
                        .arg(m_player.Paths().size());
@@ -64,10 +107,33 @@ void CSonviraDlg::OnPlaylistTaken(CPlaylistFile::Status status)
     Prompts().Message(this, text, QString(), IPrompts::Icon::Warning);
 }
 
-void CSonviraDlg::SavePlaylist()
+CSafeSave::Result CSonviraDlg::SavePlaylist()
 {
     // Never the empty list of a load still under way over the real one.
     m_player.AwaitPlaylist();
-    if (!CPlaylistFile::Save(PlaylistPath(), m_player.Paths()))
-        qCInfo(lcFiles) << "not saved:" << PlaylistPath();
+    if (!m_options.saveFiles || m_bKeepPlaylistFile)
+        return {CSafeSave::Status::Refused};
+    return CPlaylistFile::Save(PlaylistPath(), m_player.Paths());
+}
+
+void CSonviraDlg::SaveAll()
+{
+    const std::pair<CSafeSave::Result, QString> saves[] = {
+        {SavePlaylist(), PlaylistPath()},
+        {SaveSettings(), SettingsPath()},
+    };
+    // A folder that takes no file at all (a read-only medium) is no reason to bother the user;
+    // a file that could not be written whole (a full disk) is. The window said at start-up when
+    // nothing would be kept.
+    QStringList lost;
+    for (const auto& [result, path] : saves)
+        if (result.status == CSafeSave::Status::Failed)
+            lost.append(QStringLiteral("“%1”").arg(QDir::toNativeSeparators(path)));
+    if (lost.isEmpty())
+        return;
+    Prompts().Message(this,
+                      QStringLiteral("以下文件未能保存（磁盘空间可能已满），"
+                                     "其中仍是上次保存的内容：\n%1")
+                          .arg(lost.join(u'\n')),
+                      QString(), IPrompts::Icon::Warning);
 }

@@ -5,7 +5,6 @@
 #include "app/CPlatformChoice.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "platform/AppInfo.h"
-#include "base/FileName.h"
 #include "settings/CAutoRun.h"
 #include "settings/CConfDialog.h"
 #include "shell/CShyStatic.h"
@@ -14,9 +13,11 @@
 #include "shell/CTrayMenu.h"
 #include "shell/TrayTip.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 #include <iterator>
 
@@ -65,10 +66,29 @@ void CSonviraDlg::SetUpTrayMenus()
 
 void CSonviraDlg::ConnectTrayMenu(const CTrayMenu& menu)
 {
-    connect(menu.SkinAction(), &QAction::triggered, this, &CSonviraDlg::OnTraySkin);
-    connect(menu.ConfigAction(), &QAction::triggered, this, &CSonviraDlg::OnTrayConfig);
-    connect(menu.AboutAction(), &QAction::triggered, this, &CSonviraDlg::OnTrayAbout);
+    // A panel's menu (QSystemTrayIcon's or one over dbusmenu) is not held back by the box that
+    // blocks the window, so each click would open one more box in the loop of the last. One box
+    // at a time, as from the window: a command that opens a box shows the open one instead.
+    const auto oneBox = [this](void (CSonviraDlg::*command)()) {
+        return [this, command] {
+            if (!RaiseOpenBox())
+                (this->*command)();
+        };
+    };
+    connect(menu.SkinAction(), &QAction::triggered, this, oneBox(&CSonviraDlg::OnTraySkin));
+    connect(menu.ConfigAction(), &QAction::triggered, this, oneBox(&CSonviraDlg::OnTrayConfig));
+    connect(menu.AboutAction(), &QAction::triggered, this, oneBox(&CSonviraDlg::OnTrayAbout));
     connect(menu.ExitAction(), &QAction::triggered, this, &CSonviraDlg::OnTrayExit);
+}
+
+bool CSonviraDlg::RaiseOpenBox()
+{
+    QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr || box == this)
+        return false;
+    box->raise();
+    box->activateWindow();
+    return true;
 }
 
 void CSonviraDlg::SetTrayIcon()
@@ -96,8 +116,17 @@ void CSonviraDlg::AnimateTray()
     if (m_bAnimated == 0 || !m_player.IsPlaying() || m_tray == nullptr)
         return;
     m_tray->Notify(ITrayIcon::Request::Modify, m_bIconToggle == 1 ? kSwungIcon : kProgramIcon,
-                   TrayTip::Cut(FileName::Display(m_player.CurrentPath())));
+                   TrayTip::Cut(SongTitle()));
     m_bIconToggle = m_bIconToggle == 1 ? 0 : 1;
+}
+
+void CSonviraDlg::ShowTrayTip()
+{
+    if (m_tray == nullptr)
+        return;
+    // The icon shown stays: the swing last showed the swung one when the toggle is 0.
+    m_tray->Notify(ITrayIcon::Request::Modify, m_bIconToggle == 1 ? kProgramIcon : kSwungIcon,
+                   TrayTip::Cut(SongTitle()));
 }
 
 void CSonviraDlg::OnTrayNotify(ITrayIcon::Mouse mouse)
@@ -161,10 +190,21 @@ void CSonviraDlg::OnTrayAbout()
 
 void CSonviraDlg::OnTrayExit()
 {
-    // Posted, like a quit message; then the same way out as the close box: the destruction
-    // sequence saves and removes the icon.
-    QMetaObject::invokeMethod(
-        this, [this] { done(0); }, Qt::QueuedConnection);
+    // Posted, like a quit message.
+    QMetaObject::invokeMethod(this, &CSonviraDlg::Exit, Qt::QueuedConnection);
+}
+
+void CSonviraDlg::Exit()
+{
+    // A box the user left open would hold the exit up in its own event loop: it is cancelled
+    // first, and the exit comes once its loop has returned.
+    QWidget* box = QApplication::activeModalWidget();
+    if (box != nullptr && box != this && box->close()) {
+        QTimer::singleShot(0, this, &CSonviraDlg::Exit);
+        return;
+    }
+    // The same way out as the close box: the destruction sequence saves and removes the icon.
+    done(0);
 }
 
 void CSonviraDlg::SetOuterSize(const QSize& size)

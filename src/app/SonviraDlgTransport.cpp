@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+using WindowTexts::kOutputLostText;
 using WindowTexts::kPauseText;
 using WindowTexts::kResumeText;
 using WindowTexts::kTitlePrompt;
@@ -36,6 +37,8 @@ void CSonviraDlg::ConnectPlayer()
     // A mode set from the desktop's media controls moves the bar too.
     connect(&m_player, &CPlayer::playModeChanged, this, &CSonviraDlg::ShowPlayMode);
     connect(&m_player, &CPlayer::volumeChanged, this, &CSonviraDlg::ShowVolume);
+    connect(&m_player, &CPlayer::outputAvailabilityChanged, this,
+            &CSonviraDlg::OnOutputAvailable);
     connect(&m_player, &CPlayer::openFailed, this, &CSonviraDlg::OnOpenFailed);
     connect(&m_player, &CPlayer::boundaryReached, this, [this](CPlayer::Boundary boundary) {
         Prompts().Message(this,
@@ -71,7 +74,7 @@ void CSonviraDlg::OnSongStarted()
     m_titleLabel->StartScroll(2, 100);
     m_titleLabel->SetDirection(0);
     m_titleLabel->SetPosY(0);
-    m_titleLabel->SetText(FileName::Display(m_player.CurrentPath()));
+    m_titleLabel->SetText(SongTitle());
 }
 
 void CSonviraDlg::OnStopped()
@@ -207,6 +210,20 @@ void CSonviraDlg::OnTimer(int id)
         ShowPosition();
     }
     m_player.PlayOnIfEnded();
+}
+
+QString CSonviraDlg::SongTitle() const
+{
+    return m_player.IsOutputLost() ? kOutputLostText : FileName::Display(m_player.CurrentPath());
+}
+
+void CSonviraDlg::OnOutputAvailable()
+{
+    // With no song open the title keeps its prompt and the tip its greeting until one plays.
+    if (m_player.Device().IsOpen()) {
+        m_titleLabel->SetText(SongTitle());
+        ShowTrayTip();
+    }
 }
 
 void CSonviraDlg::StartTick()

@@ -23,6 +23,11 @@ CAudioEngine::CAudioEngine(AudioOutputKind output)
 {
 }
 
+void CAudioEngine::SetAvailabilityHandler(std::function<void(bool available)> handler)
+{
+    m_output->SetAvailabilityHandler(std::move(handler));
+}
+
 CAudioEngine::~CAudioEngine()
 {
     Close();

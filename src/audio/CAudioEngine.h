@@ -35,6 +35,9 @@ public:
     void SetPluginDirs(const QStringList& dirs) { m_plugin.SetSearchDirs(dirs); }
     // Called on the playback thread whenever a file opened later has played to its end.
     void SetEndHandler(std::function<void()> onEnd) { m_onEnd = std::move(onEnd); }
+    // Told false, on the output's thread, when the sound output loses its server (a song open
+    // then waits where the sound broke off) and true when it has one again. Set before Open.
+    void SetAvailabilityHandler(std::function<void(bool available)> handler);
 
     bool IsOpen() const { return m_playback != nullptr; }
     quint32 LengthMs() const;

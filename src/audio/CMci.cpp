@@ -9,6 +9,7 @@
 CMci::CMci(AudioOutputKind output) : m_engine(std::make_unique<CAudioEngine>(output))
 {
     m_engine->SetEndHandler([this] { emit ended(); });
+    m_engine->SetAvailabilityHandler([this](bool available) { emit outputAvailable(available); });
 }
 
 CMci::~CMci() = default;

@@ -64,6 +64,10 @@ signals:
     // The open file has played to its end (IsAtEnd). Emitted on the playback thread: connect
     // it queued; by the time it arrives another file may be open.
     void ended();
+    // The sound output lost its server (false) or has one again (true). A song open meanwhile
+    // waits where the sound broke off and plays on from there by itself. Emitted on the output's
+    // thread: connect it queued.
+    void outputAvailable(bool available);
 
 private:
     QString m_strPath;

@@ -5,9 +5,9 @@
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/introspect.h>
-#include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
 #include <pulse/volume.h>
 
 #include <algorithm>
@@ -22,8 +22,13 @@ constexpr pa_usec_t kTargetLatencyUs = 1'000'000;
 // wakes both of our threads, four times a second. The clock the window reads is interpolated
 // between the server's timing updates, so it moves smoothly whatever the refill.
 constexpr pa_usec_t kRefillUs = 250'000;
-// How long the server may take to accept a connection or a stream.
+// How long the server may take to accept a connection before it counts as gone.
 constexpr pa_usec_t kSetupTimeoutUs = 3'000'000;
+// How often a lost server is looked for again: a restarted one is heard from within this.
+constexpr pa_usec_t kRetryUs = 250'000;
+// The samples kept after they went to the server: more than it queues (the target buffer and
+// what the sink mixed ahead), so all it had not played when it went away can be played again.
+constexpr pa_usec_t kHistoryUs = 2 * kTargetLatencyUs;
 
 class MainloopLock
 {
@@ -40,42 +45,6 @@ private:
     pa_threaded_mainloop* m_mainloop;
 };
 
-struct TimeoutFlag
-{
-    pa_threaded_mainloop* mainloop;
-    bool expired = false;
-};
-
-void OnTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdata)
-{
-    auto* flag = static_cast<TimeoutFlag*>(userdata);
-    flag->expired = true;
-    pa_threaded_mainloop_signal(flag->mainloop, 0);
-}
-
-// Waits on the main loop (locked by the caller) until `done` answers 1 (ready) or -1 (failed),
-// or the set-up time runs out.
-template <typename Done>
-bool WaitFor(pa_threaded_mainloop* mainloop, pa_context* context, Done done)
-{
-    TimeoutFlag flag{mainloop};
-    pa_time_event* timer =
-        pa_context_rttime_new(context, pa_rtclock_now() + kSetupTimeoutUs, OnTimeout, &flag);
-    bool ok = false;
-    for (;;) {
-        const int state = done();
-        if (state != 0) {
-            ok = state > 0;
-            break;
-        }
-        if (flag.expired)
-            break;
-        pa_threaded_mainloop_wait(mainloop);
-    }
-    if (timer)
-        pa_threaded_mainloop_get_api(mainloop)->time_free(timer);
-    return ok;
-}
 // The player only says that no sound came; the server's own reason goes to the diagnostics.
 void TellRefusal(const char* what, pa_context* context)
 {
@@ -98,6 +67,8 @@ CPulseOutput::~CPulseOutput()
         return;
     {
         MainloopLock lock(m_mainloop);
+        if (m_timer)
+            pa_threaded_mainloop_get_api(m_mainloop)->time_free(m_timer);
         CloseStreamLocked();
         DisconnectLocked();
     }
@@ -116,14 +87,60 @@ AudioFormat CPulseOutput::Accept(const AudioFormat& source) const
     return AudioFormat{rate, std::min(source.channels, 2)};
 }
 
-void CPulseOutput::OnContextState(pa_context*, void* self)
+void CPulseOutput::SetAvailabilityHandler(std::function<void(bool available)> handler)
 {
-    pa_threaded_mainloop_signal(static_cast<CPulseOutput*>(self)->m_mainloop, 0);
+    m_onAvailability = std::move(handler);
 }
 
-void CPulseOutput::OnStreamEvent(pa_stream*, void* self)
+void CPulseOutput::ReportAvailableLocked(bool available)
 {
-    pa_threaded_mainloop_signal(static_cast<CPulseOutput*>(self)->m_mainloop, 0);
+    if (available == m_available)
+        return;
+    m_available = available;
+    qCInfo(lcAudio) << (available ? "the sound server answers again" : "the sound server is gone");
+    if (m_onAvailability)
+        m_onAvailability(available);
+}
+
+void CPulseOutput::OnContextState(pa_context* context, void* self)
+{
+    auto* output = static_cast<CPulseOutput*>(self);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_READY) {
+        output->DisarmTimerLocked();
+        output->ReportAvailableLocked(true);
+        if (output->m_wanted && !output->m_stream && !output->CreateStreamLocked())
+            output->m_refused = true;
+    } else if (!PA_CONTEXT_IS_GOOD(state)) {
+        // Called before the library fails the stream, so its clock still reads where the sound
+        // broke off. The context itself goes on the timer, outside its own callback. Only the
+        // first failure is worth a word, not every retry.
+        if (output->m_available)
+            TellRefusal("the connection:", context);
+        output->RequeueUnheardLocked();
+        output->ReportAvailableLocked(false);
+        output->ArmTimerLocked(kRetryUs);
+    }
+    pa_threaded_mainloop_signal(output->m_mainloop, 0);
+}
+
+void CPulseOutput::OnStreamEvent(pa_stream* stream, void* self)
+{
+    auto* output = static_cast<CPulseOutput*>(self);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY) {
+        // A pause or a volume change may have come while the stream was on its way.
+        if (output->m_paused)
+            output->CorkLocked(true);
+        if (output->m_gain != output->m_streamGain)
+            output->ApplyGainLocked();
+    } else if (!PA_STREAM_IS_GOOD(state)) {
+        // With the connection up, the server refused this stream; a lost connection drops the
+        // stream before it fails.
+        TellRefusal("the stream:", output->m_context);
+        output->m_refused = true;
+    }
+    pa_threaded_mainloop_signal(output->m_mainloop, 0);
 }
 
 void CPulseOutput::OnStreamRequest(pa_stream*, size_t, void* self)
@@ -136,32 +153,54 @@ void CPulseOutput::OnOperationDone(pa_stream*, int, void* self)
     pa_threaded_mainloop_signal(static_cast<CPulseOutput*>(self)->m_mainloop, 0);
 }
 
-bool CPulseOutput::ConnectLocked()
+void CPulseOutput::OnTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
 {
-    if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY)
-        return true;
+    auto* output = static_cast<CPulseOutput*>(self);
+    // Either the connection failed and this is the next try, or it has not answered in time.
+    if (output->m_context && pa_context_get_state(output->m_context) != PA_CONTEXT_READY &&
+        PA_CONTEXT_IS_GOOD(pa_context_get_state(output->m_context)))
+        output->ReportAvailableLocked(false);
+    output->StartConnectLocked();
+    pa_threaded_mainloop_signal(output->m_mainloop, 0);
+}
+
+void CPulseOutput::ArmTimerLocked(quint64 usec)
+{
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_mainloop);
+    struct timeval when;
+    pa_timeval_add(pa_gettimeofday(&when), usec);
+    if (m_timer)
+        api->time_restart(m_timer, &when);
+    else
+        m_timer = api->time_new(api, &when, &CPulseOutput::OnTimer, this);
+}
+
+void CPulseOutput::DisarmTimerLocked()
+{
+    if (m_timer)
+        pa_threaded_mainloop_get_api(m_mainloop)->time_restart(m_timer, nullptr);
+}
+
+void CPulseOutput::StartConnectLocked()
+{
+    DropStreamLocked();
     DisconnectLocked();
     m_context = pa_context_new(pa_threaded_mainloop_get_api(m_mainloop), kProductName);
-    if (!m_context)
-        return false;
+    if (!m_context) {
+        ArmTimerLocked(kRetryUs);
+        return;
+    }
     pa_context_set_state_callback(m_context, &CPulseOutput::OnContextState, this);
     // Never start a server of our own: no server means no sound output.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        TellRefusal("the connection:", m_context);
+        if (m_available)
+            TellRefusal("the connection:", m_context);
         DisconnectLocked();
-        return false;
+        ReportAvailableLocked(false);
+        ArmTimerLocked(kRetryUs);
+        return;
     }
-    const bool ready = WaitFor(m_mainloop, m_context, [this] {
-        const pa_context_state_t state = pa_context_get_state(m_context);
-        if (state == PA_CONTEXT_READY)
-            return 1;
-        return PA_CONTEXT_IS_GOOD(state) ? 0 : -1;
-    });
-    if (!ready) {
-        TellRefusal("the connection:", m_context);
-        DisconnectLocked();
-    }
-    return ready;
+    ArmTimerLocked(kSetupTimeoutUs);
 }
 
 void CPulseOutput::DisconnectLocked()
@@ -177,7 +216,13 @@ void CPulseOutput::DisconnectLocked()
 void CPulseOutput::CloseStreamLocked()
 {
     m_staged.clear();
+    m_history.clear();
     m_roomSeen = 0;
+    DropStreamLocked();
+}
+
+void CPulseOutput::DropStreamLocked()
+{
     if (!m_stream)
         return;
     pa_stream_set_state_callback(m_stream, nullptr, nullptr);
@@ -187,9 +232,41 @@ void CPulseOutput::CloseStreamLocked()
     m_stream = nullptr;
 }
 
+void CPulseOutput::RequeueUnheardLocked()
+{
+    if (!m_stream)
+        return;
+    // Paused, the reading taken before the cork holds.
+    if (StreamReadyLocked() && !m_paused)
+        ReadClockLocked();
+    DropStreamLocked();
+    const qint64 frameBytes = static_cast<qint64>(FrameBytes());
+    const qint64 kept = static_cast<qint64>(m_history.size()) / frameBytes;
+    const qint64 heard =
+        std::clamp(m_lastPlayed, std::max(m_streamBase, m_written - kept), m_written);
+    const auto from =
+        m_history.end() - static_cast<std::ptrdiff_t>((m_written - heard) * frameBytes);
+    m_staged.insert(m_staged.begin(), from, m_history.end());
+    m_history.erase(from, m_history.end());
+    m_written = heard;
+    m_lastPlayed = heard;
+    m_streamBase = heard;
+    m_roomSeen = 0;
+}
+
 bool CPulseOutput::StreamReadyLocked() const
 {
     return m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY;
+}
+
+bool CPulseOutput::AwaitStreamLocked(const std::atomic<bool>& cancel)
+{
+    while (!StreamReadyLocked()) {
+        if (cancel || m_refused || !m_wanted)
+            return false;
+        pa_threaded_mainloop_wait(m_mainloop);
+    }
+    return !cancel;
 }
 
 bool CPulseOutput::Open(const AudioFormat& format)
@@ -210,15 +287,27 @@ bool CPulseOutput::Open(const AudioFormat& format)
     CloseStreamLocked();
     m_format = format;
     m_written = 0;
+    m_streamBase = 0;
     m_lastPlayed = 0;
     m_paused = false;
-    if (!ConnectLocked())
-        return false;
+    m_refused = false;
+    m_wanted = true;
+    if (!m_context) {
+        // The stream follows once the server answers.
+        StartConnectLocked();
+        return true;
+    }
+    if (pa_context_get_state(m_context) != PA_CONTEXT_READY)
+        return true;
+    return CreateStreamLocked();
+}
 
+bool CPulseOutput::CreateStreamLocked()
+{
     pa_sample_spec spec{};
     spec.format = PA_SAMPLE_FLOAT32NE;
-    spec.rate = static_cast<uint32_t>(format.sampleRate);
-    spec.channels = static_cast<uint8_t>(format.channels);
+    spec.rate = static_cast<uint32_t>(m_format.sampleRate);
+    spec.channels = static_cast<uint8_t>(m_format.channels);
     pa_channel_map map;
     pa_channel_map_init_auto(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
     m_stream = pa_stream_new(m_context, "音乐", &spec, &map);
@@ -240,23 +329,14 @@ bool CPulseOutput::Open(const AudioFormat& format)
         static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
                                        PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
     // The server applies the volume, so a change is heard at once, not after the buffer.
+    m_streamGain = m_gain;
     const pa_cvolume volume = VolumeOf(m_gain, spec.channels);
     if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, &volume, nullptr) < 0) {
         TellRefusal("the stream:", m_context);
-        CloseStreamLocked();
+        DropStreamLocked();
         return false;
     }
-    const bool ready = WaitFor(m_mainloop, m_context, [this] {
-        const pa_stream_state_t state = pa_stream_get_state(m_stream);
-        if (state == PA_STREAM_READY)
-            return 1;
-        return PA_STREAM_IS_GOOD(state) ? 0 : -1;
-    });
-    if (!ready) {
-        TellRefusal("the stream:", m_context);
-        CloseStreamLocked();
-    }
-    return ready;
+    return true;
 }
 
 void CPulseOutput::Close()
@@ -264,6 +344,7 @@ void CPulseOutput::Close()
     if (!m_mainloop)
         return;
     MainloopLock lock(m_mainloop);
+    m_wanted = false;
     CloseStreamLocked();
 }
 
@@ -284,7 +365,7 @@ bool CPulseOutput::Write(const float* samples, qint64 frames, const std::atomic<
         return true;
     for (;;) {
         m_roomSeen = 0;
-        if (cancel || !StreamReadyLocked())
+        if (!AwaitStreamLocked(cancel))
             return false;
         const size_t room = WritableLocked();
         if (room == static_cast<size_t>(-1))
@@ -324,8 +405,16 @@ bool CPulseOutput::WriteStagedLocked(size_t bytes)
     bytes = std::min(bytes, m_staged.size());
     if (pa_stream_write(m_stream, m_staged.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
         return false;
-    m_staged.erase(m_staged.begin(), m_staged.begin() + static_cast<std::ptrdiff_t>(bytes));
+    const auto sent = m_staged.begin() + static_cast<std::ptrdiff_t>(bytes);
+    m_history.insert(m_history.end(), m_staged.begin(), sent);
+    m_staged.erase(m_staged.begin(), sent);
     m_written += static_cast<qint64>(bytes / FrameBytes());
+    // Trimmed now and then, not on every write, so the copying stays small.
+    const size_t keep =
+        static_cast<size_t>(kHistoryUs * static_cast<pa_usec_t>(m_format.sampleRate) / 1'000'000) *
+        FrameBytes();
+    if (m_history.size() > 2 * keep)
+        m_history.erase(m_history.begin(), m_history.end() - static_cast<std::ptrdiff_t>(keep));
     return true;
 }
 
@@ -334,38 +423,45 @@ bool CPulseOutput::Drain(const std::atomic<bool>& cancel)
     if (!m_mainloop)
         return false;
     MainloopLock lock(m_mainloop);
-    // What is staged is the song's last part.
-    while (!m_staged.empty()) {
-        if (cancel || !StreamReadyLocked())
-            return false;
-        const size_t room = WritableLocked();
-        if (room == static_cast<size_t>(-1))
-            return false;
-        if (room == 0)
-            pa_threaded_mainloop_wait(m_mainloop);
-        else if (!WriteStagedLocked(room))
-            return false;
-    }
-    if (!StreamReadyLocked())
-        return false;
-    pa_operation* operation = pa_stream_drain(m_stream, &CPulseOutput::OnOperationDone, this);
-    if (!operation)
-        return false;
-    bool drained = false;
+    // A server lost meanwhile stages again what it had not played: then round once more.
     for (;;) {
-        if (pa_operation_get_state(operation) == PA_OPERATION_DONE) {
-            drained = true;
-            break;
+        // What is staged is the song's last part.
+        while (!m_staged.empty()) {
+            if (!AwaitStreamLocked(cancel))
+                return false;
+            const size_t room = WritableLocked();
+            if (room == static_cast<size_t>(-1))
+                return false;
+            if (room == 0)
+                pa_threaded_mainloop_wait(m_mainloop);
+            else if (!WriteStagedLocked(room))
+                return false;
         }
-        if (cancel || !StreamReadyLocked() ||
-            pa_operation_get_state(operation) == PA_OPERATION_CANCELLED) {
-            pa_operation_cancel(operation);
-            break;
+        if (!AwaitStreamLocked(cancel))
+            return false;
+        pa_operation* operation = pa_stream_drain(m_stream, &CPulseOutput::OnOperationDone, this);
+        if (!operation)
+            return false;
+        const pa_stream* drained = m_stream;
+        bool done = false;
+        for (;;) {
+            if (pa_operation_get_state(operation) == PA_OPERATION_DONE) {
+                done = true;
+                break;
+            }
+            if (cancel || m_stream != drained || !StreamReadyLocked() ||
+                pa_operation_get_state(operation) == PA_OPERATION_CANCELLED) {
+                pa_operation_cancel(operation);
+                break;
+            }
+            pa_threaded_mainloop_wait(m_mainloop);
         }
-        pa_threaded_mainloop_wait(m_mainloop);
+        pa_operation_unref(operation);
+        if (done)
+            return true;
+        if (cancel || m_refused)
+            return false;
     }
-    pa_operation_unref(operation);
-    return drained;
 }
 
 void CPulseOutput::Flush()
@@ -374,8 +470,10 @@ void CPulseOutput::Flush()
         return;
     MainloopLock lock(m_mainloop);
     m_staged.clear();
+    m_history.clear();
     m_roomSeen = 0;
     m_written = 0;
+    m_streamBase = 0;
     m_lastPlayed = 0;
     if (!StreamReadyLocked())
         return;
@@ -431,7 +529,7 @@ void CPulseOutput::ReadClockLocked() const
         negative ? 0
                  : static_cast<qint64>(latency * static_cast<pa_usec_t>(m_format.sampleRate) /
                                        1'000'000);
-    m_lastPlayed = std::clamp<qint64>(m_written - pending, 0, m_written);
+    m_lastPlayed = std::clamp<qint64>(m_written - pending, m_streamBase, m_written);
 }
 
 void CPulseOutput::Wake()
@@ -450,13 +548,18 @@ bool CPulseOutput::ApplyGain(float gain)
     }
     MainloopLock lock(m_mainloop);
     m_gain = gain;
-    if (!StreamReadyLocked())
-        return true;
-    const pa_cvolume volume = VolumeOf(gain, static_cast<uint8_t>(m_format.channels));
+    if (StreamReadyLocked())
+        ApplyGainLocked();
+    return true;
+}
+
+void CPulseOutput::ApplyGainLocked()
+{
+    m_streamGain = m_gain;
+    const pa_cvolume volume = VolumeOf(m_gain, static_cast<uint8_t>(m_format.channels));
     if (pa_operation* operation = pa_context_set_sink_input_volume(
             m_context, pa_stream_get_index(m_stream), &volume, nullptr, nullptr))
         pa_operation_unref(operation);
-    return true;
 }
 
 bool CPulseOutput::IsBroken() const
@@ -464,5 +567,5 @@ bool CPulseOutput::IsBroken() const
     if (!m_mainloop)
         return true;
     MainloopLock lock(m_mainloop);
-    return !StreamReadyLocked();
+    return m_refused;
 }

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <functional>
 
 // A sound output that plays one stream of interleaved float samples at a time. Write and Drain
 // run on the playback thread and block on the output; every other call may come from any thread.
@@ -19,10 +20,11 @@ public:
     virtual bool Open(const AudioFormat& format) = 0;
     virtual void Close() = 0;
 
-    // Blocks until every frame is queued, `cancel` turns true (after Wake), or the output breaks.
-    // Returns false when not everything was queued.
+    // Blocks until every frame is queued, `cancel` turns true (after Wake), or the output breaks;
+    // while the sound server is away it waits for it. Returns false when not everything was queued.
     virtual bool Write(const float* samples, qint64 frames, const std::atomic<bool>& cancel) = 0;
-    // Blocks until everything queued has been heard; false when cancelled or broken.
+    // Blocks until everything queued has been heard, also across a lost sound server; false when
+    // cancelled or broken.
     virtual bool Drain(const std::atomic<bool>& cancel) = 0;
     // Drops everything queued and restarts the played-frame count at 0.
     virtual void Flush() = 0;
@@ -31,8 +33,15 @@ public:
     virtual qint64 PlayedFrames() const = 0;
     // Makes a blocked Write or Drain look at its cancel flag again.
     virtual void Wake() = 0;
-    // True once the stream failed for good (the sound server went away).
+    // True once the stream failed for good (the sound server refused it).
     virtual bool IsBroken() const = 0;
+    // Told false when the output loses its sound server and true when it has one again, on the
+    // output's own thread. An output that plays on from where the sound broke off reports it.
+    // Set once, before the first Open.
+    virtual void SetAvailabilityHandler(std::function<void(bool available)> handler)
+    {
+        Q_UNUSED(handler);
+    }
     // Sets the volume (0..1) of this stream and of every later one and returns true when the
     // output applies it itself, at once; false when the engine has to scale the samples.
     virtual bool ApplyGain(float gain)

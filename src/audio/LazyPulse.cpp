@@ -4,9 +4,9 @@
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/introspect.h>
-#include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
 #include <pulse/volume.h>
 
 // The main loop.
@@ -36,9 +36,6 @@ SONVIRA_LAZY_FUNCTION(Pulse, pa_context_state_t, pa_context_get_state, (const pa
 SONVIRA_LAZY_FUNCTION(Pulse, void, pa_context_set_state_callback,
                       (pa_context * c, pa_context_notify_cb_t cb, void* userdata),
                       (c, cb, userdata))
-SONVIRA_LAZY_FUNCTION(Pulse, pa_time_event*, pa_context_rttime_new,
-                      (const pa_context* c, pa_usec_t usec, pa_time_event_cb_t cb, void* userdata),
-                      (c, usec, cb, userdata))
 SONVIRA_LAZY_FUNCTION(Pulse, pa_operation*, pa_context_set_sink_input_volume,
                       (pa_context * c, uint32_t idx, const pa_cvolume* volume,
                        pa_context_success_cb_t cb, void* userdata),
@@ -89,5 +86,7 @@ SONVIRA_LAZY_FUNCTION(Pulse, pa_channel_map*, pa_channel_map_init_auto,
                       (m, channels, def))
 SONVIRA_LAZY_FUNCTION(Pulse, size_t, pa_usec_to_bytes, (pa_usec_t t, const pa_sample_spec* spec),
                       (t, spec))
-SONVIRA_LAZY_FUNCTION(Pulse, pa_usec_t, pa_rtclock_now, (void), ())
+SONVIRA_LAZY_FUNCTION(Pulse, struct timeval*, pa_gettimeofday, (struct timeval * tv), (tv))
+SONVIRA_LAZY_FUNCTION(Pulse, struct timeval*, pa_timeval_add, (struct timeval * tv, pa_usec_t v),
+                      (tv, v))
 SONVIRA_LAZY_FUNCTION(Pulse, const char*, pa_strerror, (int error), (error))

@@ -8,8 +8,8 @@ CDesktopIntegration::CDesktopIntegration(CSonviraDlg& dlg, const QDBusConnection
                                          QObject* parent)
     : QObject(parent), m_opener(dlg.Player()),
       m_player(dlg.Player(), m_opener,
-               {[&dlg] { dlg.ShowFromTray(); }, [&dlg] { dlg.done(0); },
-                [&dlg] { return dlg.LyricsText(); }, &dlg}),
+               {[&dlg] { dlg.ShowFromTray(); }, [&dlg] { dlg.Exit(); },
+                [&dlg] { return dlg.LyricsText(); }}),
       m_mpris(m_player), m_drop(dlg.PlaylistView(), m_opener)
 {
     connect(&m_player, &CSonviraMediaPlayer::stateChanged, &m_mpris, &CMprisService::Refresh);

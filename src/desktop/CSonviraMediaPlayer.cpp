@@ -1,11 +1,9 @@
 #include "desktop/CSonviraMediaPlayer.h"
 
+#include "app/WindowTexts.h"
 #include "desktop/CPathOpener.h"
 #include "player/CPlayer.h"
 
-#include <QApplication>
-#include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +17,24 @@ CSonviraMediaPlayer::CSonviraMediaPlayer(CPlayer& player, CPathOpener& opener,
     connect(&m_player, &CPlayer::seeked, this, &CSonviraMediaPlayer::seeked);
 }
 
-IMediaPlayer::Status CSonviraMediaPlayer::PlaybackStatus() const
+IMediaPlayer::Status CSonviraMediaPlayer::TransportStatus() const
 {
     const CMci& mci = m_player.Device();
     if (!mci.IsOpen())
         return Status::Stopped;
     return mci.IsPaused() ? Status::Paused : Status::Playing;
+}
+
+IMediaPlayer::Status CSonviraMediaPlayer::PlaybackStatus() const
+{
+    // No sound comes while the output is lost; the song plays on by itself afterwards.
+    const Status status = TransportStatus();
+    return status == Status::Playing && m_player.IsOutputLost() ? Status::Paused : status;
+}
+
+QString CSonviraMediaPlayer::TitleNotice() const
+{
+    return m_player.IsOutputLost() ? WindowTexts::kOutputLostText : QString();
 }
 
 QString CSonviraMediaPlayer::CurrentPath() const
@@ -69,7 +79,7 @@ void CSonviraMediaPlayer::SetPlayMode(int mode)
 
 void CSonviraMediaPlayer::Play()
 {
-    switch (PlaybackStatus()) {
+    switch (TransportStatus()) {
     case Status::Playing:
         return;
     case Status::Paused:
@@ -86,13 +96,13 @@ void CSonviraMediaPlayer::Play()
 
 void CSonviraMediaPlayer::Pause()
 {
-    if (PlaybackStatus() == Status::Playing)
+    if (TransportStatus() == Status::Playing)
         m_player.OnPause();
 }
 
 void CSonviraMediaPlayer::PlayPause()
 {
-    if (PlaybackStatus() == Status::Stopped)
+    if (TransportStatus() == Status::Stopped)
         Play();
     else
         m_player.OnPause();
@@ -136,14 +146,7 @@ void CSonviraMediaPlayer::Raise()
 
 void CSonviraMediaPlayer::Quit()
 {
-    // A box the user left open would hold the exit up in its own event loop: it is cancelled
-    // first, and the exit comes once its loop has returned.
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal != m_window.window && modal->close()) {
-        QTimer::singleShot(0, this, &CSonviraMediaPlayer::Quit);
-        return;
-    }
-    // The tray menu's exit: the destruction sequence saves and removes the icon.
+    // The window's own exit, which cancels a box left open first.
     if (m_window.quit)
         m_window.quit();
 }

@@ -8,19 +8,16 @@
 
 class CPathOpener;
 class CPlayer;
-class QWidget;
 
 // What the media controls ask of the window around the player rather than of the player.
 struct CPlayerWindowHooks
 {
     // Shows the window in front, also when it is hidden in the tray.
     std::function<void()> raise;
-    // The window's own exit.
+    // The window's own exit, which cancels a box left open first.
     std::function<void()> quit;
     // The open song's words, one line each.
     std::function<QString()> lyricsText;
-    // The window itself, told apart from the boxes it may have open.
-    const QWidget* window = nullptr;
 };
 
 // The player core as the desktop's media controls see it: each command is the core's own
@@ -33,7 +30,9 @@ public:
     CSonviraMediaPlayer(CPlayer& player, CPathOpener& opener, CPlayerWindowHooks window,
                         QObject* parent = nullptr);
 
+    // Paused while the sound output is lost, whatever the transport says.
     Status PlaybackStatus() const override;
+    QString TitleNotice() const override;
     QString CurrentPath() const override;
     QString LyricsText() const override;
     qint64 LengthMs() const override;
@@ -63,6 +62,9 @@ signals:
     void seeked();
 
 private:
+    // Playing, paused or stopped as the user left it: what the commands go by.
+    Status TransportStatus() const;
+
     CPlayer& m_player;
     CPathOpener& m_opener;
     CPlayerWindowHooks m_window;

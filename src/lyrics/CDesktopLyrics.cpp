@@ -144,10 +144,9 @@ CLyricsSettings CDesktopLyrics::State() const
     return state;
 }
 
-void CDesktopLyrics::SaveState(const QString& iniPath) const
+CSafeSave::Result CDesktopLyrics::SaveState(const QString& iniPath) const
 {
-    // A folder that cannot be written loses the state silently, like the other settings.
-    CLyricsSettingsFile::Save(iniPath, State());
+    return CLyricsSettingsFile::Save(iniPath, State());
 }
 
 bool CDesktopLyrics::IsShown() const

@@ -2,6 +2,7 @@
 
 #include "lyrics/CLyrics.h"
 #include "lyrics/CLyricsTracker.h"
+#include "base/CSafeSave.h"
 #include "settings/CLyricsSettings.h"
 
 #include <QObject>
@@ -37,7 +38,7 @@ public:
     void FollowSkinOf(QWidget& text, QWidget& accent);
 
     void LoadState(const QString& iniPath);
-    void SaveState(const QString& iniPath) const;
+    CSafeSave::Result SaveState(const QString& iniPath) const;
     CLyricsSettings State() const;
 
     void SetShown(bool shown);

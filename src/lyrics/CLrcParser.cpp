@@ -143,12 +143,41 @@ LyricLine ReadWords(qint64 lineMs, QStringView rest)
     // The words before the first tag start with the line.
     if (!line.words.isEmpty() && line.words.front().start > 0)
         line.words.prepend(LyricWord{lineMs, 0});
-    // Several tags at one place: the last one counts.
-    for (qsizetype i = line.words.size() - 1; i > 0; --i)
-        if (line.words[i - 1].start == line.words[i].start)
-            line.words.removeAt(i - 1);
+    // Several tags at one place (blanks taken from the front put many at 0): the last one
+    // counts. One pass, as a removal for each would take time with the square of the tags.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < line.words.size(); ++i)
+        if (i + 1 == line.words.size() || line.words[i].start != line.words[i + 1].start)
+            line.words[kept++] = line.words[i];
+    line.words.resize(kept);
     return line;
 }
+
+// What the lines given so far take of the bounds. A line sung a thousand times before a long
+// text would otherwise give a thousand lines where the file has one, and the joined text would
+// grow with the square of the file. Once a line does not fit, none after it is taken either.
+class LineBudget
+{
+public:
+    bool IsSpent() const { return m_bSpent; }
+    // Counts one more line of chars characters; false, from then on, when it does not fit.
+    bool Take(qsizetype chars)
+    {
+        if (m_bSpent || m_lines == CLrcParser::kMaxLines ||
+            chars > CLrcParser::kMaxTextChars - m_chars) {
+            m_bSpent = true;
+            return false;
+        }
+        ++m_lines;
+        m_chars += chars;
+        return true;
+    }
+
+private:
+    qsizetype m_lines = 0;
+    qsizetype m_chars = 0;
+    bool m_bSpent = false;
+};
 
 qint64 Shifted(qint64 ms, qint64 offsetMs)
 {
@@ -191,16 +220,23 @@ std::optional<CLyrics> CLrcParser::Parse(QStringView text)
         return std::nullopt;
 
     CLyrics lyrics;
+    // Timed and plain lines are bounded apart: only one kind is kept in the end.
     QList<LyricLine> timed;
+    LineBudget timedBudget;
     QStringList plain;
+    LineBudget plainBudget;
     for (QStringView raw : lines) {
         const QStringView line = raw.trimmed();
         const LeadingTimes leading = ReadLeadingTimes(line);
         if (!leading.times.isEmpty()) {
+            if (timedBudget.IsSpent())
+                continue;
             const qint64 first = leading.times.front();
             const LyricLine words = ReadWords(first, leading.rest);
             // A line sung more than once keeps its word times relative to its start.
             for (qint64 ms : leading.times) {
+                if (!timedBudget.Take(words.text.size()))
+                    break;
                 LyricLine copy = words;
                 copy.timeMs = ms;
                 for (LyricWord& word : copy.words)
@@ -228,7 +264,8 @@ std::optional<CLyrics> CLrcParser::Parse(QStringView text)
             }
             continue;
         }
-        plain.append(line.toString());
+        if (plainBudget.Take(line.size()))
+            plain.append(line.toString());
     }
 
     if (!timed.isEmpty()) {

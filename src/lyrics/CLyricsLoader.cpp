@@ -3,7 +3,7 @@
 #include "lyrics/CLrcDecoder.h"
 #include "lyrics/CLrcFinder.h"
 #include "lyrics/CLrcParser.h"
-#include "lyrics/LyricsFiles.h"
+#include "base/RegularFile.h"
 
 CLyricsLoader::Result CLyricsLoader::LoadFor(const QString& songPath, const QString& ownLyricsDir)
 {
@@ -17,12 +17,12 @@ CLyricsLoader::Result CLyricsLoader::LoadFile(const QString& lrcPath)
 {
     Result result;
     result.path = lrcPath;
-    const std::optional<QByteArray> bytes = LyricsFiles::ReadAtMost(lrcPath, kMaxFileBytes);
-    if (!bytes) {
+    const RegularFile::Contents file = RegularFile::Read(lrcPath, kMaxFileBytes);
+    if (file.status != RegularFile::Status::Read) {
         result.status = Status::Refused;
         return result;
     }
-    std::optional<CLyrics> lyrics = CLrcParser::Parse(CLrcDecoder::Decode(*bytes));
+    std::optional<CLyrics> lyrics = CLrcParser::Parse(CLrcDecoder::Decode(file.bytes));
     if (!lyrics) {
         result.status = Status::Refused;
         return result;

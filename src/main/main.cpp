@@ -1,3 +1,4 @@
+#include "app/CFilesNotice.h"
 #include "app/CPlatformChoice.h"
 #include "app/CQtTranslations.h"
 #include "app/CSonviraDlg.h"
@@ -5,6 +6,7 @@
 #include "desktop/CDesktopIntegration.h"
 #include "lyrics/CLrcFinder.h"
 #include "platform/CDBusFileManager.h"
+#include "platform/CFolderLock.h"
 #include "platform/CFontConfigLoader.h"
 #include "platform/CProgramLocation.h"
 #include "platform/CQtPrompts.h"
@@ -53,6 +55,9 @@ int main(int argc, char** argv)
         return instance.HandOver(paths) ? 0 : 1;
 
     const CProgramLocation location = CProgramLocation::Detect();
+    // Without a session bus a second player starts beside the first; it plays, but saves
+    // nothing over the first one's files.
+    const CFolderLock folderLock(location.DataDir());
     // The desktop services the window works through; they outlive it.
     CQtPrompts prompts;
     CDBusFileManager fileManager;
@@ -65,6 +70,10 @@ int main(int argc, char** argv)
     options.tray = &tray;
     options.output = AudioOutputKind::Pulse;
     options.programDir = location.DataDir();
+    options.originDir = location.OriginDir();
+    options.saveFiles =
+        location.GetStorage() != CProgramLocation::Storage::Nowhere && !folderLock.IsBusy();
+    options.filesNotice = CFilesNotice::Text(location, folderLock.IsBusy());
     options.skinDir = location.SkinDir();
     options.pluginDirs = location.PluginDirs();
     options.loadPlaylistLater = true;

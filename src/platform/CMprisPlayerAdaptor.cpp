@@ -82,11 +82,13 @@ QVariantMap CMprisPlayerAdaptor::GetMetadata() const
     const QString path = m_player.CurrentPath();
     if (path.isEmpty())
         return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(NoTrack())}};
+    const QString notice = m_player.TitleNotice();
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(TrackIdOf(path))},
         {QStringLiteral("xesam:url"), QString::fromLatin1(FileName::ToUrl(path).toEncoded())},
         {QStringLiteral("xesam:title"),
-         FileName::Display(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1))},
+         notice.isEmpty() ? FileName::Display(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1))
+                          : notice},
     };
     const QString lyrics = m_player.LyricsText();
     if (!lyrics.isEmpty())

@@ -1,5 +1,7 @@
 #include "platform/CProgramLocation.h"
 
+#include "base/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -39,9 +41,9 @@ CProgramLocation CProgramLocation::ForExecutableDir(const QString& exeDir)
     CProgramLocation location;
     location.m_pluginDirs = {
         exeDir, QDir::cleanPath(exe.filePath(QStringLiteral(SONVIRA_INSTALLED_PLUGIN_DIR)))};
-    location.m_installed = IsDir(installedSkins) || !CanWrite(exeDir);
-    if (!location.m_installed) {
-        location.m_dataDir = exeDir;
+    const bool installed = IsDir(installedSkins);
+    if (!installed && CanWrite(exeDir)) {
+        location.m_dataDir = location.m_originDir = exeDir;
         location.m_skinDir = ownSkins;
         return location;
     }
@@ -49,9 +51,12 @@ CProgramLocation CProgramLocation::ForExecutableDir(const QString& exeDir)
     location.m_dataDir =
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
             .filePath(kAppFolder);
-    // A folder that cannot be made shows up as settings that are not kept, as on a read-only
-    // medium before.
+    location.m_originDir = installed ? location.m_dataDir : exeDir;
     QDir().mkpath(location.m_dataDir);
+    if (!CanWrite(location.m_dataDir))
+        location.m_storage = Storage::Nowhere;
+    else
+        location.m_storage = installed ? Storage::Installed : Storage::Fallback;
 
     // The installed tree's own skins; else a read-only copy's own; else any data folder of
     // the desktop's that has them.
@@ -66,6 +71,15 @@ CProgramLocation CProgramLocation::ForExecutableDir(const QString& exeDir)
             location.m_skinDir = shared;
     }
     return location;
+}
+
+QString CProgramLocation::ReadPath(const QString& dataDir, const QString& originDir,
+                                   const QString& fileName)
+{
+    const QString saved = QDir(dataDir).filePath(fileName);
+    if (originDir.isEmpty() || RegularFile::KindOf(saved) != RegularFile::Kind::Missing)
+        return saved;
+    return QDir(originDir).filePath(fileName);
 }
 
 QString CProgramLocation::InstalledDataDir(const QString& exeDir)

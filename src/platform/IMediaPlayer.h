@@ -21,6 +21,8 @@ public:
     virtual Status PlaybackStatus() const = 0;
     // The open song's path; empty when no song is open.
     virtual QString CurrentPath() const = 0;
+    // Shown in place of the open song's title while not empty (the sound output is lost).
+    virtual QString TitleNotice() const { return {}; }
     // The words of the open song, one line each; empty without lyrics.
     virtual QString LyricsText() const { return {}; }
     // Of the open song, in milliseconds; 0 when no song is open.

@@ -12,6 +12,16 @@
 CPlayer::CPlayer(AudioOutputKind output, QObject* parent) : QObject(parent), m_mci(output)
 {
     connect(&m_mci, &CMci::ended, this, &CPlayer::OnSongEnded, Qt::QueuedConnection);
+    connect(
+        &m_mci, &CMci::outputAvailable, this,
+        [this](bool available) {
+            if (m_bOutputLost == !available)
+                return;
+            m_bOutputLost = !available;
+            emit outputAvailabilityChanged();
+            emit stateChanged();
+        },
+        Qt::QueuedConnection);
     connect(&m_scanner, &CFolderScanner::eventsFound, this, &CPlayer::OnScanEvents);
     connect(&m_scanner, &CFolderScanner::finished, this, &CPlayer::scanFinished);
     connect(&m_playlistLoader, &CPlaylistLoader::loaded, this, &CPlayer::AwaitPlaylist);

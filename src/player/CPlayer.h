@@ -137,6 +137,9 @@ public:
     void UpdatePauseButton();
     // The song the user opened last by name, or empty.
     const QString& Title() const { return m_strTitle; }
+    // The sound output has no sound server (told by the engine); the song waits where its
+    // sound broke off.
+    bool IsOutputLost() const { return m_bOutputLost; }
     // The path the device holds (the open song, or the one that was open last).
     QString CurrentPath() const { return m_mci.GetPath(); }
 
@@ -171,6 +174,8 @@ signals:
     // A seek was done.
     void seeked();
     void volumeChanged(int volume);
+    // IsOutputLost changed.
+    void outputAvailabilityChanged();
     // A song could not be opened; reason names path as the program holds it.
     void openFailed(const QString& reason, const QString& path);
     void boundaryReached(CPlayer::Boundary boundary);
@@ -209,4 +214,5 @@ private:
     bool m_bCanPause = false;
     bool m_bInHand = false;
     bool m_bClosed = false;
+    bool m_bOutputLost = false;
 };

@@ -1,9 +1,9 @@
 #include "playlist/CPlaylistFile.h"
 
+#include "base/CSafeSave.h"
 #include "base/FileName.h"
+#include "base/RegularFile.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -11,6 +11,9 @@
 
 namespace
 {
+
+// A list of a million long paths; anything larger is not a playlist the player wrote.
+constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
 
 constexpr quint8 kLongPrefix = 0xFF;
 constexpr quint16 kWideMarker = 0xFFFE;
@@ -167,18 +170,6 @@ void AppendRecord(QByteArray& out, QByteArrayView path)
     out.append(path);
 }
 
-bool WriteWhole(const QString& filePath, const QByteArray& bytes)
-{
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 } // namespace
 
 QByteArray CPlaylistFile::Encode(const CPathList& paths)
@@ -221,27 +212,29 @@ CPlaylistFile::Result CPlaylistFile::Decode(const QByteArray& bytes)
 
 CPlaylistFile::Result CPlaylistFile::Load(const QString& filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, Status::Missing};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {{}, Status::Damaged};
-    return Decode(bytes);
+    const RegularFile::Contents file = RegularFile::Read(filePath, kMaxFileBytes);
+    switch (file.status) {
+    case RegularFile::Status::Read:
+        return Decode(file.bytes);
+    case RegularFile::Status::NotRegular:
+    case RegularFile::Status::TooLarge:
+        return {{}, Status::Refused};
+    case RegularFile::Status::Missing:
+    case RegularFile::Status::Failed:
+        break;
+    }
+    return {{}, Status::Missing};
 }
 
-bool CPlaylistFile::Save(const QString& filePath, const CPathList& paths)
+CSafeSave::Result CPlaylistFile::Save(const QString& filePath, const CPathList& paths)
 {
-    return WriteWhole(filePath, Encode(paths));
+    return CSafeSave::Write(filePath, Encode(paths));
 }
 
 bool CPlaylistFile::KeepBackup(const QString& filePath)
 {
-    QFile source(filePath);
-    if (!source.open(QIODevice::ReadOnly))
+    const RegularFile::Contents source = RegularFile::Read(filePath, kMaxFileBytes);
+    if (source.status != RegularFile::Status::Read)
         return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return false;
-    return WriteWhole(BackupPath(filePath), bytes);
+    return bool(CSafeSave::Write(BackupPath(filePath), source.bytes));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CSafeSave.h"
 #include "playlist/CPathList.h"
 
 #include <QByteArray>
@@ -16,6 +17,8 @@ public:
         Ok,      // the whole list was read
         Missing, // no file, or it could not be opened: an empty list, nothing to tell the user
         Damaged, // the file ends inside the count or a record: paths holds what was complete
+        Refused, // no regular file (a FIFO, a device, a link to one) or far too large for a
+                 // playlist: an empty list, and the thing of that name is not to be replaced
     };
 
     struct Result
@@ -32,11 +35,11 @@ public:
     // list; bytes after the last record are ignored. Never yields Missing.
     static Result Decode(const QByteArray& bytes);
 
-    // Missing when the file cannot be opened for reading.
+    // Missing when the file cannot be opened for reading; never blocks on a FIFO.
     static Result Load(const QString& filePath);
     // Writes a new file and puts it in place of the old one only once it is complete, so a
-    // failed save returns false and leaves the previous file as it was.
-    static bool Save(const QString& filePath, const CPathList& paths);
+    // failed save leaves the previous file as it was.
+    static CSafeSave::Result Save(const QString& filePath, const CPathList& paths);
 
     // Copies filePath to BackupPath(filePath), replacing an older copy; for keeping a damaged
     // file before the next save overwrites it.

@@ -1,9 +1,10 @@
 #include "settings/CAutoRun.h"
 
+#include "base/CSafeSave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 CAutoRun::CAutoRun(const QString& executablePath)
 {
@@ -36,13 +37,7 @@ bool CAutoRun::Write() const
                                         "Terminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")
                              .arg(EntryName(), ExecValue(m_strExecutable));
-    QSaveFile file(EntryPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return bool(CSafeSave::Write(EntryPath(), text.toUtf8()));
 }
 
 bool CAutoRun::Remove() const
@@ -50,11 +45,14 @@ bool CAutoRun::Remove() const
     return QFile::remove(EntryPath());
 }
 
-QString CAutoRun::ExecValue(const QString& path)
+namespace
+{
+// One argument of the Exec key: quoted when it holds a reserved character, '%' doubled.
+QString ExecArgument(const QString& text)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     bool quote = false;
-    for (const QChar c : path) {
+    for (const QChar c : text) {
         if (reserved.contains(c) || c == u'\r') {
             quote = true;
             break;
@@ -63,7 +61,7 @@ QString CAutoRun::ExecValue(const QString& path)
 
     // Quoting rules of the Exec key: inside double quotes, " ` $ and \ take a backslash.
     QString argument;
-    for (const QChar c : path) {
+    for (const QChar c : text) {
         if (quote && (c == u'"' || c == u'`' || c == u'$' || c == u'\\'))
             argument += u'\\';
         argument += c;
@@ -72,10 +70,26 @@ QString CAutoRun::ExecValue(const QString& path)
         argument = u'"' + argument + u'"';
     // A literal percent sign would start a field code.
     argument.replace(u'%', QStringLiteral("%%"));
+    return argument;
+}
+} // namespace
+
+QString CAutoRun::ExecValue(const QString& path)
+{
+    // GLib looks the program up by the first argument as written, "%%" and all, and drops an
+    // entry whose program it cannot find; such a path is run through the shell instead.
+    QStringList arguments{path};
+    if (path.contains(u'%'))
+        arguments = {QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("exec \"$0\""),
+                     path};
+    QStringList quoted;
+    for (const QString& argument : arguments)
+        quoted.append(ExecArgument(argument));
+    const QString command = quoted.join(u' ');
 
     // The value is also a string of the key file, whose own escapes are undone first.
     QString value;
-    for (const QChar c : argument) {
+    for (const QChar c : command) {
         switch (c.unicode()) {
         case '\\':
             value += QStringLiteral("\\\\");

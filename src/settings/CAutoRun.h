@@ -27,7 +27,8 @@ public:
     bool Remove() const;
 
     // The Exec= value that runs exactly this path: quoted when it holds a reserved character,
-    // '%' doubled, then escaped as a desktop-entry string.
+    // '%' doubled, then escaped as a desktop-entry string. A path with '%' is run through
+    // "sh -c", as GLib-based desktops refuse an entry whose first argument holds one.
     static QString ExecValue(const QString& path);
 
 private:

@@ -1,47 +1,33 @@
 #include "settings/CIniFile.h"
 
-#include "platform/FilesLog.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "base/RegularFile.h"
 
 #include <string>
 
+namespace
+{
+// The settings take a few hundred bytes; a file far larger is not one the player wrote.
+constexpr qint64 kMaxIniBytes = 1024 * 1024;
+} // namespace
+
 bool CIniFile::Read(const QString& filePath, CSimpleIniA& ini)
 {
-    QByteArray text;
-    QFile file(filePath);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        text = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return false;
-    }
-    return ini.LoadData(text.constData(), size_t(text.size())) >= 0;
+    const RegularFile::Contents file = RegularFile::Read(filePath, kMaxIniBytes);
+    if (file.status != RegularFile::Status::Read && file.status != RegularFile::Status::Missing)
+        return false;
+    return ini.LoadData(file.bytes.constData(), size_t(file.bytes.size())) >= 0;
 }
 
-bool CIniFile::Write(const QString& filePath, CSimpleIniA& ini)
+CSafeSave::Result CIniFile::Write(const QString& filePath, CSimpleIniA& ini)
 {
     ini.SetSpaces(false);
     std::string out;
     if (ini.Save(out) < 0)
-        return false;
+        return {CSafeSave::Status::Failed};
     // Reading drops a byte-order mark at the very start. When the first name written begins with
     // one of its own (it stood further down in the old file), one more keeps that name whole.
     static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
     if (out.compare(0, 3, kByteOrderMark) == 0)
         out.insert(0, kByteOrderMark);
-    QSaveFile file(filePath);
-    const auto failed = [&file, &filePath] {
-        qCInfo(lcFiles) << "not saved:" << filePath << file.errorString();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed();
-    if (file.write(out.data(), qint64(out.size())) != qint64(out.size())) {
-        file.cancelWriting();
-        return failed();
-    }
-    return file.commit() || failed();
+    return CSafeSave::Write(filePath, QByteArrayView(out.data(), qsizetype(out.size())));
 }

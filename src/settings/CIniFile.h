@@ -4,6 +4,8 @@
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
 
+#include "base/CSafeSave.h"
+
 #include <QString>
 
 // lanxiu.ini as a whole. Each section has its own reader and writer; every save starts from the
@@ -13,10 +15,11 @@ class CIniFile
 public:
     CIniFile() = delete;
 
-    // A missing file reads as empty. False when the file exists but cannot be read or parsed:
-    // it must then not be replaced.
+    // A missing file reads as empty. False when the file exists but cannot be read or parsed,
+    // or is no regular file of settings' size (a FIFO, a link to a device): it must then not
+    // be replaced.
     static bool Read(const QString& filePath, CSimpleIniA& ini);
-    // Replaces the file only once the new one is complete; false, and the old file untouched,
-    // when it cannot be written.
-    static bool Write(const QString& filePath, CSimpleIniA& ini);
+    // Replaces the file only once the new one is complete; the old file stays untouched when
+    // the new one cannot be written.
+    static CSafeSave::Result Write(const QString& filePath, CSimpleIniA& ini);
 };

@@ -50,11 +50,12 @@ CLyricsSettings CLyricsSettingsFile::Load(const QString& filePath)
     return settings;
 }
 
-bool CLyricsSettingsFile::Save(const QString& filePath, const CLyricsSettings& settings)
+CSafeSave::Result CLyricsSettingsFile::Save(const QString& filePath,
+                                            const CLyricsSettings& settings)
 {
     CSimpleIniA ini;
     if (!CIniFile::Read(filePath, ini))
-        return false;
+        return {CSafeSave::Status::Refused};
     WriteNumber(ini, "Show", settings.bShow != 0 ? 1 : 0);
     if (settings.bPlaced != 0) {
         WriteNumber(ini, "X", settings.nX);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CSafeSave.h"
 #include "settings/CLyricsSettings.h"
 
 #include <QString>
@@ -13,6 +14,7 @@ public:
 
     // Missing or unreadable values give the defaults; the size comes back within its range.
     static CLyricsSettings Load(const QString& filePath);
-    // False, and the old file untouched, when it cannot be written.
-    static bool Save(const QString& filePath, const CLyricsSettings& settings);
+    // The old file stays untouched when the new one cannot be written (Refused as well when it
+    // cannot be read).
+    static CSafeSave::Result Save(const QString& filePath, const CLyricsSettings& settings);
 };

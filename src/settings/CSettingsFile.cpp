@@ -62,13 +62,13 @@ CSettings CSettingsFile::Load(const QString& filePath)
     return settings;
 }
 
-bool CSettingsFile::Save(const QString& filePath, const CSettings& settings)
+CSafeSave::Result CSettingsFile::Save(const QString& filePath, const CSettings& settings)
 {
     // The new file is built from the old one so that everything else in it survives; one that
     // exists but cannot be read is left alone rather than replaced by our keys alone.
     CSimpleIniA ini;
     if (!CIniFile::Read(filePath, ini))
-        return false;
+        return {CSafeSave::Status::Refused};
 
     // A line break in a path would end the value early and turn the rest into keys of its own;
     // such a song is not remembered.

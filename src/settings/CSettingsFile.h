@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CSafeSave.h"
 #include "settings/CSettings.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ public:
     // before conversion. The volume comes back within the slider's range 0..1000.
     static CSettings Load(const QString& filePath);
     // Writes the keys (creating the file or section as needed), with "Delays" below 100 written
-    // as 100. The file is replaced only once the new one is complete: false, and the old file
-    // untouched, when it cannot be written.
-    static bool Save(const QString& filePath, const CSettings& settings);
+    // as 100. The file is replaced only once the new one is complete; the old one stays
+    // untouched when the new one cannot be written (Refused as well when it cannot be read).
+    static CSafeSave::Result Save(const QString& filePath, const CSettings& settings);
 };

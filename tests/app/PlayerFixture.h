@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// A player window on the null audio output, with its program folder in a fresh temporary
-// directory and every question answered by FakePrompts.
+// A player window on the null audio output (or the one a test picks), with its program folder in a
+// fresh temporary directory and every question answered by FakePrompts.
 class PlayerFixture : public ::testing::Test
 {
 protected:
@@ -21,9 +21,12 @@ protected:
     {
         CSonviraOptions options;
         options.prompts = &prompts;
-        options.output = AudioOutputKind::Null;
+        options.output = output;
+        options.tray = tray;
         options.programDir = programDirOverride.isEmpty() ? m_dir.path() : programDirOverride;
         options.loadPlaylistLater = loadPlaylistLater;
+        options.saveFiles = saveFiles;
+        options.filesNotice = filesNotice;
         dlg = std::make_unique<CSonviraDlg>(options);
         return *dlg;
     }
@@ -54,6 +57,12 @@ protected:
     QString programDirOverride;
     // The playlist read on a worker, as the program does.
     bool loadPlaylistLater = false;
+    // As the program sets them when another player holds the folder.
+    bool saveFiles = true;
+    QString filesNotice;
+    AudioOutputKind output = AudioOutputKind::Null;
+    // Outlives dlg, which talks to it until it is gone.
+    ITrayIcon* tray = nullptr;
     std::unique_ptr<CSonviraDlg> dlg;
 
 private:

@@ -144,7 +144,7 @@ TEST_F(LyricsWindowTest, MprisCarriesTheWordsOfTheSongPlaying)
 {
     CSonviraDlg& w = Start();
     CPathOpener opener(w.Player());
-    CSonviraMediaPlayer player(w.Player(), opener, {{}, {}, [&w] { return w.LyricsText(); }, &w});
+    CSonviraMediaPlayer player(w.Player(), opener, {{}, {}, [&w] { return w.LyricsText(); }});
     QObject object;
     CMprisPlayerAdaptor adaptor(&object, player);
     EXPECT_FALSE(adaptor.GetMetadata().contains(QStringLiteral("xesam:asText")));

@@ -5,6 +5,7 @@
 #include "support/SonviraDlgTestSeam.h"
 #include "support/TestMedia.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -148,4 +149,51 @@ TEST_F(PersistenceTest, AProgramFolderThatCannotBeWrittenStartsAndExitsQuietly)
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/Default.xpl")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/lanxiu.ini")));
+}
+
+TEST_F(PersistenceTest, TheStartRemovesTheTemporaryFilesOfAKilledSaveOnly)
+{
+    // Where a folder takes no unnamed files (FAT, network shares), a save killed part of the
+    // way leaves its file beside ours under this name.
+    const QStringList left{QStringLiteral("Default.xpl.QmZtRw"),
+                           QStringLiteral("lanxiu.ini.bXcVaa"),
+                           QStringLiteral("Default.xpl.bak.HgFdSa")};
+    const QStringList others{QStringLiteral("Default.xpl.Qm2tRw"),
+                             QStringLiteral("lanxiu.ini.bXcVa"), QStringLiteral("lanxiu.ini.old"),
+                             QStringLiteral("Other.xpl.QmZtRw")};
+    WriteFile(QStringLiteral("Default.xpl"),
+              CPlaylistFile::Encode({QStringLiteral("/music/a.mp3")}));
+    for (const QString& name : left + others)
+        WriteFile(name, QByteArray(5000, 'x'));
+
+    CSonviraDlg& dlg = Start();
+    for (const QString& name : left)
+        EXPECT_FALSE(QFile::exists(ProgramFile(name))) << name.toStdString();
+    for (const QString& name : others)
+        EXPECT_EQ(ReadFile(name), QByteArray(5000, 'x')) << name.toStdString();
+    EXPECT_EQ(dlg.Player().Paths(), QStringList{QStringLiteral("/music/a.mp3")});
+}
+
+TEST_F(PersistenceTest, AWindowThatMayNotSaveSaysSoOnceAndLeavesTheFilesAlone)
+{
+    // Another player holds the folder: its files are read, never written.
+    const QByteArray list = CPlaylistFile::Encode({QStringLiteral("/music/a.mp3")});
+    WriteFile(QStringLiteral("Default.xpl"), list);
+    WriteFile(QStringLiteral("lanxiu.ini"), "[configuration]\nVolume=620\n");
+    saveFiles = false;
+    filesNotice = QStringLiteral("另一个播放器正在使用这个文件夹。");
+    CSonviraDlg& dlg = Start();
+    EXPECT_TRUE(prompts.messages.empty()) << "not before the window is up";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, filesNotice);
+    EXPECT_EQ(Seam(dlg).m_volume->value(), 620);
+    EXPECT_EQ(dlg.Player().Paths().size(), 1);
+    Seam(dlg).m_volume->setValue(100);
+    dlg.Player().AppendIfNew(QStringLiteral("/music/b.mp3"));
+    dlg.reject();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(ReadFile(QStringLiteral("Default.xpl")), list);
+    EXPECT_EQ(ReadFile(QStringLiteral("lanxiu.ini")), "[configuration]\nVolume=620\n");
 }

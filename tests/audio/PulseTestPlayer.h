@@ -9,6 +9,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 
@@ -55,3 +56,17 @@ inline bool PlayFirstSecond(CMci& mci)
     std::fprintf(stderr, "the song did not play\n");
     return false;
 }
+
+// Counts what the player is told of its sound server. Told on the output's thread, so only
+// counted there; the caller reads the clock on its own.
+struct AvailabilityCount
+{
+    explicit AvailabilityCount(CMci& mci)
+    {
+        QObject::connect(
+            &mci, &CMci::outputAvailable, &mci,
+            [this](bool available) { ++(available ? back : lost); }, Qt::DirectConnection);
+    }
+    std::atomic<int> lost{0};
+    std::atomic<int> back{0};
+};

@@ -259,10 +259,13 @@ e2e_start_pulse() {
 e2e_sink_running() { pactl list short sinks | grep -q RUNNING; }
 
 # Records the monitor of the sink of e2e_start_pulse into the WAV file $1 (44.1 kHz, two channels
-# of 16 bits) and returns once 0.3 s of silence is in, so a sound played next is whole. Counted in
-# recorded sound, not in wall time, so a busy machine cannot cut the margins short.
+# of 16 bits; raw samples when $1 ends in .raw, whole also when the server dies under it) and
+# returns once 0.3 s of silence is in, so a sound played next is whole. Counted in recorded sound,
+# not in wall time, so a busy machine cannot cut the margins short.
 e2e_record_start() {
   E2E_RECORDING=$1
+  local format=--file-format=wav
+  [[ $E2E_RECORDING == *.raw ]] && format=--raw
   # A null sink starting from idle renders its first second in one burst, which a real device
   # never does; a silent stream keeps it running like one, and the burst is over after a second.
   pacat --raw --latency-msec=50 </dev/zero &
@@ -274,7 +277,7 @@ e2e_record_start() {
   sox -n -r 44100 -c 2 "$E2E_ROOT/warm-up.wav" trim 0 0.2
   paplay "$E2E_ROOT/warm-up.wav"
   parec -d e2e.monitor --latency-msec=50 --format=s16le --rate=44100 --channels=2 \
-    --file-format=wav "$E2E_RECORDING" &
+    "$format" "$E2E_RECORDING" &
   E2E_RECORDER_PID=$!
   e2e_track_pid "$E2E_RECORDER_PID"
   e2e_wait_for 30 e2e_file_has "$E2E_RECORDING" $((44100 * 4 * 3 / 10)) ||
@@ -313,6 +316,12 @@ e2e_mpris_is() {
 # Waits until the player's PlaybackStatus is $1.
 e2e_mpris_expect() {
   e2e_wait_for 30 e2e_mpris_is PlaybackStatus "$1"
+}
+
+# The xesam:title of the player's MPRIS metadata.
+e2e_mpris_title() {
+  e2e_mpris org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player \
+    string:Metadata | grep -A1 '"xesam:title"' | sed -n 's/.*variant *string "\(.*\)"/\1/p'
 }
 
 # The player's position in the song, in microseconds, as its MPRIS interface tells it.

@@ -22,10 +22,7 @@ e2e_write_playlist "$app_dir/Default.xpl" "$app_dir/song 440.mp3" "$app_dir/song
 
 mpris() { e2e_mpris "$@"; }
 status() { e2e_mpris_property PlaybackStatus; }
-title() {
-  mpris org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player string:Metadata |
-    grep -A1 '"xesam:title"' | sed -n 's/.*variant *string "\(.*\)"/\1/p'
-}
+title() { e2e_mpris_title; }
 prints() { [ "$($1 2>/dev/null || true)" = "$2" ]; }
 # Waits until "$1" prints $2.
 expect() {

@@ -3,11 +3,17 @@
 // SONVIRA_FAULT_DIR; the program folder lives there.
 #include "app/PlayerFixture.h"
 
+#include "platform/EnvScope.h"
 #include "playlist/CPlaylistFile.h"
+#include "settings/CAutoRun.h"
+#include "settings/CConfDialog.h"
 #include "support/SonviraDlgTestSeam.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStorageInfo>
@@ -26,6 +32,7 @@ protected:
         // Each case starts on an empty file system (an ext2 image has its lost+found).
         for (const QFileInfo& entry : QDir(programDirOverride).entryInfoList(QDir::Files))
             QFile::remove(entry.filePath());
+        QDir(FilePath(QStringLiteral("config"))).removeRecursively();
     }
 
     QString FilePath(const QString& name) const { return QDir(programDirOverride).filePath(name); }
@@ -60,6 +67,17 @@ protected:
             if (filler.write(block) != block.size() || !filler.flush())
                 break;
         }
+    }
+
+    // The exit save said, in one box, that neither file could be saved.
+    void ExpectToldOfBoth(size_t boxes)
+    {
+        ASSERT_EQ(prompts.messages.size(), boxes);
+        const FakePrompts::Shown& shown = prompts.messages.back();
+        EXPECT_TRUE(shown.text.contains(QStringLiteral("未能保存"))) << shown.text.toStdString();
+        EXPECT_TRUE(shown.text.contains(QDir::toNativeSeparators(FilePath("Default.xpl"))));
+        EXPECT_TRUE(shown.text.contains(QDir::toNativeSeparators(FilePath("lanxiu.ini"))));
+        EXPECT_EQ(shown.icon, IPrompts::Icon::Warning);
     }
 
     static QStringList Paths(int count, const QString& folder)
@@ -128,7 +146,7 @@ TEST_P(SaveFaultCases, TheFilesOfTheLastGoodSaveSurviveAndComeBackAtTheNextStart
     ASSERT_LT(free, goodSettings.size());
     dlg.reset();
 
-    EXPECT_TRUE(prompts.messages.empty());
+    ExpectToldOfBoth(1);
     EXPECT_TRUE(prompts.questions.empty());
     EXPECT_EQ(Read(QStringLiteral("Default.xpl")), goodPlaylist);
     EXPECT_EQ(Read(QStringLiteral("lanxiu.ini")), goodSettings);
@@ -147,7 +165,8 @@ TEST_P(SaveFaultCases, TheFilesOfTheLastGoodSaveSurviveAndComeBackAtTheNextStart
     EXPECT_EQ(third.Player().LastSong(), firstPaths[7]);
     EXPECT_EQ(Seam(third).m_nDelays, 250u);
     dlg.reset();
-    EXPECT_TRUE(prompts.messages.empty());
+    // Its own exit save finds the disk full again.
+    ExpectToldOfBoth(2);
     EXPECT_EQ(Read(QStringLiteral("Default.xpl")), goodPlaylist);
     EXPECT_EQ(Read(QStringLiteral("lanxiu.ini")), goodSettings);
 }
@@ -156,4 +175,93 @@ INSTANTIATE_TEST_SUITE_P(Disk, SaveFaultCases,
                          ::testing::Values(FullDiskCase{"NoRoomAtAll", 0},
                                            FullDiskCase{"RoomForAFewBlocks", 12 * 1024}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Saves that fit the save's 16 KiB buffer fail only when the buffer is written out; the files
+// of the last good save must survive those too.
+struct SmallSaveCase
+{
+    const char* name;
+    int songs;             // in the playlist, about 70 bytes each
+    int otherSectionBytes; // of a section of the user's own in the settings file
+};
+
+class SmallSaveCases : public SaveFaultTest, public ::testing::WithParamInterface<SmallSaveCase>
+{
+};
+
+TEST_P(SmallSaveCases, AFullDiskKeepsTheLastGoodFilesAndTheUserIsTold)
+{
+    QByteArray ini = "[configuration]\n[mine]\n";
+    for (int i = 0; ini.size() < GetParam().otherSectionBytes; ++i)
+        ini += "key" + QByteArray::number(i) + "=kept for the user\n";
+    Write(QStringLiteral("lanxiu.ini"), ini);
+
+    const QStringList firstPaths = Paths(GetParam().songs, QStringLiteral("甲"));
+    CSonviraDlg& first = Start();
+    first.Player().SetPaths(firstPaths);
+    Seam(first).m_volume->setValue(620);
+    dlg.reset();
+    ASSERT_TRUE(prompts.messages.empty());
+    const QByteArray goodPlaylist = Read(QStringLiteral("Default.xpl"));
+    const QByteArray goodSettings = Read(QStringLiteral("lanxiu.ini"));
+    ASSERT_EQ(CPlaylistFile::Decode(goodPlaylist).paths, firstPaths);
+    ASSERT_TRUE(goodSettings.contains("Volume=620"));
+    ASSERT_TRUE(goodSettings.contains("[mine]"));
+
+    CSonviraDlg& second = Start();
+    const QStringList secondPaths = Paths(GetParam().songs, QStringLiteral("乙"));
+    second.Player().SetPaths(secondPaths);
+    Seam(second).m_volume->setValue(100);
+    ASSERT_LT(CPlaylistFile::Encode(secondPaths).size(), 16 * 1024);
+    ASSERT_LT(goodSettings.size(), 16 * 1024);
+    FillDisk(0);
+    dlg.reset();
+
+    ExpectToldOfBoth(1);
+    EXPECT_EQ(Read(QStringLiteral("Default.xpl")), goodPlaylist);
+    EXPECT_EQ(Read(QStringLiteral("lanxiu.ini")), goodSettings);
+    EXPECT_EQ(QDir(programDirOverride).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Default.xpl"), QStringLiteral("filler"),
+                           QStringLiteral("lanxiu.ini")}));
+
+    CSonviraDlg& third = Start();
+    EXPECT_EQ(third.Player().Paths(), firstPaths);
+    EXPECT_EQ(Seam(third).m_volume->value(), 620);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disk, SmallSaveCases,
+                         ::testing::Values(SmallSaveCase{"PlaylistAndSettingsOfAFewLines", 1, 0},
+                                           SmallSaveCase{"PlaylistOfTenKilobytes", 150, 0},
+                                           SmallSaveCase{"SettingsOfTenKilobytes", 1, 10 * 1024}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFaultTest, AFullDiskLeavesTheAutostartEntryAsItWasAndTheBoxUnticked)
+{
+    const EnvScope configHome("XDG_CONFIG_HOME", FilePath(QStringLiteral("config")));
+    const CAutoRun autoRun(QCoreApplication::applicationFilePath());
+    ASSERT_TRUE(autoRun.Write());
+    const QString entryPath = autoRun.EntryPath();
+    QFile entry(entryPath);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QByteArray good = entry.readAll();
+    entry.close();
+    ASSERT_FALSE(good.isEmpty());
+
+    // The player believes it does not start with the session; the user ticks the box again.
+    int autoRunFlag = 0;
+    int lastSong = 0;
+    int animated = 0;
+    quint32 delays = 300;
+    FillDisk(0);
+    CConfDialog dialog({autoRunFlag, lastSong, animated, delays}, prompts, autoRun);
+    dialog.AutoRunCheck()->setChecked(true);
+    dialog.findChild<QPushButton*>(QStringLiteral("applyButton"))->click();
+
+    EXPECT_EQ(autoRunFlag, 0);
+    EXPECT_EQ(dialog.m_nAutoRunCheck, 0);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_EQ(entry.readAll(), good);
+    EXPECT_EQ(QDir(CAutoRun::AutostartDir()).entryList(QDir::Files),
+              QStringList{QFileInfo(entryPath).fileName()});
+}
 } // namespace

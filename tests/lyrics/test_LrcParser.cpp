@@ -202,8 +202,73 @@ TEST(LrcParser, SurvivesHostileText)
     const std::optional<CLyrics> many =
         CLrcParser::Parse(QStringLiteral("[00:01.00]").repeated(100000) + QStringLiteral("x"));
     ASSERT_TRUE(many);
-    EXPECT_EQ(many->arrLines.size(), 100000);
+    EXPECT_EQ(many->arrLines.size(), CLrcParser::kMaxLines);
 }
+
+// Files under the reader's size limit that would give far more text than they hold: each is
+// two real lines, then a part past the bounds, which is left out from the first line that
+// does not fit.
+struct BoundCase
+{
+    const char* name;
+    bool synced;
+    QString hostile;
+    qsizetype lines;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QString Times(const char* text, qsizetype n)
+{
+    return QString::fromUtf8(text).repeated(n);
+}
+
+class LrcBoundTable : public ::testing::TestWithParam<BoundCase>
+{
+};
+
+TEST_P(LrcBoundTable, KeepsTheLinesBeforeTheBound)
+{
+    const BoundCase& c = GetParam();
+    const QString real = c.synced ? QStringLiteral("[00:01.00]第一句\n[00:02.00]第二句\n")
+                                  : QStringLiteral("第一句\n第二句\n");
+    const QString text = real + c.hostile;
+    ASSERT_LE(text.toUtf8().size(), 1024 * 1024) << "the reader would refuse it";
+    const std::optional<CLyrics> lyrics = CLrcParser::Parse(text);
+    ASSERT_TRUE(lyrics);
+    EXPECT_EQ(lyrics->bSynced, c.synced);
+    ASSERT_EQ(lyrics->arrLines.size(), c.lines);
+    EXPECT_EQ(lyrics->arrLines.at(0).text, QStringLiteral("第一句"));
+    EXPECT_EQ(lyrics->arrLines.at(1).text, QStringLiteral("第二句"));
+    EXPECT_EQ(lyrics->arrLines.at(1).timeMs, c.synced ? 2000 : 0);
+    qsizetype chars = 0;
+    for (const LyricLine& line : lyrics->arrLines)
+        chars += line.text.size();
+    EXPECT_LE(chars, CLrcParser::kMaxTextChars);
+    EXPECT_EQ(lyrics->Text().size(), chars + c.lines - 1);
+}
+
+const BoundCase kBounds[] = {
+    {"many tags before one long line", true, Times("[9:00]", 80000) + Times("x", 500000), 2},
+    {"many tags before a line of a thousand characters", true,
+     Times("[9:00]", 80000) + Times("x", 1000), 2 + (CLrcParser::kMaxTextChars - 6) / 1000},
+    {"many lines each with many tags", true,
+     (Times("[9:00]", 100) + Times("y", 20) + QStringLiteral("\n")).repeated(1000),
+     CLrcParser::kMaxLines},
+    {"many word times on a line sung many times", true,
+     Times("[9:00]", 5000) + Times("<9:00>a", 40000), 2 + (CLrcParser::kMaxTextChars - 6) / 40000},
+    {"many word times after blanks on a line sung many times", true,
+     Times("[9:00]", 20) + Times(" <9:00>", 60000) + Times("a<9:00>", 60000),
+     2 + (CLrcParser::kMaxTextChars - 6) / 60000},
+    {"huge single timed line, and one after it", true,
+     QStringLiteral("[9:00]") + Times("z", 900000) + QStringLiteral("\n[9:01]after"), 2},
+    {"huge single plain line", false, Times("z", 900000), 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bounds, LrcBoundTable, ::testing::ValuesIn(kBounds));
 
 struct TimeCase
 {

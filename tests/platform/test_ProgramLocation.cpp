@@ -1,6 +1,7 @@
 // Portable and installed copies: where settings, playlist, skins and the plug-in are found.
 #include "platform/CProgramLocation.h"
 #include "platform/EnvScope.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,35 +13,6 @@
 
 namespace
 {
-// Takes the write permission off a folder for the scope. Root ignores permissions, so a test
-// run as root acts as an ordinary user meanwhile.
-class ReadOnlyFolder
-{
-public:
-    ReadOnlyFolder(const QString& root, const QString& dir) : m_root(root), m_dir(dir)
-    {
-        ::chmod(QFile::encodeName(m_root).constData(), 0755);
-        ::chmod(QFile::encodeName(m_dir).constData(), 0555);
-        if (::geteuid() == 0)
-            m_droppedRoot = ::seteuid(kNobody) == 0;
-    }
-    ~ReadOnlyFolder()
-    {
-        if (m_droppedRoot && ::seteuid(0) != 0)
-            return;
-        ::chmod(QFile::encodeName(m_dir).constData(), 0755);
-        ::chmod(QFile::encodeName(m_root).constData(), 0700);
-    }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-
-private:
-    static constexpr uid_t kNobody = 65534;
-    QString m_root;
-    QString m_dir;
-    bool m_droppedRoot = false;
-};
-
 class ProgramLocationTest : public ::testing::Test
 {
 protected:
@@ -66,6 +38,8 @@ TEST_F(ProgramLocationTest, AWritableFolderOfItsOwnIsPortable)
     MakeDir(QStringLiteral("player/Skin"));
     const CProgramLocation location = CProgramLocation::ForExecutableDir(exeDir);
     EXPECT_FALSE(location.IsInstalled());
+    EXPECT_EQ(location.GetStorage(), CProgramLocation::Storage::Beside);
+    EXPECT_EQ(location.OriginDir(), exeDir);
     EXPECT_EQ(location.DataDir(), exeDir);
     EXPECT_EQ(location.SkinDir(), QDir(exeDir).filePath(QStringLiteral("Skin")));
     EXPECT_EQ(location.PluginDirs().value(0), exeDir);
@@ -108,6 +82,8 @@ TEST_F(ProgramLocationTest, AReadOnlyCopyKeepsReadingItsOwnSkins)
     // A copy on a read-only medium, its Skin folder beside it and no installed tree.
     const QString exeDir = MakeDir(QStringLiteral("medium/player"));
     const QString skins = MakeDir(QStringLiteral("medium/player/Skin"));
+    // The user's own configuration folder, which the user can write.
+    ::chmod(QFile::encodeName(MakeDir(QStringLiteral("config"))).constData(), 0777);
     CProgramLocation location;
     {
         const ReadOnlyFolder readOnly(root.path(), exeDir);
@@ -115,6 +91,47 @@ TEST_F(ProgramLocationTest, AReadOnlyCopyKeepsReadingItsOwnSkins)
     }
     EXPECT_TRUE(location.IsInstalled());
     EXPECT_EQ(location.SkinDir(), skins);
+    EXPECT_EQ(location.GetStorage(), CProgramLocation::Storage::Fallback);
+    EXPECT_EQ(location.DataDir(), Path(QStringLiteral("config/sonvira")));
+    EXPECT_EQ(location.OriginDir(), exeDir) << "its own files are read";
+}
+
+TEST_F(ProgramLocationTest, EachFileIsReadFromWhereItWasSavedOnceItWas)
+{
+    const QString data = MakeDir(QStringLiteral("config/sonvira"));
+    const QString origin = MakeDir(QStringLiteral("medium/player"));
+    for (const QString& name : {QStringLiteral("lanxiu.ini"), QStringLiteral("Default.xpl")}) {
+        QFile file(QDir(origin).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QFile saved(QDir(data).filePath(QStringLiteral("lanxiu.ini")));
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.close();
+
+    EXPECT_EQ(CProgramLocation::ReadPath(data, origin, QStringLiteral("lanxiu.ini")),
+              QDir(data).filePath(QStringLiteral("lanxiu.ini")))
+        << "the copy saved wins";
+    EXPECT_EQ(CProgramLocation::ReadPath(data, origin, QStringLiteral("Default.xpl")),
+              QDir(origin).filePath(QStringLiteral("Default.xpl")))
+        << "nothing saved yet: the program's own";
+    EXPECT_EQ(CProgramLocation::ReadPath(data, QString(), QStringLiteral("Default.xpl")),
+              QDir(data).filePath(QStringLiteral("Default.xpl")))
+        << "a copy that reads where it saves";
+}
+
+TEST_F(ProgramLocationTest, NeitherFolderWritableSavesNowhere)
+{
+    // Not even root can create a file in /proc, nor a folder below it.
+    const EnvScope configHome("XDG_CONFIG_HOME", QStringLiteral("/proc/no-config"));
+    const CProgramLocation portable = CProgramLocation::ForExecutableDir(QStringLiteral("/proc"));
+    EXPECT_EQ(portable.GetStorage(), CProgramLocation::Storage::Nowhere);
+    EXPECT_EQ(portable.OriginDir(), QStringLiteral("/proc"));
+
+    const QString exeDir = MakeDir(QStringLiteral("prefix/bin"));
+    MakeDir(CProgramLocation::InstalledDataDir(exeDir) + QStringLiteral("/Skin"));
+    const CProgramLocation installed = CProgramLocation::ForExecutableDir(exeDir);
+    EXPECT_EQ(installed.GetStorage(), CProgramLocation::Storage::Nowhere);
+    EXPECT_EQ(installed.OriginDir(), installed.DataDir());
 }
 
 TEST_F(ProgramLocationTest, CanWriteTriesForReal)

@@ -1,10 +1,14 @@
 #include "settings/CAutoRun.h"
 
+#include "support/ChildProcess.h"
+#include "support/TryWait.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,8 +17,8 @@
 namespace
 {
 // Undoes what a desktop-entry reader undoes: string escapes, then quoting, then "%%".
-// Returns the single argument, or nothing when the value is not exactly one argument.
-std::optional<QString> ReadExec(const QString& value)
+// Returns the arguments, or nothing when the value breaks a rule.
+std::optional<QStringList> ReadExec(const QString& value)
 {
     QString unescaped;
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -44,41 +48,67 @@ std::optional<QString> ReadExec(const QString& value)
             return std::nullopt;
         }
     }
-    QString argument;
-    if (unescaped.startsWith(u'"')) {
-        if (unescaped.size() < 2 || !unescaped.endsWith(u'"'))
-            return std::nullopt;
-        const QString inner = unescaped.mid(1, unescaped.size() - 2);
-        for (qsizetype i = 0; i < inner.size(); ++i) {
-            QChar c = inner.at(i);
-            if (c == u'\\') {
-                if (++i >= inner.size())
-                    return std::nullopt;
-                c = inner.at(i);
-                if (c != u'"' && c != u'`' && c != u'$' && c != u'\\')
-                    return std::nullopt;
-            } else if (c == u'"' || c == u'`' || c == u'$') {
-                return std::nullopt;
-            }
-            argument += c;
-        }
-    } else {
-        static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-        for (const QChar c : unescaped)
-            if (reserved.contains(c))
-                return std::nullopt;
-        argument = unescaped;
-    }
-    QString result;
-    for (qsizetype i = 0; i < argument.size(); ++i) {
-        if (argument.at(i) == u'%') {
-            if (i + 1 >= argument.size() || argument.at(i + 1) != u'%')
-                return std::nullopt;
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    QStringList arguments;
+    for (qsizetype i = 0; i < unescaped.size();) {
+        if (unescaped.at(i) == u' ') {
             ++i;
+            continue;
         }
-        result += argument.at(i);
+        QString argument;
+        if (unescaped.at(i) == u'"') {
+            for (++i;; ++i) {
+                if (i >= unescaped.size())
+                    return std::nullopt;
+                QChar c = unescaped.at(i);
+                if (c == u'"')
+                    break;
+                if (c == u'\\') {
+                    if (++i >= unescaped.size())
+                        return std::nullopt;
+                    c = unescaped.at(i);
+                    if (c != u'"' && c != u'`' && c != u'$' && c != u'\\')
+                        return std::nullopt;
+                } else if (c == u'`' || c == u'$') {
+                    return std::nullopt;
+                }
+                argument += c;
+            }
+            ++i;
+            if (i < unescaped.size() && unescaped.at(i) != u' ')
+                return std::nullopt;
+        } else {
+            for (; i < unescaped.size() && unescaped.at(i) != u' '; ++i) {
+                if (reserved.contains(unescaped.at(i)))
+                    return std::nullopt;
+                argument += unescaped.at(i);
+            }
+        }
+        QString plain;
+        for (qsizetype k = 0; k < argument.size(); ++k) {
+            if (argument.at(k) == u'%') {
+                if (k + 1 >= argument.size() || argument.at(k + 1) != u'%')
+                    return std::nullopt;
+                ++k;
+            }
+            plain += argument.at(k);
+        }
+        arguments.append(plain);
     }
-    return result;
+    return arguments;
+}
+
+// The program a command line runs: the path itself, or the one a "sh -c 'exec \"$0\"'" runs.
+std::optional<QString> ProgramRun(const QString& value)
+{
+    const std::optional<QStringList> arguments = ReadExec(value);
+    if (!arguments)
+        return std::nullopt;
+    if (arguments->size() == 1)
+        return arguments->at(0);
+    if (arguments->size() == 4 && arguments->mid(0, 3) == QStringList{"sh", "-c", "exec \"$0\""})
+        return arguments->at(3);
+    return std::nullopt;
 }
 
 QString ReadFile(const QString& path)
@@ -137,7 +167,10 @@ TEST(AutoRunExecTest, QuotesAndEscapesAsTheDesktopEntryRulesSay)
         {"/usr/bin/sonvira", "/usr/bin/sonvira"},
         {"/opt/澜岫/sonvira", "/opt/澜岫/sonvira"},
         {"/opt/my player/sonvira", "\"/opt/my player/sonvira\""},
-        {"/opt/100%/sonvira", "/opt/100%%/sonvira"},
+        // A percent sign in the program's own name makes GLib refuse the entry; the shell runs it.
+        {"/opt/100%/sonvira", "sh -c \"exec \\\\\"\\\\$0\\\\\"\" /opt/100%%/sonvira"},
+        {"/home/听众/100%纯音乐/sonvira",
+         "sh -c \"exec \\\\\"\\\\$0\\\\\"\" /home/听众/100%%纯音乐/sonvira"},
         {"/opt/a \"b\"/s", "\"/opt/a \\\\\"b\\\\\"/s\""},
         {"/opt/$HOME/s", "\"/opt/\\\\$HOME/s\""},
         {"/opt/back\\slash/s", "\"/opt/back\\\\\\\\slash/s\""},
@@ -145,14 +178,14 @@ TEST(AutoRunExecTest, QuotesAndEscapesAsTheDesktopEntryRulesSay)
         {"/opt/tab\there/s", "\"/opt/tab\\there/s\""},
         {"/opt/line\nbreak/s", "\"/opt/line\\nbreak/s\""},
         {"/opt/`x`/s", "\"/opt/\\\\`x\\\\`/s\""},
-        {"/opt/50% off & more/s", "\"/opt/50%% off & more/s\""},
+        {"/opt/50% off & more/s", "sh -c \"exec \\\\\"\\\\$0\\\\\"\" \"/opt/50%% off & more/s\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const QString path = QString::fromUtf8(c.path);
         const QString exec = CAutoRun::ExecValue(path);
         EXPECT_EQ(exec, QString::fromUtf8(c.exec));
-        EXPECT_EQ(ReadExec(exec), path);
+        EXPECT_EQ(ProgramRun(exec), path);
         EXPECT_FALSE(exec.contains(u'\n'));
     }
 }
@@ -183,7 +216,7 @@ TEST_F(AutoRunTest, WriteCreatesTheEntryRewritesItAndRemoveDeletesIt)
     EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nType=Application\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nName=澜岫音乐伴侣\n")));
-    EXPECT_EQ(ReadExec(ExecLine(entry)),
+    EXPECT_EQ(ProgramRun(ExecLine(entry)),
               QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
 
     // A spoilt entry is written whole again.
@@ -222,7 +255,7 @@ TEST_F(AutoRunTest, EntryNamesTheRealExecutableWhateverTheCurrentFolder)
 
     const QString canonicalReal = QFileInfo(real).canonicalFilePath();
     EXPECT_EQ(viaLink.Executable(), canonicalReal);
-    EXPECT_EQ(ReadExec(ExecLine(ReadFile(EntryPath()))), canonicalReal);
+    EXPECT_EQ(ProgramRun(ExecLine(ReadFile(EntryPath()))), canonicalReal);
 }
 
 TEST_F(AutoRunTest, WriteFailsWhenTheAutostartFolderCannotBeMade)
@@ -234,4 +267,34 @@ TEST_F(AutoRunTest, WriteFailsWhenTheAutostartFolderCannotBeMade)
     const CAutoRun autoRun(QCoreApplication::applicationFilePath());
     EXPECT_FALSE(autoRun.Write());
     EXPECT_FALSE(autoRun.Remove());
+}
+
+TEST_F(AutoRunTest, AGLibDesktopTakesAndRunsTheEntryOfAFolderWithAPercentSign)
+{
+    // The program: a script that writes down the path it was started by.
+    const QString folder = m_config.path() + QStringLiteral("/100% 纯音乐");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString program = folder + QStringLiteral("/sonvira");
+    const QString ran = m_config.path() + QStringLiteral("/ran");
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s' \"$0\" > '%1.part' && mv '%1.part' '%1'\n")
+                .arg(ran)
+                .toUtf8());
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    const CAutoRun autoRun(program);
+    ASSERT_TRUE(autoRun.Write());
+
+    if (!QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty()) {
+        EXPECT_TRUE(ChildProcess::Run(QStringLiteral("desktop-file-validate"), {EntryPath()}));
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty())
+        GTEST_SKIP() << "gio (Debian's libglib2.0-bin) is not installed";
+    // gio refuses an entry whose program it cannot find before it starts anything.
+    ASSERT_TRUE(ChildProcess::Run(QStringLiteral("gio"), {QStringLiteral("launch"), EntryPath()}));
+    TRY_TRUE_WITHIN(QFile::exists(ran), 10000);
+    EXPECT_EQ(ReadFile(ran), QFileInfo(program).canonicalFilePath());
 }

@@ -7,7 +7,10 @@
 #include "controls/CScrollStatic.h"
 #include "dialogs/CAboutDlg.h"
 #include "base/PlayMode.h"
+#include "platform/PrivateBus.h"
 #include "settings/CConfDialog.h"
+#include "shell/CDBusMenuExporter.h"
+#include "shell/CSdBusConnection.h"
 #include "shell/CShyStatic.h"
 #include "shell/CSkinDlg.h"
 #include "shell/CSkinItemDelegate.h"
@@ -19,6 +22,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -786,4 +793,120 @@ TEST_F(ShellWindowTest, AFirstRunsSwingIsNeverFasterThanTheLeastSavedInterval)
     ASSERT_EQ(Seam(w).m_bAnimated, 1);
     EXPECT_TRUE(Seam(w).m_timer2.isActive());
     EXPECT_GE(Seam(w).m_timer2.interval(), 100);
+}
+
+namespace
+{
+// The boxes of the player that are open: its dialogs on screen other than the window.
+int OpenBoxes(const QWidget& window)
+{
+    int open = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != &window && widget->isVisible() && qobject_cast<QDialog*>(widget) != nullptr)
+            ++open;
+    return open;
+}
+
+// The id the tray menu's item of this text has over dbusmenu.
+int DBusMenuId(const QDBusConnection& client, const QString& service, const QString& label)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/MenuBar"),
+                                                       QStringLiteral("com.canonical.dbusmenu"),
+                                                       QStringLiteral("GetLayout"));
+    call.setArguments({0, -1, QStringList()});
+    const QDBusMessage reply = PrivateBus::Call(client, call);
+    if (reply.arguments().size() != 2)
+        return -1;
+    const QDBusArgument layout = reply.arguments().at(1).value<QDBusArgument>();
+    int found = -1;
+    int id = -1;
+    QVariantMap properties;
+    // Read to the end: a reader left inside a structure is never freed.
+    layout.beginStructure();
+    layout >> id >> properties;
+    layout.beginArray();
+    while (!layout.atEnd()) {
+        QDBusVariant child;
+        layout >> child;
+        const QDBusArgument item = child.variant().value<QDBusArgument>();
+        item.beginStructure();
+        item >> id >> properties;
+        item.endStructure();
+        if (properties.value(QStringLiteral("label")).toString() == label)
+            found = id;
+    }
+    layout.endArray();
+    layout.endStructure();
+    return found;
+}
+} // namespace
+
+TEST_F(ShellWindowTest, ClicksOverDBusMenuWhileABoxIsOpenOpenNoOtherAndExitStillEnds)
+{
+    CSonviraDlg& w = Start();
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    CSdBusConnection connection(bus.Address());
+    ASSERT_TRUE(connection.IsOpen());
+    ASSERT_NE(tray.contextMenu, nullptr);
+    CDBusMenuExporter exporter(connection, "/MenuBar", *tray.contextMenu);
+    ASSERT_TRUE(exporter.IsExported());
+    const QDBusConnection client = bus.Connect();
+    const QString service = connection.UniqueName();
+    const int about = DBusMenuId(client, service, QStringLiteral("关于"));
+    const int skin = DBusMenuId(client, service, QStringLiteral("皮肤"));
+    const int config = DBusMenuId(client, service, QStringLiteral("配置..."));
+    const int quit = DBusMenuId(client, service, QStringLiteral("退出"));
+    ASSERT_TRUE(about > 0 && skin > 0 && config > 0 && quit > 0);
+
+    // The panel sends its clicks and goes on; each answer comes once the click is taken.
+    const auto click = [&](int id, const std::function<void()>& then = {}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/MenuBar"),
+                                                           QStringLiteral("com.canonical.dbusmenu"),
+                                                           QStringLiteral("Event"));
+        call.setArguments(
+            {id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+        auto* watcher = new QDBusPendingCallWatcher(client.asyncCall(call), &w);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &w,
+                         [then](QDBusPendingCallWatcher* done) {
+                             done->deleteLater();
+                             if (then)
+                                 then();
+                         });
+    };
+
+    // Should boxes pile up, they are closed, so that the test ends in a failure, not a hang.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&w] {
+        ADD_FAILURE() << "boxes still open: " << OpenBoxes(w);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QDialog*>(widget); box != nullptr && box != &w)
+                box->reject();
+    });
+    rescue.start(30000);
+
+    // The first click opens the About box; the rest come while its own loop runs.
+    constexpr int kClicks = 300;
+    int openAfterTheClicks = -1;
+    QSignalSpy finished(&w, &QDialog::finished);
+    for (int i = 0; i < kClicks; ++i) {
+        const int id = i % 10 == 1 ? skin : i % 10 == 2 ? config : about;
+        click(
+            id, i + 1 < kClicks ? std::function<void()>() : [&] {
+                // Each click's command was posted before its answer was sent: all have run.
+                QMetaObject::invokeMethod(
+                    &w,
+                    [&] {
+                        openAfterTheClicks = OpenBoxes(w);
+                        click(quit);
+                    },
+                    Qt::QueuedConnection);
+            });
+    }
+    TRY_EQ_WITHIN(finished.size(), 1, 30000);
+    EXPECT_EQ(openAfterTheClicks, 1) << "one box at a time, as from the window";
+    EXPECT_EQ(OpenBoxes(w), 0) << "the exit cancelled the box";
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(QFile::exists(ProgramFile(QStringLiteral("lanxiu.ini"))));
 }

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 const QString kSkinDir = QStringLiteral(SONVIRA_SOURCE_DIR "/res/Skin");
@@ -96,4 +98,54 @@ TEST_F(SkinSheetTest, EveryShippedSkinLoadsAndQtParsesIt)
         qInstallMessageHandler(previous);
         EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(u'\n').toStdString();
     }
+}
+
+TEST_F(SkinSheetTest, UrlsNamingAFifoOrADeviceAreEmptiedAndTheOthersKept)
+{
+    const QString image = Write(QStringLiteral("image.png"), "not really a picture");
+    const QString fifo = QDir(Dir()).filePath(QStringLiteral("fifo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString zero = QDir(Dir()).filePath(QStringLiteral("zero.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString missing = QDir(Dir()).filePath(QStringLiteral("missing.png"));
+
+    struct Case
+    {
+        const char* name;
+        QString sheet;
+        QString safe;
+    };
+    const auto sheet = [](const QString& body) {
+        return QStringLiteral("QLabel { %1 }").arg(body);
+    };
+    const Case cases[] = {
+        {"a FIFO, unquoted", sheet(QStringLiteral("image: url(%1);").arg(fifo)),
+         sheet(QStringLiteral("image: url(\"\");"))},
+        {"a FIFO, quoted with blanks",
+         sheet(QStringLiteral("background-image: url( '%1' );").arg(fifo)),
+         sheet(QStringLiteral("background-image: url(\"\");"))},
+        {"a link to /dev/zero, upper case", sheet(QStringLiteral("image: URL(\"%1\");").arg(zero)),
+         sheet(QStringLiteral("image: URL(\"\");"))},
+        {"a folder", sheet(QStringLiteral("border-image: url(%1) 4;").arg(Dir())),
+         sheet(QStringLiteral("border-image: url(\"\") 4;"))},
+        {"two in one rule, the regular file kept",
+         sheet(QStringLiteral("image: url(%1); background: url(%2);").arg(image, fifo)),
+         sheet(QStringLiteral("image: url(%1); background: url(\"\");").arg(image))},
+        {"a regular file", sheet(QStringLiteral("image: url(%1);").arg(image)), QString()},
+        {"nothing of that name", sheet(QStringLiteral("image: url(%1);").arg(missing)), QString()},
+        {"a resource", sheet(QStringLiteral("image: url(:/icons/check-dark.png);")), QString()},
+        {"in a comment", QStringLiteral("/* url(%1) */ QLabel { color: red; }").arg(fifo),
+         QString()},
+        {"in a string", sheet(QStringLiteral("font-family: \"url(%1)\";").arg(fifo)), QString()},
+        {"part of another word", sheet(QStringLiteral("x-url(%1);").arg(fifo)), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString expected = c.safe.isEmpty() ? c.sheet : c.safe;
+        EXPECT_EQ(CSkinSheet::SafeUrls(c.sheet), expected);
+    }
+
+    // Load hands on the safe text.
+    const QString skin = Write(QStringLiteral("fifo.she"), cases[0].sheet.toUtf8());
+    EXPECT_EQ(CSkinSheet::Load(skin), std::optional<QString>(cases[0].safe));
 }

@@ -1,3 +1,3 @@
-#include "platform/FilesLog.h"
+#include "base/FilesLog.h"
 
 Q_LOGGING_CATEGORY(lcFiles, "sonvira.files", QtWarningMsg)

@@ -26,6 +26,10 @@ ffmpeg -nostdin -loglevel error -y -f lavfi -i "sine=frequency=440:duration=30" 
   "$SONVIRA_STALL_BACKING/卡住 tone.wav"
 song="$SONVIRA_STALL_DIR/卡住 tone.wav"
 
+# Under AddressSanitizer, the leak check at the exit stops every thread first, and a thread in
+# this read cannot be stopped: it would hold the exit up, as the program without it does not.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 app_dir=$(e2e_install_copy "$build_dir")
 log="$artifacts/stuck-exit.log"
 "$app_dir/sonvira" "$song" >"$log" 2>&1 &

@@ -1,8 +1,9 @@
 // A FUSE file system for tests that stands in for a mount whose reads block (a dead network
 // share, a failing stick): it serves the files of one folder, read-only, whose reads can be held
 // on command, beside /control, which takes "freeze" and "thaw" and tells on reading how things
-// stand: "frozen=F waiting=W open=O" (reads held now, handles of served files not yet
-// released). Never cached by the kernel, so every read reaches it.
+// stand: "frozen=F waiting=W open=O ends=E" (reads held now, handles of served files not yet
+// released, reads that came back short: a reader reached the end of a file). Never cached by the
+// kernel, so every read reaches it.
 //
 //   stall_fs FOLDER MOUNTPOINT     runs in the foreground until unmounted or signalled
 #define FUSE_USE_VERSION 31
@@ -28,6 +29,7 @@ static pthread_cond_t g_thawed = PTHREAD_COND_INITIALIZER;
 static int g_frozen = 0;
 static int g_waiting = 0;
 static int g_open = 0;
+static int g_ends = 0;
 
 static int StallGetattr(const char* path, struct stat* st, struct fuse_file_info* fi)
 {
@@ -117,8 +119,8 @@ static int StallRead(const char* path, char* buffer, size_t size, off_t offset,
     if (strcmp(path, kControl) == 0) {
         char state[96];
         pthread_mutex_lock(&g_mutex);
-        const int length = snprintf(state, sizeof state, "frozen=%d waiting=%d open=%d\n", g_frozen,
-                                    g_waiting, g_open);
+        const int length = snprintf(state, sizeof state, "frozen=%d waiting=%d open=%d ends=%d\n",
+                                    g_frozen, g_waiting, g_open, g_ends);
         pthread_mutex_unlock(&g_mutex);
         if (offset >= length)
             return 0;
@@ -133,6 +135,11 @@ static int StallRead(const char* path, char* buffer, size_t size, off_t offset,
     --g_waiting;
     pthread_mutex_unlock(&g_mutex);
     const ssize_t got = pread((int)fi->fh, buffer, size, offset);
+    if (got >= 0 && (size_t)got < size) {
+        pthread_mutex_lock(&g_mutex);
+        ++g_ends;
+        pthread_mutex_unlock(&g_mutex);
+    }
     return got < 0 ? -errno : (int)got;
 }
 

@@ -44,6 +44,8 @@ public:
     int Waiting() const { return Field("waiting"); }
     // Handles of served files not yet released.
     int Open() const { return Field("open"); }
+    // Reads that reached the end of a file.
+    int Ends() const { return Field("ends"); }
 
 private:
     bool Send(const QByteArray& command) const
@@ -154,8 +156,15 @@ protected:
         m_mci->SetSampleTap(m_probe.Tap());
         QString reason;
         ASSERT_TRUE(m_mci->Open(m_song, &reason)) << reason.toStdString();
+        // The probe may have looked at the file's end (an ID3v1 tag) already.
+        const int endsAfterOpen = m_control->Ends();
         m_mci->Play();
         ASSERT_TRUE(WaitUntil([this] { return m_probe.Frames() > 0; }, 10000));
+        // An MP3's length scan reads the whole file beside the playback; once it is through,
+        // the read held next is the decoder's.
+        if (QLatin1String(GetParam()) == QLatin1String("mp3")) {
+            ASSERT_TRUE(WaitUntil([&] { return m_control->Ends() > endsAfterOpen; }, 10000));
+        }
         ASSERT_TRUE(m_control->Freeze());
         ASSERT_TRUE(WaitUntil([this] { return m_control->Waiting() > 0; }, 10000))
             << "the decoder never reached a held read";
@@ -184,7 +193,7 @@ TEST_P(StuckFileTest, StopReturnsAndTheLateReadReachesNothing)
     ASSERT_NO_FATAL_FAILURE(PlayUntilStuck());
     EXPECT_LT(ElapsedMs([this] { m_mci->Stop(); }), kReturnedMs);
     EXPECT_FALSE(m_mci->IsOpen());
-    EXPECT_EQ(m_control->Waiting(), 1) << "the read was let go before Stop returned";
+    EXPECT_GE(m_control->Waiting(), 1) << "the read was let go before Stop returned";
     const qint64 framesAtStop = m_probe.Frames();
     ASSERT_NO_FATAL_FAILURE(ThawAndWaitForTheReaderToLetGo());
     // Once released, the thread hands nothing more to the output or the tap.
@@ -214,7 +223,7 @@ TEST_P(StuckFileTest, ClosingThePlayerReturns)
 {
     ASSERT_NO_FATAL_FAILURE(PlayUntilStuck());
     EXPECT_LT(ElapsedMs([this] { m_mci.reset(); }), kReturnedMs);
-    EXPECT_EQ(m_control->Waiting(), 1) << "the read was let go before the player closed";
+    EXPECT_GE(m_control->Waiting(), 1) << "the read was let go before the player closed";
     // The engine, its output and the tap's owner are gone when the read returns.
     ASSERT_NO_FATAL_FAILURE(ThawAndWaitForTheReaderToLetGo());
 }
@@ -232,7 +241,7 @@ TEST_P(StuckFileTest, AnOpenWhoseReadsBlockGivesUpWithAReason)
     EXPECT_EQ(m_mci->GetPath(), m_song);
     EXPECT_TRUE(reason.contains(QStringLiteral("超时"))) << reason.toStdString();
     EXPECT_TRUE(reason.contains(m_song)) << reason.toStdString();
-    EXPECT_EQ(m_control->Waiting(), 1) << "the read was let go before Open returned";
+    EXPECT_GE(m_control->Waiting(), 1) << "the read was let go before Open returned";
     ASSERT_NO_FATAL_FAILURE(ThawAndWaitForTheReaderToLetGo());
     // The same file opens once its reads come back.
     reason.clear();

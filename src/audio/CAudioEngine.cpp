@@ -2,6 +2,7 @@
 
 #include "audio/AudioLog.h"
 
+#include "audio/CAudioFileOpener.h"
 #include "audio/CNullOutput.h"
 #include "audio/CPlayback.h"
 #include "audio/CPulseOutput.h"
@@ -18,7 +19,7 @@ std::unique_ptr<IAudioOutput> MakeOutput(AudioOutputKind kind)
 } // namespace
 
 CAudioEngine::CAudioEngine(AudioOutputKind output)
-    : m_output(MakeOutput(output)), m_opener(m_plugin),
+    : m_output(MakeOutput(output)), m_opener(m_plugin, kOpenBound),
       m_outputAppliesGain(m_output->ApplyGain(m_gain))
 {
 }
@@ -59,8 +60,8 @@ bool CAudioEngine::Open(const QString& path, QString* reason)
             *reason = QStringLiteral("没有可用的声音输出，无法播放“%1”。").arg(path);
         return false;
     }
-    m_playback = std::make_unique<CPlayback>(std::move(decoder), std::move(converter), *m_output,
-                                             SampleGain(), m_tap);
+    m_playback =
+        CPlayback::Start(std::move(decoder), std::move(converter), *m_output, SampleGain(), m_tap);
     m_playback->SetEndHandler(m_onEnd);
     return true;
 }
@@ -69,7 +70,9 @@ void CAudioEngine::Close()
 {
     if (!m_playback)
         return;
-    m_playback.reset(); // joins the playback thread before the stream goes
+    // Afterwards its thread no longer touches the stream, even one still stuck in the file.
+    m_playback->Release(kCloseBound);
+    m_playback.reset();
     m_output->Close();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "audio/AudioOutputKind.h"
-#include "audio/CAudioFileOpener.h"
 #include "audio/CDecoderPlugin.h"
+#include "audio/CTimedOpener.h"
 #include "audio/SampleTap.h"
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -14,10 +15,15 @@ class CPlayback;
 class IAudioOutput;
 
 // The playback engine behind CMci: one sound output for its whole life and at most one open
-// file, played by its own thread.
+// file, played by its own thread. No call waits without a bound on a thread that reads the file.
 class CAudioEngine
 {
 public:
+    // How long Open waits for a file's probe before it gives the file up.
+    static constexpr std::chrono::milliseconds kOpenBound{3000};
+    // How long closing a file waits for its playback thread before leaving it to end alone.
+    static constexpr std::chrono::milliseconds kCloseBound{300};
+
     explicit CAudioEngine(AudioOutputKind output);
     ~CAudioEngine();
     CAudioEngine(const CAudioEngine&) = delete;
@@ -32,7 +38,7 @@ public:
     // 0..1, for this file and every later one.
     void SetGain(float gain);
     void SetSampleTap(SampleTap tap);
-    void SetPluginDirs(const QStringList& dirs) { m_plugin.SetSearchDirs(dirs); }
+    void SetPluginDirs(const QStringList& dirs) { m_plugin->SetSearchDirs(dirs); }
     // Called on the playback thread whenever a file opened later has played to its end.
     void SetEndHandler(std::function<void()> onEnd) { m_onEnd = std::move(onEnd); }
     // Told false, on the output's thread, when the sound output loses its server (a song open
@@ -50,12 +56,13 @@ private:
     float SampleGain() const;
 
     std::unique_ptr<IAudioOutput> m_output;
-    CDecoderPlugin m_plugin;
-    CAudioFileOpener m_opener;
+    // Shared with probes that outlive their bound.
+    std::shared_ptr<CDecoderPlugin> m_plugin = std::make_shared<CDecoderPlugin>();
+    CTimedOpener m_opener;
     float m_gain = 1.0f;
     // The output applies m_gain itself; the samples go to it unscaled.
     bool m_outputAppliesGain = false;
     SampleTap m_tap;
     std::function<void()> m_onEnd;
-    std::unique_ptr<CPlayback> m_playback;
+    std::shared_ptr<CPlayback> m_playback;
 };

@@ -25,10 +25,17 @@ CDecoderPlugin::CDecoderPlugin() : m_dirs(DefaultSearchDirs()) {}
 
 void CDecoderPlugin::SetSearchDirs(const QStringList& dirs)
 {
+    std::lock_guard lock(m_mutex);
     m_dirs = dirs;
 }
 
 bool CDecoderPlugin::Load()
+{
+    std::lock_guard lock(m_mutex);
+    return LoadLocked();
+}
+
+bool CDecoderPlugin::LoadLocked()
 {
     if (m_open)
         return true;
@@ -55,7 +62,13 @@ bool CDecoderPlugin::Load()
 
 std::unique_ptr<IAudioDecoder> CDecoderPlugin::Open(const QByteArray& nativePath)
 {
-    if (!Load())
-        return nullptr;
-    return std::unique_ptr<IAudioDecoder>(m_open(nativePath.constData()));
+    DecoderPluginApi::OpenFunction open = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!LoadLocked())
+            return nullptr;
+        open = m_open;
+    }
+    // Outside the lock: the plug-in reads the file, which may take long.
+    return std::unique_ptr<IAudioDecoder>(open(nativePath.constData()));
 }

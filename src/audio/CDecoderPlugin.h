@@ -7,9 +7,11 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 
 // The FFmpeg decoder plug-in, loaded the first time a file needs it and kept loaded from then on.
-// Until then nothing of FFmpeg is mapped into the process.
+// Until then nothing of FFmpeg is mapped into the process. Safe to call from any thread: a
+// file's probe runs on a worker of its own.
 class CDecoderPlugin
 {
 public:
@@ -25,6 +27,9 @@ public:
     std::unique_ptr<IAudioDecoder> Open(const QByteArray& nativePath);
 
 private:
+    bool LoadLocked();
+
+    std::mutex m_mutex;
     QStringList m_dirs;
     QLibrary m_library;
     DecoderPluginApi::OpenFunction m_open = nullptr;

@@ -6,6 +6,21 @@
 #include <limits>
 #include <vector>
 
+std::shared_ptr<CPlayback> CPlayback::Start(std::unique_ptr<IAudioDecoder> decoder,
+                                            std::unique_ptr<CSampleConverter> converter,
+                                            IAudioOutput& output, float gain, SampleTap tap)
+{
+    // The constructor is private, so make_shared cannot reach it; the pointer is owned at once.
+    std::shared_ptr<CPlayback> playback(
+        new CPlayback(std::move(decoder), std::move(converter), output, gain, std::move(tap)));
+    playback->m_runningThreads = 1;
+    playback->m_thread = std::thread([self = playback] {
+        self->Run();
+        self->ThreadDone();
+    });
+    return playback;
+}
+
 CPlayback::CPlayback(std::unique_ptr<IAudioDecoder> decoder,
                      std::unique_ptr<CSampleConverter> converter, IAudioOutput& output, float gain,
                      SampleTap tap)
@@ -16,34 +31,70 @@ CPlayback::CPlayback(std::unique_ptr<IAudioDecoder> decoder,
 {
     m_lengthKnown = !m_lengthScan;
     SetTap(std::move(tap));
-    m_thread = std::thread(&CPlayback::Run, this);
 }
 
 CPlayback::~CPlayback()
 {
+    // Only reached once every thread has let go of its share, so none of them uses this object
+    // any more; one may still be on its way out, or be the one running this.
+    if (m_thread.joinable())
+        m_thread.detach();
+    if (m_scanThread.joinable())
+        m_scanThread.detach();
+}
+
+void CPlayback::Release(std::chrono::milliseconds bound)
+{
+    bool ended = false;
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         m_quit = true;
         SetInterruptLocked();
+        m_scanCancel = true;
+        m_changed.notify_all();
+        lock.unlock();
+        m_output.Wake();
+        lock.lock();
+        ended = m_changed.wait_for(lock, bound, [this] { return m_runningThreads == 0; });
     }
-    m_scanCancel = true;
+    // Waits only while the playback thread is inside the output (which the interrupt and Wake
+    // above let go), the tap or the end handler, never while it is inside the file.
+    std::lock_guard owner(m_ownerMutex);
+    m_released = true;
+    for (std::thread* thread : {&m_thread, &m_scanThread}) {
+        if (!thread->joinable())
+            continue;
+        if (ended)
+            thread->join();
+        else
+            thread->detach();
+    }
+}
+
+void CPlayback::ThreadDone()
+{
+    std::lock_guard lock(m_mutex);
+    --m_runningThreads;
     m_changed.notify_all();
-    m_output.Wake();
-    m_thread.join();
-    if (m_scanThread.joinable())
-        m_scanThread.join();
 }
 
 void CPlayback::StartLengthScan()
 {
     if (!m_lengthScan)
         return;
-    m_scanThread = std::thread([this, scan = std::move(m_lengthScan)] {
-        const qint64 frames = scan(m_scanCancel);
+    {
         std::lock_guard lock(m_mutex);
-        if (frames > 0 && !m_lengthFromData)
-            m_lengthFrames = frames;
-        m_lengthKnown = true;
+        ++m_runningThreads;
+    }
+    m_scanThread = std::thread([self = shared_from_this(), scan = std::move(m_lengthScan)] {
+        const qint64 frames = scan(self->m_scanCancel);
+        {
+            std::lock_guard lock(self->m_mutex);
+            if (frames > 0 && !self->m_lengthFromData)
+                self->m_lengthFrames = frames;
+            self->m_lengthKnown = true;
+        }
+        self->ThreadDone();
     });
     m_lengthScan = nullptr;
 }
@@ -195,6 +246,15 @@ void CPlayback::Run()
     std::vector<float> block(static_cast<size_t>(blockFrames * m_sourceFormat.channels));
     qint64 decodedFrame = 0;
     bool endOfData = false;
+    std::unique_lock owner(m_ownerMutex);
+    // Runs a decoder call, which may block on the file, without the owner's lock; false when the
+    // owner has released this playback meanwhile: then nothing it lent may be touched.
+    const auto inFile = [&](auto&& call) {
+        owner.unlock();
+        call();
+        owner.lock();
+        return !m_released;
+    };
 
     for (;;) {
         std::optional<qint64> seek;
@@ -209,7 +269,9 @@ void CPlayback::Run()
         }
 
         if (seek) {
-            const qint64 at = m_decoder->Seek(*seek);
+            qint64 at = -1;
+            if (!inFile([&] { at = m_decoder->Seek(*seek); }))
+                return;
             m_converter->Reset();
             m_output.Flush();
             endOfData = at < 0;
@@ -225,7 +287,9 @@ void CPlayback::Run()
         }
 
         if (!endOfData) {
-            const qint64 frames = m_decoder->Read(block.data(), blockFrames);
+            qint64 frames = 0;
+            if (!inFile([&] { frames = m_decoder->Read(block.data(), blockFrames); }))
+                return;
             decodedFrame += frames;
             if (frames <= 0) {
                 endOfData = true;

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -19,15 +20,28 @@ class IAudioOutput;
 // One open file: its decoder and the thread that decodes, converts, applies the volume and
 // writes to the output. Waits at its start until Play. The owner calls it from one thread; the
 // state it shares with the playback thread is guarded here.
-class CPlayback
+//
+// A file on a file system whose reads block (a dead network share, a failing stick) can hold the
+// playback thread in a read for as long as the kernel likes, so the owner never waits for it
+// without a bound: Release waits a while, then lets the thread go on alone. The threads share
+// the ownership of this object, so a read that returns late still finds its decoder and buffers;
+// what the owner only lends (the output, the tap, the end handler) they touch only while
+// holding m_ownerMutex and not once Release has taken it back.
+class CPlayback : public std::enable_shared_from_this<CPlayback>
 {
 public:
-    // `output` is open in the converter's target format and outlives this object.
-    CPlayback(std::unique_ptr<IAudioDecoder> decoder, std::unique_ptr<CSampleConverter> converter,
-              IAudioOutput& output, float gain, SampleTap tap);
+    // `output` is open in the converter's target format and stays so until Release returns.
+    static std::shared_ptr<CPlayback> Start(std::unique_ptr<IAudioDecoder> decoder,
+                                            std::unique_ptr<CSampleConverter> converter,
+                                            IAudioOutput& output, float gain, SampleTap tap);
     ~CPlayback();
     CPlayback(const CPlayback&) = delete;
     CPlayback& operator=(const CPlayback&) = delete;
+
+    // Stops the threads and waits up to `bound` for them to end; a thread still stuck in the
+    // file then finishes on its own, later, without touching the output, the tap or the end
+    // handler again. Afterwards the owner may close the output. Call once, last.
+    void Release(std::chrono::milliseconds bound);
 
     void Play();
     void Pause();
@@ -45,7 +59,11 @@ public:
     bool IsPaused() const;
 
 private:
+    CPlayback(std::unique_ptr<IAudioDecoder> decoder, std::unique_ptr<CSampleConverter> converter,
+              IAudioOutput& output, float gain, SampleTap tap);
     void Run();
+    // Ends a thread's share: counted out under m_mutex, so Release knows when none is left.
+    void ThreadDone();
     void ResumeLocked();
     void SetInterruptLocked();
     // Queues one block; false when the output gave up on it.
@@ -63,8 +81,14 @@ private:
     const AudioFormat m_outputFormat;
     std::atomic<float> m_gain;
 
-    // Lock order: m_mutex first, then the output's own lock (the PulseAudio main-loop lock),
-    // which the output calls made under m_mutex take; never the other way round.
+    // Held by the playback thread whenever it uses what the owner lends: the output, the tap and
+    // the end handler; let go only around the decoder's reads and seeks, which may block on the
+    // file. Release takes it to set m_released.
+    std::mutex m_ownerMutex;
+    bool m_released = false;
+
+    // Lock order: m_ownerMutex, then m_mutex, then the output's own lock (the PulseAudio
+    // main-loop lock), which the output calls made under m_mutex take; never the other way round.
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::shared_ptr<const SampleTap> m_tap;
@@ -73,6 +97,8 @@ private:
     bool m_paused = false;
     bool m_atEnd = false;
     bool m_quit = false;
+    // Threads started and not yet done (the playback thread, the length scan).
+    int m_runningThreads = 0;
     std::optional<qint64> m_pendingSeek;
     // Source frame heard when the output's clock read 0.
     qint64 m_baseFrame = 0;
@@ -90,7 +116,8 @@ private:
     // Taken by the playback thread when the first samples are out; empty afterwards.
     IAudioDecoder::LengthScan m_lengthScan;
 
+    // Joined by Release when they end within its bound, detached otherwise.
     std::thread m_thread;
-    // Started by the playback thread, joined by the destructor after m_thread.
+    // Started by the playback thread while it holds m_ownerMutex.
     std::thread m_scanThread;
 };

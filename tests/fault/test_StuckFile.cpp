@@ -1,0 +1,253 @@
+// Playing from a mount whose reads block (stall_fs, mounted by stuck_file.sh): Stop, the next
+// song and closing the player return while the decoder is stuck in a read, an open whose probe
+// blocks gives up with a reason, and the reads coming back later harm nothing.
+#include "audio/AudioTestSupport.h"
+
+#include "audio/CAudioEngine.h"
+#include "audio/CMci.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+using AudioTest::SampleProbe;
+using AudioTest::WaitUntil;
+
+namespace
+{
+// Generous: it tells "returned" from "waited for the file", not fast from slow.
+constexpr qint64 kReturnedMs = 2000;
+// Before the fix a call waits for the reads; this lets them go after a while, so such a call
+// returns late (and fails) instead of hanging the test.
+constexpr auto kWatchdog = std::chrono::seconds(15);
+
+// The mount's control file: holds and lets go its reads, tells how they stand.
+class StallControl
+{
+public:
+    explicit StallControl(const QString& mount) : m_path(QDir(mount).filePath("control")) {}
+    bool Freeze() const { return Send("freeze\n"); }
+    bool Thaw() const { return Send("thaw\n"); }
+    // Reads held now; -1 when the control file cannot be read.
+    int Waiting() const { return Field("waiting"); }
+    // Handles of served files not yet released.
+    int Open() const { return Field("open"); }
+    // Reads that reached the end of a file.
+    int Ends() const { return Field("ends"); }
+
+private:
+    bool Send(const QByteArray& command) const
+    {
+        QFile file(m_path);
+        return file.open(QIODevice::WriteOnly) && file.write(command) == command.size();
+    }
+    int Field(const char* name) const
+    {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QString state = QString::fromLatin1(file.readAll());
+        const auto match =
+            QRegularExpression(QStringLiteral("%1=(\\d+)").arg(QLatin1String(name))).match(state);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+
+    QString m_path;
+};
+
+// Lets the reads go after kWatchdog unless stopped first.
+class Watchdog
+{
+public:
+    explicit Watchdog(const StallControl& control)
+        : m_thread([this, &control] {
+              std::unique_lock lock(m_mutex);
+              if (!m_changed.wait_for(lock, kWatchdog, [this] { return m_stop; }))
+                  control.Thaw();
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+qint64 ElapsedMs(const std::function<void()>& call)
+{
+    QElapsedTimer timer;
+    timer.start();
+    call();
+    return timer.elapsed();
+}
+
+// One table row per decoder: libsndfile, libmpg123 (with its length scan beside the playback)
+// and the FFmpeg plug-in, which opens and reads the file by itself.
+class StuckFileTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        m_mount = qEnvironmentVariable("SONVIRA_STALL_DIR");
+        m_backing = qEnvironmentVariable("SONVIRA_STALL_BACKING");
+        if (m_mount.isEmpty() || m_backing.isEmpty())
+            GTEST_SKIP() << "run through stuck_file.sh, which mounts the stalling file system";
+        m_control = std::make_unique<StallControl>(m_mount);
+        ASSERT_TRUE(m_control->Thaw());
+        const QString suffix = QString::fromLatin1(GetParam());
+        const QString name = QStringLiteral("stuck.") + suffix;
+        const QString made = AudioTest::MakeMedia(
+            name, QStringLiteral("sine=frequency=440:sample_rate=44100:duration=30"),
+            // A high bit rate, so the reader's buffer empties (and a read is held) soon.
+            {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"),
+             QStringLiteral("320k")});
+        ASSERT_FALSE(made.isEmpty());
+        const QString served = QDir(m_backing).filePath(name);
+        QFile::remove(served);
+        ASSERT_TRUE(QFile::copy(made, served));
+        m_song = QDir(m_mount).filePath(name);
+        m_localSong = TestMedia::Tone(QStringLiteral("wav"), 30.0);
+        ASSERT_FALSE(m_localSong.isEmpty());
+        m_watchdog = std::make_unique<Watchdog>(*m_control);
+    }
+
+    void TearDown() override
+    {
+        if (!m_control)
+            return;
+        m_mci.reset();
+        m_control->Thaw();
+        m_watchdog.reset();
+        // Whatever was left reading the file lets it go once its read returns.
+        EXPECT_TRUE(WaitUntil([this] { return m_control->Open() == 0; }, 10000))
+            << "a handle of the stuck file was never closed";
+    }
+
+    // Plays the song from the mount until its samples flow, then holds its reads until the
+    // decoder waits in one.
+    void PlayUntilStuck()
+    {
+        m_mci = std::make_unique<CMci>(AudioOutputKind::Null);
+        m_mci->SetSampleTap(m_probe.Tap());
+        QString reason;
+        ASSERT_TRUE(m_mci->Open(m_song, &reason)) << reason.toStdString();
+        // The probe may have looked at the file's end (an ID3v1 tag) already.
+        const int endsAfterOpen = m_control->Ends();
+        m_mci->Play();
+        ASSERT_TRUE(WaitUntil([this] { return m_probe.Frames() > 0; }, 10000));
+        // An MP3's length scan reads the whole file beside the playback; once it is through,
+        // the read held next is the decoder's.
+        if (QLatin1String(GetParam()) == QLatin1String("mp3")) {
+            ASSERT_TRUE(WaitUntil([&] { return m_control->Ends() > endsAfterOpen; }, 10000));
+        }
+        ASSERT_TRUE(m_control->Freeze());
+        ASSERT_TRUE(WaitUntil([this] { return m_control->Waiting() > 0; }, 10000))
+            << "the decoder never reached a held read";
+    }
+
+    // Lets the reads go and waits until the abandoned reader has closed the file.
+    void ThawAndWaitForTheReaderToLetGo()
+    {
+        ASSERT_TRUE(m_control->Thaw());
+        ASSERT_TRUE(WaitUntil([this] { return m_control->Open() == 0; }, 10000))
+            << "the abandoned decoder never closed the file";
+    }
+
+    QString m_mount;
+    QString m_backing;
+    QString m_song;
+    QString m_localSong;
+    std::unique_ptr<StallControl> m_control;
+    std::unique_ptr<Watchdog> m_watchdog;
+    SampleProbe m_probe;
+    std::unique_ptr<CMci> m_mci;
+};
+
+TEST_P(StuckFileTest, StopReturnsAndTheLateReadReachesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayUntilStuck());
+    EXPECT_LT(ElapsedMs([this] { m_mci->Stop(); }), kReturnedMs);
+    EXPECT_FALSE(m_mci->IsOpen());
+    EXPECT_GE(m_control->Waiting(), 1) << "the read was let go before Stop returned";
+    const qint64 framesAtStop = m_probe.Frames();
+    ASSERT_NO_FATAL_FAILURE(ThawAndWaitForTheReaderToLetGo());
+    // Once released, the thread hands nothing more to the output or the tap.
+    EXPECT_EQ(m_probe.Frames(), framesAtStop);
+}
+
+TEST_P(StuckFileTest, TheNextSongOpensAndPlays)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayUntilStuck());
+    QString reason;
+    bool opened = false;
+    EXPECT_LT(ElapsedMs([&] { opened = m_mci->Open(m_localSong, &reason); }), kReturnedMs);
+    ASSERT_TRUE(opened) << reason.toStdString();
+    m_mci->Play();
+    const qint64 framesAtNext = m_probe.Frames();
+    EXPECT_TRUE(WaitUntil([&] { return m_probe.Frames() > framesAtNext + 4410; }, 10000))
+        << "the next song does not play while the old one is stuck";
+    ASSERT_NO_FATAL_FAILURE(ThawAndWaitForTheReaderToLetGo());
+    // The late read disturbs neither the new song nor its position.
+    const qint64 framesAfterThaw = m_probe.Frames();
+    EXPECT_TRUE(WaitUntil([&] { return m_probe.Frames() > framesAfterThaw + 4410; }, 10000));
+    EXPECT_EQ(m_mci->GetPath(), m_localSong);
+    EXPECT_GT(m_mci->GetStatus(CMci::MCI_STATUS_POSITION), 0u);
+}
+
+TEST_P(StuckFileTest, ClosingThePlayerReturns)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayUntilStuck());
+    EXPECT_LT(ElapsedMs([this] { m_mci.reset(); }), kReturnedMs);
+    EXPECT_GE(m_control->Waiting(), 1) << "the read was let go before the player closed";
+    // The engine, its output and the tap's owner are gone when the read returns.
+    ASSERT_NO_FATAL_FAILURE(ThawAndWaitForTheReaderToLetGo());
+}
+
+TEST_P(StuckFileTest, AnOpenWhoseReadsBlockGivesUpWithAReason)
+{
+    m_mci = std::make_unique<CMci>(AudioOutputKind::Null);
+    ASSERT_TRUE(m_control->Freeze());
+    QString reason;
+    bool opened = true;
+    EXPECT_LT(ElapsedMs([&] { opened = m_mci->Open(m_song, &reason); }),
+              CAudioEngine::kOpenBound.count() + kReturnedMs);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(m_mci->IsOpen());
+    EXPECT_EQ(m_mci->GetPath(), m_song);
+    EXPECT_TRUE(reason.contains(QStringLiteral("超时"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(m_song)) << reason.toStdString();
+    EXPECT_GE(m_control->Waiting(), 1) << "the read was let go before Open returned";
+    ASSERT_NO_FATAL_FAILURE(ThawAndWaitForTheReaderToLetGo());
+    // The same file opens once its reads come back.
+    reason.clear();
+    EXPECT_TRUE(m_mci->Open(m_song, &reason)) << reason.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoders, StuckFileTest, ::testing::Values("wav", "mp3", "wma"),
+                         [](const auto& info) { return std::string(info.param); });
+} // namespace

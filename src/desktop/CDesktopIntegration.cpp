@@ -1,13 +1,14 @@
 #include "desktop/CDesktopIntegration.h"
 
 #include "app/CSonviraDlg.h"
+#include "desktop/COpenableFiles.h"
 
 #include <QAbstractItemView>
 
 CDesktopIntegration::CDesktopIntegration(CSonviraDlg& dlg, const QDBusConnection& bus,
                                          QObject* parent)
-    : QObject(parent), m_opener(dlg), m_player(dlg, m_opener), m_mpris(m_player),
-      m_drop(dlg.PlaylistView(), m_opener)
+    : QObject(parent), m_opener(dlg), m_player(dlg, m_opener),
+      m_mpris(m_player, std::make_shared<COpenableFiles>()), m_drop(dlg.PlaylistView(), m_opener)
 {
     connect(&m_player, &CSonviraMediaPlayer::stateChanged, &m_mpris, &CMprisService::Refresh);
     connect(&m_player, &CSonviraMediaPlayer::seeked, &m_mpris, &CMprisService::NotifySeeked);

@@ -3,11 +3,12 @@
 #include "platform/CMprisPlayMode.h"
 #include "platform/FileName.h"
 #include "platform/IMediaPlayer.h"
+#include "platform/IOpenCheck.h"
 
 #include <QCryptographicHash>
-#include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -28,8 +29,9 @@ QDBusObjectPath CMprisPlayerAdaptor::NoTrack()
     return QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
 }
 
-CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, IMediaPlayer& player)
-    : QDBusAbstractAdaptor(object), m_player(player)
+CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, IMediaPlayer& player,
+                                         std::shared_ptr<const IOpenCheck> check)
+    : QDBusAbstractAdaptor(object), m_player(player), m_check(std::move(check))
 {
 }
 
@@ -105,6 +107,9 @@ double CMprisPlayerAdaptor::GetVolume() const
 
 void CMprisPlayerAdaptor::SetVolume(double volume)
 {
+    // NaN would slip through the clamp and come out as silence.
+    if (!std::isfinite(volume))
+        return;
     m_player.SetVolume(std::clamp(volume, 0.0, 1.0));
 }
 
@@ -175,10 +180,24 @@ void CMprisPlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong 
     });
 }
 
-void CMprisPlayerAdaptor::OpenUri(const QString& Uri)
+void CMprisPlayerAdaptor::OpenUri(const QString& Uri, const QDBusMessage& call)
 {
-    const QString path = FileName::FromUrl(QUrl(Uri));
-    if (path.isEmpty())
-        return;
-    Later([this, path] { m_player.OpenPaths({path}); });
+    call.setDelayedReply(true);
+    const auto answer = [bus = m_bus, call](const QDBusMessage& reply) {
+        if (call.isReplyRequired())
+            bus.send(reply);
+    };
+    const bool started = m_runner.Run<IOpenCheck::Verdict>(
+        [check = m_check, Uri] { return check->CheckUri(Uri); },
+        [this, call, answer](const IOpenCheck::Verdict& verdict) {
+            if (!verdict.IsAccepted()) {
+                answer(call.createErrorReply(QDBusError::InvalidArgs, verdict.refusal));
+                return;
+            }
+            answer(call.createReply());
+            m_player.OpenPaths({verdict.path});
+        });
+    if (!started)
+        answer(call.createErrorReply(QDBusError::LimitsExceeded,
+                                     QStringLiteral("earlier files are still being looked at")));
 }

@@ -1,13 +1,15 @@
 #include "platform/CSingleInstance.h"
 
 #include "platform/FileName.h"
+#include "platform/IOpenCheck.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
-CSingleInstance::CSingleInstance(const QDBusConnection& bus, const QString& serviceName,
-                                 QObject* parent)
-    : QObject(parent), m_bus(bus), m_serviceName(serviceName)
+CSingleInstance::CSingleInstance(const QDBusConnection& bus,
+                                 std::shared_ptr<const IOpenCheck> check,
+                                 const QString& serviceName, QObject* parent)
+    : QObject(parent), m_bus(bus), m_check(std::move(check)), m_serviceName(serviceName)
 {
 }
 
@@ -62,15 +64,45 @@ void CSingleInstance::SetReceiver(Receiver receiver)
 
 void CSingleInstance::Open(const QStringList& urls)
 {
-    QStringList paths;
-    for (const QString& url : urls) {
-        const QString path = FileName::FromUrl(QUrl(url));
-        if (!path.isEmpty())
-            paths.append(path);
-    }
-    // The caller waits for the answer; the player may show a box while it opens the files.
-    m_pending.append(paths);
-    QMetaObject::invokeMethod(this, &CSingleInstance::Deliver, Qt::QueuedConnection);
+    const QDBusMessage call = message();
+    const QDBusConnection bus = connection();
+    setDelayedReply(true);
+    const auto answer = [bus, call](const QDBusMessage& reply) {
+        if (call.isReplyRequired())
+            bus.send(reply);
+    };
+    const auto check = [check = m_check, urls] {
+        QList<IOpenCheck::Verdict> verdicts;
+        for (const QString& url : urls) {
+            const QString path = FileName::FromUrl(QUrl(url));
+            IOpenCheck::Verdict verdict = check->CheckPath(path);
+            if (!verdict.IsAccepted())
+                verdict.path = path;
+            verdicts.append(verdict);
+        }
+        return verdicts;
+    };
+    const bool started = m_runner.Run<QList<IOpenCheck::Verdict>>(
+        check, [this, answer, call](const QList<IOpenCheck::Verdict>& verdicts) {
+            QStringList paths;
+            QStringList refused;
+            for (const IOpenCheck::Verdict& verdict : verdicts) {
+                if (verdict.IsAccepted())
+                    paths.append(verdict.path);
+                else
+                    refused.append(FileName::Display(verdict.path) + QStringLiteral(": ") +
+                                   verdict.refusal);
+            }
+            answer(refused.isEmpty() ? call.createReply()
+                                     : call.createErrorReply(QDBusError::InvalidArgs,
+                                                             refused.join(QLatin1Char('\n'))));
+            // The player may show a box while it opens the files.
+            m_pending.append(paths);
+            Deliver();
+        });
+    if (!started)
+        answer(call.createErrorReply(QDBusError::LimitsExceeded,
+                                     QStringLiteral("earlier files are still being looked at")));
 }
 
 void CSingleInstance::Deliver()

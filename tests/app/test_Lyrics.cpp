@@ -3,6 +3,7 @@
 #include "PlayerFixture.h"
 
 #include "app/CAdjustProgress.h"
+#include "desktop/COpenableFiles.h"
 #include "desktop/CPathOpener.h"
 #include "desktop/CSonviraMediaPlayer.h"
 #include "lyrics/CDesktopLyrics.h"
@@ -144,7 +145,7 @@ TEST_F(LyricsWindowTest, MprisCarriesTheWordsOfTheSongPlaying)
     CPathOpener opener(w);
     CSonviraMediaPlayer player(w, opener);
     QObject object;
-    CMprisPlayerAdaptor adaptor(&object, player);
+    CMprisPlayerAdaptor adaptor(&object, player, std::make_shared<COpenableFiles>());
     EXPECT_FALSE(adaptor.GetMetadata().contains(QStringLiteral("xesam:asText")));
     PlaySong(w);
     EXPECT_EQ(adaptor.GetMetadata().value(QStringLiteral("xesam:asText")).toString(),

@@ -8,6 +8,7 @@
 #include "desktop/CPathOpener.h"
 #include "desktop/CSonviraMediaPlayer.h"
 #include "platform/CMprisPlayerAdaptor.h"
+#include "platform/FileName.h"
 #include "platform/MprisClient.h"
 #include "platform/PrivateBus.h"
 #include "playlist/CPlaylistModel.h"
@@ -216,6 +217,32 @@ TEST_F(DesktopMprisTest, VolumeIsTheSlider)
     window.OnMute();
     TRY_EQ(LastTold(QStringLiteral("Volume")).toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(client->Get(QStringLiteral("Volume")).toDouble(), 0.0);
+}
+
+TEST_F(DesktopMprisTest, OpenUriTakesALocalMusicFileAndRefusesTheRest)
+{
+    CSonviraDlg& window = StartOnBus({a});
+    const QString url = QString::fromLatin1(FileName::ToUrl(a).toEncoded());
+    const QString refused[] = {
+        QStringLiteral("file:///etc/passwd"),    QStringLiteral("file:///dev/zero"),
+        QStringLiteral("file:///proc/self/mem"), QStringLiteral("file://otherhost") + url.mid(7),
+        url + QStringLiteral("%00.txt"),         url + QStringLiteral(".missing.wav"),
+    };
+    for (const QString& uri : refused) {
+        SCOPED_TRACE(uri.toStdString());
+        const QDBusMessage reply = client->Call(QStringLiteral("OpenUri"), {uri});
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    }
+    QTest::qWait(30);
+    EXPECT_EQ(window.m_arrPaths, QStringList{a});
+    EXPECT_FALSE(window.m_mci.IsOpen());
+
+    const QDBusMessage taken = client->Call(QStringLiteral("OpenUri"),
+                                            {QString::fromLatin1(FileName::ToUrl(b).toEncoded())});
+    EXPECT_EQ(taken.type(), QDBusMessage::ReplyMessage) << taken.errorMessage().toStdString();
+    TRY_EQ(window.m_arrPaths, (QStringList{a, b}));
+    TRY_EQ(window.m_mci.GetPath(), b);
 }
 
 TEST_F(DesktopMprisTest, ShuffleAndLoopStatusAreThePlayModes)

@@ -1,5 +1,6 @@
 #include "platform/CMprisPlayerAdaptor.h"
 
+#include "platform/CDelayedReply.h"
 #include "platform/CMprisPlayMode.h"
 #include "platform/FileName.h"
 #include "platform/IMediaPlayer.h"
@@ -182,22 +183,17 @@ void CMprisPlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong 
 
 void CMprisPlayerAdaptor::OpenUri(const QString& Uri, const QDBusMessage& call)
 {
-    call.setDelayedReply(true);
-    const auto answer = [bus = m_bus, call](const QDBusMessage& reply) {
-        if (call.isReplyRequired())
-            bus.send(reply);
-    };
+    const CDelayedReply reply(m_bus, call);
     const bool started = m_runner.Run<IOpenCheck::Verdict>(
         [check = m_check, Uri] { return check->CheckUri(Uri); },
-        [this, call, answer](const IOpenCheck::Verdict& verdict) {
+        [this, reply](const IOpenCheck::Verdict& verdict) {
             if (!verdict.IsAccepted()) {
-                answer(call.createErrorReply(QDBusError::InvalidArgs, verdict.refusal));
+                reply.Refuse(QDBusError::InvalidArgs, verdict.refusal);
                 return;
             }
-            answer(call.createReply());
+            reply.Accept();
             m_player.OpenPaths({verdict.path});
         });
     if (!started)
-        answer(call.createErrorReply(QDBusError::LimitsExceeded,
-                                     QStringLiteral("earlier files are still being looked at")));
+        reply.RefuseBusy();
 }

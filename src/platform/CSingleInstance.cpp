@@ -1,5 +1,6 @@
 #include "platform/CSingleInstance.h"
 
+#include "platform/CDelayedReply.h"
 #include "platform/FileName.h"
 #include "platform/IOpenCheck.h"
 
@@ -62,47 +63,38 @@ void CSingleInstance::SetReceiver(Receiver receiver)
         QMetaObject::invokeMethod(this, &CSingleInstance::Deliver, Qt::QueuedConnection);
 }
 
-void CSingleInstance::Open(const QStringList& urls)
+void CSingleInstance::Open(const QStringList& urls, const QDBusMessage& call)
 {
-    const QDBusMessage call = message();
-    const QDBusConnection bus = connection();
-    setDelayedReply(true);
-    const auto answer = [bus, call](const QDBusMessage& reply) {
-        if (call.isReplyRequired())
-            bus.send(reply);
+    struct Sorted
+    {
+        QStringList taken;
+        QStringList refused;
     };
-    const auto check = [check = m_check, urls] {
-        QList<IOpenCheck::Verdict> verdicts;
+    const CDelayedReply reply(m_bus, call);
+    const auto sort = [check = m_check, urls] {
+        Sorted sorted;
         for (const QString& url : urls) {
             const QString path = FileName::FromUrl(QUrl(url));
-            IOpenCheck::Verdict verdict = check->CheckPath(path);
-            if (!verdict.IsAccepted())
-                verdict.path = path;
-            verdicts.append(verdict);
+            const IOpenCheck::Verdict verdict = check->CheckPath(path);
+            if (verdict.IsAccepted())
+                sorted.taken.append(verdict.path);
+            else
+                sorted.refused.append(FileName::Display(path) + QStringLiteral(": ") +
+                                      verdict.refusal);
         }
-        return verdicts;
+        return sorted;
     };
-    const bool started = m_runner.Run<QList<IOpenCheck::Verdict>>(
-        check, [this, answer, call](const QList<IOpenCheck::Verdict>& verdicts) {
-            QStringList paths;
-            QStringList refused;
-            for (const IOpenCheck::Verdict& verdict : verdicts) {
-                if (verdict.IsAccepted())
-                    paths.append(verdict.path);
-                else
-                    refused.append(FileName::Display(verdict.path) + QStringLiteral(": ") +
-                                   verdict.refusal);
-            }
-            answer(refused.isEmpty() ? call.createReply()
-                                     : call.createErrorReply(QDBusError::InvalidArgs,
-                                                             refused.join(QLatin1Char('\n'))));
-            // The player may show a box while it opens the files.
-            m_pending.append(paths);
-            Deliver();
-        });
+    const bool started = m_runner.Run<Sorted>(sort, [this, reply](const Sorted& sorted) {
+        if (sorted.refused.isEmpty())
+            reply.Accept();
+        else
+            reply.Refuse(QDBusError::InvalidArgs, sorted.refused.join(QLatin1Char('\n')));
+        // Those taken are opened all the same; the player may show a box meanwhile.
+        m_pending.append(sorted.taken);
+        Deliver();
+    });
     if (!started)
-        answer(call.createErrorReply(QDBusError::LimitsExceeded,
-                                     QStringLiteral("earlier files are still being looked at")));
+        reply.RefuseBusy();
 }
 
 void CSingleInstance::Deliver()

@@ -3,7 +3,7 @@
 #include "platform/COffThreadRunner.h"
 
 #include <QDBusConnection>
-#include <QDBusContext>
+#include <QDBusMessage>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -16,7 +16,7 @@ class IOpenCheck;
 // One player per session: the first start owns a name on the session bus; a later start hands
 // its files to that one over the bus and ends. Without a session bus every start runs alone.
 // The first takes only the files and folders check accepts, looked at away from its thread.
-class CSingleInstance : public QObject, protected QDBusContext
+class CSingleInstance : public QObject
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.sonvira.Instance")
@@ -48,7 +48,7 @@ public:
 public Q_SLOTS:
     // Called over the bus by a later start, with the paths as file URLs. Answered once they have
     // been looked at: an error names those refused.
-    Q_SCRIPTABLE void Open(const QStringList& urls);
+    Q_SCRIPTABLE void Open(const QStringList& urls, const QDBusMessage& call);
 
 private:
     void Deliver();

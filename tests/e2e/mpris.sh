@@ -90,6 +90,11 @@ for uri in file:///etc/passwd file:///dev/zero "file:///proc/self/mem" \
     exit 1
   fi
 done
+# A later start that names such a file is told so, and the running player leaves it out.
+if (cd "$app_dir" && timeout 60 ./sonvira /etc/passwd) >>"$log" 2>&1; then
+  echo "FAIL: the running player took /etc/passwd from a later start"
+  exit 1
+fi
 e2e_running "$app_pid" || { echo "FAIL: the player is gone"; exit 1; }
 expect title "song 660.mp3"
 

@@ -1,6 +1,7 @@
 #include "platform/COffThreadRunner.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <mutex>
 #include <thread>
@@ -13,6 +14,24 @@ struct COffThreadRunner::Shared
     COffThreadRunner* owner = nullptr;
     int running = 0;
 };
+
+namespace
+{
+// The news that call id is done, posted to the owner.
+class CDonePost : public QEvent
+{
+public:
+    static QEvent::Type Type()
+    {
+        static const int type = QEvent::registerEventType();
+        return static_cast<QEvent::Type>(type);
+    }
+
+    explicit CDonePost(quint64 id) : QEvent(Type()), id(id) {}
+
+    const quint64 id;
+};
+} // namespace
 
 COffThreadRunner::COffThreadRunner(QObject* parent)
     : QObject(parent), m_shared(std::make_shared<Shared>())
@@ -43,18 +62,24 @@ bool COffThreadRunner::Start(std::function<void()> work, std::function<void()> d
         const std::lock_guard lock(shared->mutex);
         --shared->running;
         // Posted while the lock keeps the owner alive; Qt drops it should the owner go first.
-        if (shared->owner != nullptr) {
-            COffThreadRunner* owner = shared->owner;
-            QMetaObject::invokeMethod(
-                owner, [owner, id] { owner->Finish(id); }, Qt::QueuedConnection);
-        }
+        if (shared->owner != nullptr)
+            QCoreApplication::postEvent(shared->owner, new CDonePost(id));
     }).detach();
     return true;
 }
 
-void COffThreadRunner::Finish(quint64 id)
+void COffThreadRunner::customEvent(QEvent* event)
 {
-    const auto it = m_done.find(id);
+    if (event->type() != CDonePost::Type()) {
+        QObject::customEvent(event);
+        return;
+    }
+    // The result was written before the post, under this lock: taking it orders the two for
+    // thread checkers too (Qt's own queue lock is a bare futex they do not see).
+    {
+        const std::lock_guard lock(m_shared->mutex);
+    }
+    const auto it = m_done.find(static_cast<CDonePost*>(event)->id);
     if (it == m_done.end())
         return;
     const std::function<void()> done = std::move(it->second);

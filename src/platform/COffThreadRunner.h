@@ -32,11 +32,13 @@ public:
                      [result, done = std::move(done)] { done(**result); });
     }
 
+protected:
+    void customEvent(QEvent* event) override;
+
 private:
     struct Shared;
 
     bool Start(std::function<void()> work, std::function<void()> done);
-    void Finish(quint64 id);
 
     std::shared_ptr<Shared> m_shared;
     quint64 m_nextId = 0;

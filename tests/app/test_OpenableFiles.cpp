@@ -59,6 +59,8 @@ TEST_F(OpenableFilesTest, UrisOfLocalMusicFilesAreTakenAndNothingElse)
         {Uri("%C7%E0.mp3"), gbk},
         {Uri("song.wav%00.txt"), {}},
         {Uri("song.wav%00"), {}},
+        // The file system would read notes.txt; the name says music.
+        {Uri("notes.txt%00.mp3"), {}},
         {Uri("notes.txt"), {}},
         {Uri("missing.mp3"), {}},
         {Uri("album"), {}},
@@ -102,7 +104,8 @@ TEST_F(OpenableFilesTest, PathsOfMusicFilesAndFoldersAreTakenAndNothingElse)
         {FileName::Decode(dir + "/missing.mp3"), false},
         {FileName::Decode(dir + "/pipe.mp3"), false},
         {FileName::Decode(dir + "/zero.mp3"), false},
-        {FileName::Decode(QByteArray(dir + "/song.wav\0.txt", dir.size() + 14)), false},
+        {FileName::Decode(dir + QByteArray("/song.wav\0.txt", 14)), false},
+        {FileName::Decode(dir + QByteArray("/notes.txt\0.mp3", 15)), false},
         {QStringLiteral("/etc/shadow"), false},
         {QStringLiteral("/dev/zero"), false},
         {QStringLiteral("/proc/self/mem"), false},

@@ -8,6 +8,7 @@
 #include "desktop/CPathOpener.h"
 #include "desktop/CSonviraMediaPlayer.h"
 #include "platform/CMprisPlayerAdaptor.h"
+#include "base/FileName.h"
 #include "platform/MprisClient.h"
 #include "platform/PrivateBus.h"
 #include "playlist/CPlaylistModel.h"
@@ -218,6 +219,32 @@ TEST_F(DesktopMprisTest, VolumeIsTheSlider)
     window.OnMute();
     TRY_EQ(LastTold(QStringLiteral("Volume")).toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(client->Get(QStringLiteral("Volume")).toDouble(), 0.0);
+}
+
+TEST_F(DesktopMprisTest, OpenUriTakesALocalMusicFileAndRefusesTheRest)
+{
+    CSonviraDlg& window = StartOnBus({a});
+    const QString url = QString::fromLatin1(FileName::ToUrl(a).toEncoded());
+    const QString refused[] = {
+        QStringLiteral("file:///etc/passwd"),    QStringLiteral("file:///dev/zero"),
+        QStringLiteral("file:///proc/self/mem"), QStringLiteral("file://otherhost") + url.mid(7),
+        url + QStringLiteral("%00.txt"),         url + QStringLiteral(".missing.wav"),
+    };
+    for (const QString& uri : refused) {
+        SCOPED_TRACE(uri.toStdString());
+        const QDBusMessage reply = client->Call(QStringLiteral("OpenUri"), {uri});
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    }
+    QTest::qWait(30);
+    EXPECT_EQ(window.Player().Paths(), QStringList{a});
+    EXPECT_FALSE(window.Player().Device().IsOpen());
+
+    const QDBusMessage taken = client->Call(QStringLiteral("OpenUri"),
+                                            {QString::fromLatin1(FileName::ToUrl(b).toEncoded())});
+    EXPECT_EQ(taken.type(), QDBusMessage::ReplyMessage) << taken.errorMessage().toStdString();
+    TRY_EQ(window.Player().Paths(), (QStringList{a, b}));
+    TRY_EQ(window.Player().Device().GetPath(), b);
 }
 
 TEST_F(DesktopMprisTest, ShuffleAndLoopStatusAreThePlayModes)

@@ -3,6 +3,7 @@
 #include "PlayerFixture.h"
 
 #include "app/CAdjustProgress.h"
+#include "desktop/COpenableFiles.h"
 #include "desktop/CPathOpener.h"
 #include "desktop/CSonviraMediaPlayer.h"
 #include "lyrics/CDesktopLyrics.h"
@@ -146,7 +147,7 @@ TEST_F(LyricsWindowTest, MprisCarriesTheWordsOfTheSongPlaying)
     CPathOpener opener(w.Player());
     CSonviraMediaPlayer player(w.Player(), opener, {{}, {}, [&w] { return w.LyricsText(); }});
     QObject object;
-    CMprisPlayerAdaptor adaptor(&object, player);
+    CMprisPlayerAdaptor adaptor(&object, player, std::make_shared<COpenableFiles>());
     EXPECT_FALSE(adaptor.GetMetadata().contains(QStringLiteral("xesam:asText")));
     PlaySong(w);
     EXPECT_EQ(adaptor.GetMetadata().value(QStringLiteral("xesam:asText")).toString(),

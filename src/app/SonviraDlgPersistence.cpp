@@ -1,11 +1,11 @@
 // The player window's memory: the settings file and the playlist file, read once at start-up
 // (the playlist on a worker in the program) and written once at exit.
 #include "app/CSonviraDlg.h"
+#include "base/FilesLog.h"
+#include "base/RegularFile.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "platform/CProgramLocation.h"
-#include "base/FilesLog.h"
 #include "platform/IPrompts.h"
-#include "base/RegularFile.h"
 #include "playlist/CPlaylistFile.h"
 #include "settings/CIniFile.h"
 #include "settings/CSettingsFile.h"

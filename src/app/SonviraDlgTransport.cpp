@@ -5,12 +5,12 @@
 #include "app/CSonviraDlg.h"
 #include "app/WindowTexts.h"
 #include "audio/TimeText.h"
-#include "controls/CScrollStatic.h"
 #include "base/FileName.h"
+#include "base/PlayMode.h"
+#include "controls/CScrollStatic.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlayOrder.h"
 #include "playlist/CPlaylistModel.h"
-#include "base/PlayMode.h"
 #include "settings/CSettings.h"
 
 #include <QEvent>
@@ -22,7 +22,6 @@
 
 #include <algorithm>
 
-using WindowTexts::kOutputLostText;
 using WindowTexts::kPauseText;
 using WindowTexts::kResumeText;
 using WindowTexts::kTitlePrompt;
@@ -37,8 +36,7 @@ void CSonviraDlg::ConnectPlayer()
     // A mode set from the desktop's media controls moves the bar too.
     connect(&m_player, &CPlayer::playModeChanged, this, &CSonviraDlg::ShowPlayMode);
     connect(&m_player, &CPlayer::volumeChanged, this, &CSonviraDlg::ShowVolume);
-    connect(&m_player, &CPlayer::outputAvailabilityChanged, this,
-            &CSonviraDlg::OnOutputAvailable);
+    connect(&m_player, &CPlayer::outputAvailabilityChanged, this, &CSonviraDlg::OnOutputAvailable);
     connect(&m_player, &CPlayer::openFailed, this, &CSonviraDlg::OnOpenFailed);
     connect(&m_player, &CPlayer::boundaryReached, this, [this](CPlayer::Boundary boundary) {
         Prompts().Message(this,
@@ -214,7 +212,8 @@ void CSonviraDlg::OnTimer(int id)
 
 QString CSonviraDlg::SongTitle() const
 {
-    return m_player.IsOutputLost() ? kOutputLostText : FileName::Display(m_player.CurrentPath());
+    return m_player.IsOutputLost() ? CPlayer::kOutputLostText
+                                   : FileName::Display(m_player.CurrentPath());
 }
 
 void CSonviraDlg::OnOutputAvailable()

@@ -1,7 +1,7 @@
 #include "player/CPlayer.h"
 
-#include "playlist/CPlayOrder.h"
 #include "base/PlayMode.h"
+#include "playlist/CPlayOrder.h"
 #include "settings/CSettings.h"
 
 #include <QHash>

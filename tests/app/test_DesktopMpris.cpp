@@ -5,11 +5,11 @@
 #include "app/CAdjustProgress.h"
 #include "controls/CScrollStatic.h"
 #include "desktop/CDesktopIntegration.h"
-#include "desktop/CPathOpener.h"
-#include "desktop/CSonviraMediaPlayer.h"
-#include "platform/CMprisPlayerAdaptor.h"
+#include "player/CPathOpener.h"
+#include "mpris/CSonviraMediaPlayer.h"
+#include "mpris/CMprisPlayerAdaptor.h"
 #include "base/FileName.h"
-#include "platform/MprisClient.h"
+#include "mpris/MprisClient.h"
 #include "platform/PrivateBus.h"
 #include "playlist/CPlaylistModel.h"
 #include "support/SonviraDlgTestSeam.h"
@@ -388,4 +388,4 @@ TEST_F(DesktopMprisTest, PlayFromIdleChoosesASong)
         << "an empty player has nothing to play, and says nothing";
 }
 
-#include "../platform/moc_MprisClient.cpp"
+#include "../mpris/moc_MprisClient.cpp"

@@ -5,7 +5,7 @@
 #include "desktop/CCommandLine.h"
 #include "desktop/CDesktopIntegration.h"
 #include "desktop/COpenableFiles.h"
-#include "desktop/CPathOpener.h"
+#include "player/CPathOpener.h"
 #include "desktop/CPlaylistDropTarget.h"
 #include "platform/CProgramLocation.h"
 #include "platform/CSingleInstance.h"

@@ -1,7 +1,7 @@
-#include "platform/CMprisService.h"
+#include "mpris/CMprisService.h"
 
-#include "platform/CMprisPlayerAdaptor.h"
-#include "platform/CMprisRootAdaptor.h"
+#include "mpris/CMprisPlayerAdaptor.h"
+#include "mpris/CMprisRootAdaptor.h"
 #include "platform/IOpenCheck.h"
 
 #include <QDBusConnectionInterface>

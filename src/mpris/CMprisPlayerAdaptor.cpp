@@ -1,9 +1,9 @@
-#include "platform/CMprisPlayerAdaptor.h"
+#include "mpris/CMprisPlayerAdaptor.h"
 
-#include "platform/CDelayedReply.h"
-#include "platform/CMprisPlayMode.h"
 #include "base/FileName.h"
-#include "platform/IMediaPlayer.h"
+#include "mpris/CMprisPlayMode.h"
+#include "mpris/IMediaPlayer.h"
+#include "platform/CDelayedReply.h"
 #include "platform/IOpenCheck.h"
 
 #include <QCryptographicHash>

@@ -1,11 +1,11 @@
 // The MPRIS interfaces over a scripted player: names and types on the bus, what each call asks
 // of the player, the seek rules, the play-mode mapping and the change announcements.
-#include "platform/CMprisPlayerAdaptor.h"
-#include "platform/CMprisRootAdaptor.h"
-#include "platform/CMprisService.h"
+#include "mpris/CMprisPlayerAdaptor.h"
+#include "mpris/CMprisRootAdaptor.h"
+#include "mpris/CMprisService.h"
 #include "base/FileName.h"
-#include "platform/IMediaPlayer.h"
-#include "platform/MprisClient.h"
+#include "mpris/IMediaPlayer.h"
+#include "mpris/MprisClient.h"
 #include "platform/PrivateBus.h"
 #include "platform/ScriptedOpenCheck.h"
 #include "support/TryWait.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CMprisService.h"
+#include "mpris/CMprisService.h"
 #include "platform/PrivateBus.h"
 
 #include <QDBusArgument>

@@ -65,7 +65,7 @@ public:
     bool CanControl() const { return true; }
     bool CanSeek() const;
 
-public Q_SLOTS:
+public slots:
     void Next();
     void Previous();
     void Pause();
@@ -76,7 +76,7 @@ public Q_SLOTS:
     void SetPosition(const QDBusObjectPath& TrackId, qlonglong Position);
     void OpenUri(const QString& Uri, const QDBusMessage& call);
 
-Q_SIGNALS:
+signals:
     void Seeked(qlonglong Position);
 
 private:

@@ -31,7 +31,7 @@ public:
     bool Register(const QDBusConnection& bus);
     bool IsRegistered() const { return m_registered; }
 
-public Q_SLOTS:
+public slots:
     // Sends PropertiesChanged for whatever differs from what the bus was last told.
     void Refresh();
     // The song jumped to another position (MPRIS clients do not follow positions otherwise).

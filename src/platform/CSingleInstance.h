@@ -45,7 +45,7 @@ public:
     // brought them has its answer. Those that came earlier follow at once.
     void SetReceiver(Receiver receiver);
 
-public Q_SLOTS:
+public slots:
     // Called over the bus by a later start, with the paths as file URLs. Answered once they have
     // been looked at: an error names those refused.
     Q_SCRIPTABLE void Open(const QStringList& urls, const QDBusMessage& call);

@@ -5,12 +5,12 @@
 #include "app/CSonviraDlg.h"
 #include "app/WindowTexts.h"
 #include "audio/TimeText.h"
-#include "controls/CScrollStatic.h"
 #include "base/FileName.h"
+#include "base/PlayMode.h"
+#include "controls/CScrollStatic.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlayOrder.h"
 #include "playlist/CPlaylistModel.h"
-#include "base/PlayMode.h"
 #include "settings/CSettings.h"
 
 #include <QEvent>
@@ -37,8 +37,7 @@ void CSonviraDlg::ConnectPlayer()
     // A mode set from the desktop's media controls moves the bar too.
     connect(&m_player, &CPlayer::playModeChanged, this, &CSonviraDlg::ShowPlayMode);
     connect(&m_player, &CPlayer::volumeChanged, this, &CSonviraDlg::ShowVolume);
-    connect(&m_player, &CPlayer::outputAvailabilityChanged, this,
-            &CSonviraDlg::OnOutputAvailable);
+    connect(&m_player, &CPlayer::outputAvailabilityChanged, this, &CSonviraDlg::OnOutputAvailable);
     connect(&m_player, &CPlayer::openFailed, this, &CSonviraDlg::OnOpenFailed);
     connect(&m_player, &CPlayer::boundaryReached, this, [this](CPlayer::Boundary boundary) {
         Prompts().Message(this,
@@ -59,12 +58,12 @@ void CSonviraDlg::OpenAndPlay(const QString& path)
     m_player.OpenAndPlay(path);
 }
 
-void CSonviraDlg::OnOpenFailed(const QString& reason, const QString& path)
+void CSonviraDlg::OnOpenFailed(const CAudioError& error)
 {
-    // The engine names the file as the program holds it; the box shows it as the list does.
-    QString text = reason;
-    text.replace(path, FileName::Display(path));
-    Prompts().Message(this, text, QStringLiteral("ERROR"), IPrompts::Icon::Error);
+    // The box names the file as the list shows it.
+    Prompts().Message(
+        this, CAudioError::Message(error.cause, FileName::Display(error.path), error.detail),
+        QStringLiteral("ERROR"), IPrompts::Icon::Error);
 }
 
 void CSonviraDlg::OnSongStarted()

@@ -7,6 +7,8 @@
 #include "audio/CSndfileDecoder.h"
 #include "base/FileName.h"
 
+#include <QStringList>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -85,18 +87,24 @@ std::unique_ptr<IAudioDecoder> CAudioFileOpener::Open(const QString& path, CAudi
     }
 
     std::unique_ptr<IAudioDecoder> decoder;
+    // What each decoder said, for a file none of them takes.
+    QStringList refusals;
+    QString why;
     // MPEG data must not reach libsndfile, whose MP3 path prints to the terminal.
     if (CMpg123Decoder::LooksLikeMpeg(head, static_cast<int>(headSize)))
-        decoder = CMpg123Decoder::Open(file);
+        decoder = CMpg123Decoder::Open(file, 0, &why);
     else
-        decoder = CSndfileDecoder::Open(file);
+        decoder = CSndfileDecoder::Open(file, &why);
     if (decoder)
         return decoder;
+    refusals << why;
     // MPEG frames after some junk: neither libsndfile nor FFmpeg's probe finds them reliably.
-    if (const std::int64_t start = CMpegFrameFinder::FindFirstFrame(file.Get()); start > 0)
-        decoder = CMpg123Decoder::Open(file, start);
-    if (decoder)
-        return decoder;
+    if (const std::int64_t start = CMpegFrameFinder::FindFirstFrame(file.Get()); start > 0) {
+        decoder = CMpg123Decoder::Open(file, start, &why);
+        if (decoder)
+            return decoder;
+        refusals << why;
+    }
 
     file.Reset();
     if (!m_plugin.Load()) {
@@ -104,8 +112,8 @@ std::unique_ptr<IAudioDecoder> CAudioFileOpener::Open(const QString& path, CAudi
                  QString::fromLatin1(DecoderPluginApi::kFileName));
         return nullptr;
     }
-    decoder = m_plugin.Open(nativePath);
+    decoder = m_plugin.Open(nativePath, &why);
     if (!decoder)
-        SetError(error, Cause::UnknownFormat, path);
+        SetError(error, Cause::UnknownFormat, path, (refusals << why).join(QStringLiteral("; ")));
     return decoder;
 }

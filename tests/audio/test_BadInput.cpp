@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 using AudioTest::SampleProbe;
 using Cause = CAudioError::Cause;
@@ -116,6 +118,10 @@ struct RefusedCase
     const char* name;
     std::function<QString(const QDir&)> make;
     CAudioError::Cause cause;
+    // The detail is the system's words for this error number, or (0) holds each of these parts:
+    // what each decoder that was asked said.
+    int errorNumber = 0;
+    std::vector<const char*> detailParts = {};
 };
 
 class RefusedInputTest : public ::testing::TestWithParam<RefusedCase>
@@ -140,6 +146,11 @@ TEST_P(RefusedInputTest, OpenFailsWithItsCauseAndTheNextOpenWorks)
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(error.cause, GetParam().cause) << error;
     EXPECT_EQ(error.path, path);
+    if (GetParam().errorNumber != 0) {
+        EXPECT_EQ(error.detail, QString::fromLocal8Bit(std::strerror(GetParam().errorNumber)));
+    }
+    for (const char* part : GetParam().detailParts)
+        EXPECT_TRUE(error.detail.contains(QString::fromUtf8(part))) << error;
     EXPECT_EQ(mci.GetPath(), path);
     EXPECT_FALSE(mci.IsOpen());
     EXPECT_EQ(mci.GetStatus(kLength), 0u);
@@ -153,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedCase{"Missing",
                     [](const QDir& d) { return d.filePath(QStringLiteral("无此文件.mp3")); },
-                    Cause::Missing},
+                    Cause::Missing, ENOENT},
         RefusedCase{"MissingFolder",
                     [](const QDir& d) { return d.filePath(QStringLiteral("gone/song.mp3")); },
-                    Cause::Missing},
+                    Cause::Missing, ENOENT},
         RefusedCase{"EmptyPath", [](const QDir&) { return QString(); }, Cause::NoPath},
         RefusedCase{"Folder",
                     [](const QDir& d) {
@@ -175,13 +186,28 @@ INSTANTIATE_TEST_SUITE_P(
                             d.filePath(QStringLiteral("notes.mp3")),
                             QByteArray("These are my notes, not a song.\n").repeated(40));
                     },
-                    Cause::UnknownFormat},
+                    Cause::UnknownFormat,
+                    0,
+                    {"libsndfile: ", "FFmpeg: "}},
+        RefusedCase{"Id3TagThenText",
+                    [](const QDir& d) {
+                        return WriteBytes(
+                            d.filePath(QStringLiteral("tagonly.mp3")),
+                            QByteArray("ID3\x04\x00\x00\x00\x00\x00\x0A", 10) +
+                                QByteArray(10, '\0') +
+                                QByteArray("Nothing but words after the tag.\n").repeated(40));
+                    },
+                    Cause::UnknownFormat,
+                    0,
+                    {"libmpg123: ", "FFmpeg: "}},
         RefusedCase{"TextRenamedWav",
                     [](const QDir& d) {
                         return WriteBytes(d.filePath(QStringLiteral("notes.wav")),
                                           QByteArray("hello\n"));
                     },
-                    Cause::UnknownFormat},
+                    Cause::UnknownFormat,
+                    0,
+                    {"libsndfile: ", "FFmpeg: "}},
         RefusedCase{"WavClaimingNoChannels",
                     [](const QDir& d) {
                         return WriteWav(d.filePath(QStringLiteral("nochannels.wav")), 0, 44100,
@@ -201,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                         ::chmod(QFile::encodeName(path).constData(), 0);
                         return path;
                     },
-                    Cause::AccessDenied},
+                    Cause::AccessDenied, EACCES},
         RefusedCase{"Fifo",
                     [](const QDir& d) {
                         const QString path = d.filePath(QStringLiteral("pipe.mp3"));

@@ -2,8 +2,8 @@
 // the song in hand and the volume, on the null output with real songs.
 #include "player/CPlayer.h"
 
-#include "playlist/CPlaylistFile.h"
 #include "base/PlayMode.h"
+#include "playlist/CPlaylistFile.h"
 #include "settings/CSettings.h"
 #include "support/TempDirTest.h"
 #include "support/TestMedia.h"
@@ -511,7 +511,7 @@ TEST_F(PlayerCore, StartUpResumesTheLastSongWhenTheSettingsAskForIt)
         settings.nPlayMode = PlayMode::Loop;
         settings.nVolume = 700;
         settings.strLastSong = last;
-        settings.bLastSongFunctional = c.resume ? 1 : 0;
+        settings.bLastSongFunctional = c.resume;
         CPlayer p(AudioOutputKind::Null);
         QSignalSpy taken(&p, &CPlayer::playlistTaken);
         p.ApplySettings(settings);
@@ -566,7 +566,7 @@ TEST_F(PlayerCore, StoredSettingsCarryTheSongPlayedLastAndTheNewChoices)
     EXPECT_EQ(stored.strLastSong, song);
     EXPECT_EQ(stored.nPlayMode, PlayMode::Random);
     EXPECT_EQ(stored.nVolume, 420);
-    EXPECT_EQ(stored.bLastSongFunctional, 1);
+    EXPECT_TRUE(stored.bLastSongFunctional);
 }
 
 // --- what Play with nothing open starts

@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -606,6 +607,24 @@ TEST_F(ShellWindowTest, ConfigItemOfTheMenuChangesThePlayersSettingsOnApply)
     EXPECT_TRUE(w.Player().ResumesLastSong());
     EXPECT_EQ(Seam(w).m_settings.nDelays, 500u);
     EXPECT_FALSE(Seam(w).m_settings.bAutoRun);
+}
+
+TEST_F(ShellWindowTest, WhatMovedWhileTheConfigurationWasOpenIsKept)
+{
+    // The media controls may change the volume and the play mode while the dialog is open;
+    // taking its settings back must not undo that.
+    CSonviraDlg& w = Start();
+    w.Player().SetVolume(300);
+    w.SetPlayMode(PlayMode::Sequential);
+    ConfigureFromTheTray([&w](CConfDialog& dialog) {
+        w.Player().SetVolume(720);
+        w.SetPlayMode(PlayMode::Random);
+        dialog.AnimatedCheck()->setChecked(true);
+    });
+    EXPECT_EQ(w.Player().Volume(), 720);
+    EXPECT_EQ(w.Player().PlayMode(), PlayMode::Random);
+    EXPECT_EQ(Seam(w).m_volume->value(), 720);
+    EXPECT_TRUE(Seam(w).m_settings.bAnimated);
 }
 
 TEST_F(ShellWindowTest, TheSwingTickRunsOnlyWhileTheSwingIsOn)

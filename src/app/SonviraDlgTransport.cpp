@@ -22,7 +22,6 @@
 
 #include <algorithm>
 
-using WindowTexts::kOutputLostText;
 using WindowTexts::kPauseText;
 using WindowTexts::kResumeText;
 using WindowTexts::kTitlePrompt;
@@ -205,7 +204,8 @@ void CSonviraDlg::OnPlaybackTick()
 
 QString CSonviraDlg::SongTitle() const
 {
-    return m_player.IsOutputLost() ? kOutputLostText : FileName::Display(m_player.CurrentPath());
+    return m_player.IsOutputLost() ? CPlayer::kOutputLostText
+                                   : FileName::Display(m_player.CurrentPath());
 }
 
 void CSonviraDlg::OnOutputAvailable()

@@ -36,6 +36,10 @@ class CPlayer : public QObject
     Q_OBJECT
 
 public:
+    // In place of the song's name (title, tray tip, media controls) while the sound output has
+    // no sound server; the song plays on by itself once one answers.
+    static inline const QString kOutputLostText = QStringLiteral("声音输出已断开");
+
     enum class Boundary {
         First,
         Last,

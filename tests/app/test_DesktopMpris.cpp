@@ -5,10 +5,11 @@
 #include "app/CAdjustProgress.h"
 #include "controls/CScrollStatic.h"
 #include "desktop/CDesktopIntegration.h"
-#include "desktop/CPathOpener.h"
-#include "desktop/CSonviraMediaPlayer.h"
-#include "platform/CMprisPlayerAdaptor.h"
-#include "platform/MprisClient.h"
+#include "player/CPathOpener.h"
+#include "mpris/CSonviraMediaPlayer.h"
+#include "mpris/CMprisPlayerAdaptor.h"
+#include "base/FileName.h"
+#include "mpris/MprisClient.h"
 #include "platform/PrivateBus.h"
 #include "playlist/CPlaylistModel.h"
 #include "support/SonviraDlgTestSeam.h"
@@ -219,6 +220,32 @@ TEST_F(DesktopMprisTest, VolumeIsTheSlider)
     EXPECT_DOUBLE_EQ(client->Get(QStringLiteral("Volume")).toDouble(), 0.0);
 }
 
+TEST_F(DesktopMprisTest, OpenUriTakesALocalMusicFileAndRefusesTheRest)
+{
+    CSonviraDlg& window = StartOnBus({a});
+    const QString url = QString::fromLatin1(FileName::ToUrl(a).toEncoded());
+    const QString refused[] = {
+        QStringLiteral("file:///etc/passwd"),    QStringLiteral("file:///dev/zero"),
+        QStringLiteral("file:///proc/self/mem"), QStringLiteral("file://otherhost") + url.mid(7),
+        url + QStringLiteral("%00.txt"),         url + QStringLiteral(".missing.wav"),
+    };
+    for (const QString& uri : refused) {
+        SCOPED_TRACE(uri.toStdString());
+        const QDBusMessage reply = client->Call(QStringLiteral("OpenUri"), {uri});
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    }
+    QTest::qWait(30);
+    EXPECT_EQ(window.Player().Paths(), QStringList{a});
+    EXPECT_FALSE(window.Player().Device().IsOpen());
+
+    const QDBusMessage taken = client->Call(QStringLiteral("OpenUri"),
+                                            {QString::fromLatin1(FileName::ToUrl(b).toEncoded())});
+    EXPECT_EQ(taken.type(), QDBusMessage::ReplyMessage) << taken.errorMessage().toStdString();
+    TRY_EQ(window.Player().Paths(), (QStringList{a, b}));
+    TRY_EQ(window.Player().Device().GetPath(), b);
+}
+
 TEST_F(DesktopMprisTest, ShuffleAndLoopStatusAreThePlayModes)
 {
     CSonviraDlg& window = StartOnBus({a});
@@ -360,4 +387,4 @@ TEST_F(DesktopMprisTest, PlayFromIdleChoosesASong)
         << "an empty player has nothing to play, and says nothing";
 }
 
-#include "../platform/moc_MprisClient.cpp"
+#include "../mpris/moc_MprisClient.cpp"

@@ -7,7 +7,7 @@
 #include "base/FileName.h"
 #include "controls/CScrollStatic.h"
 #include "desktop/CDesktopIntegration.h"
-#include "platform/MprisClient.h"
+#include "mpris/MprisClient.h"
 #include "platform/PrivateBus.h"
 #include "shell/FakeTrayIcon.h"
 #include "support/ChildProcess.h"
@@ -114,4 +114,4 @@ TEST_F(OutputLostTest, TheWindowSaysTheOutputIsLostAndPlaysOnceAServerAnswers)
 } // namespace
 
 // MprisClient.h lives beside the platform tests; its moc output is compiled here.
-#include "../platform/moc_MprisClient.cpp"
+#include "../mpris/moc_MprisClient.cpp"

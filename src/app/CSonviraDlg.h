@@ -253,6 +253,8 @@ private:
     // --- the playlist file (SonviraDlgPersistence.cpp)
     // Shows the list read, and says once that a damaged file was kept.
     void OnPlaylistTaken(CPlaylistFile::Status status);
+
+    // --- the settings (SonviraDlgPersistence.cpp)
     // The settings whole: the shell's own, with the core's fields filled in by the core.
     CSettings AllSettings() const;
     // Takes the shell's fields of settings; the core's fields are the core's to take.

@@ -216,7 +216,7 @@ private:
     // What the title label and the tray tip name while a song is open: the song, or the lost
     // sound output.
     QString SongTitle() const;
-    void OnOpenFailed(const QString& reason, const QString& path);
+    void OnOpenFailed(const CAudioError& error);
     // Time and progress bar from the device; the bar moves only when its filled pixel does.
     void ShowPosition();
     // Hidden to the tray or minimised: nobody sees a frame, so the tick draws none.

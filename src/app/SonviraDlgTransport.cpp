@@ -57,12 +57,12 @@ void CSonviraDlg::OpenAndPlay(const QString& path)
     m_player.OpenAndPlay(path);
 }
 
-void CSonviraDlg::OnOpenFailed(const QString& reason, const QString& path)
+void CSonviraDlg::OnOpenFailed(const CAudioError& error)
 {
-    // The engine names the file as the program holds it; the box shows it as the list does.
-    QString text = reason;
-    text.replace(path, FileName::Display(path));
-    Prompts().Message(this, text, QStringLiteral("ERROR"), IPrompts::Icon::Error);
+    // The box names the file as the list shows it.
+    Prompts().Message(
+        this, CAudioError::Message(error.cause, FileName::Display(error.path), error.detail),
+        QStringLiteral("ERROR"), IPrompts::Icon::Error);
 }
 
 void CSonviraDlg::OnSongStarted()

@@ -20,14 +20,10 @@ void CMci::PreloadLibraries()
         m_preload = std::async(std::launch::async, [] { return AudioLibraries::Preload(); });
 }
 
-bool CMci::Open(const QString& path, QString* reason)
+bool CMci::Open(const QString& path, CAudioError* error)
 {
     m_strPath = path;
-    QString why;
-    const bool opened = m_engine->Open(path, &why);
-    if (reason)
-        *reason = opened ? QString() : why;
-    return opened;
+    return m_engine->Open(path, error);
 }
 
 void CMci::Play()

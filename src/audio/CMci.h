@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioOutputKind.h"
+#include "audio/CAudioError.h"
 #include "audio/SampleTap.h"
 
 #include <QObject>
@@ -29,8 +30,8 @@ public:
     CMci& operator=(const CMci&) = delete;
 
     // Closes the previous file and opens path, waiting at its start. On failure returns false
-    // and sets *reason to a Chinese sentence naming the file; the path is kept either way.
-    bool Open(const QString& path, QString* reason = nullptr);
+    // and sets *error to why; the path is kept either way.
+    bool Open(const QString& path, CAudioError* error = nullptr);
     void Play();
     void Pause();
     void Resume();

@@ -220,12 +220,12 @@ QString CPlayer::GetNextSong()
 
 bool CPlayer::OpenSong(const QString& path)
 {
-    QString reason;
-    if (m_mci.Open(path, &reason))
+    CAudioError error;
+    if (m_mci.Open(path, &error))
         return true;
     // The song could not start: the player goes idle and stays usable.
     Stop();
-    emit openFailed(reason, path);
+    emit openFailed(error);
     return false;
 }
 

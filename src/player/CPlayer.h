@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/CAudioError.h"
 #include "audio/CMci.h"
 #include "playlist/CFolderScanner.h"
 #include "playlist/CPathIndex.h"
@@ -180,8 +181,8 @@ signals:
     void volumeChanged(int volume);
     // IsOutputLost changed.
     void outputAvailabilityChanged();
-    // A song could not be opened; reason names path as the program holds it.
-    void openFailed(const QString& reason, const QString& path);
+    // A song could not be opened; error.path is the path as the program holds it.
+    void openFailed(const CAudioError& error);
     void boundaryReached(CPlayer::Boundary boundary);
     void alreadyListed(const QString& path);
     // Paths were appended (not by the scan); the whole list is worth showing again.

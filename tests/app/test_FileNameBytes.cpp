@@ -177,8 +177,8 @@ TEST_F(FileNameBytes, MissingGbkSongIsReportedReadably)
     const QString gone = Held(kGbkFolder + "/\xC3\xBB\xD3\xD0.mp3"); // 没有.mp3
     EXPECT_FALSE(dlg->Player().OpenSong(gone));
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("周杰伦/没有.mp3")))
-        << prompts.messages[0].text.toStdString();
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("文件“%1/周杰伦/没有.mp3”不存在。").arg(m_music.path()));
 }
 
 TEST_F(FileNameBytes, PlaylistAndLastSongKeepTheBytesAcrossRestarts)

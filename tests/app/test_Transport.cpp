@@ -473,7 +473,7 @@ TEST_F(TransportTest, ASongThatCannotBeOpenedLeavesThePlayerIdleAndUsable)
     PlayRow(dlg, 0);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("ERROR"));
-    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("gone.mp3")));
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("文件“%1”不存在。").arg(gone));
     EXPECT_FALSE(dlg.Player().IsPlaying());
     EXPECT_FALSE(Seam(dlg).m_playbackTick.isActive());
     EXPECT_FALSE(Seam(dlg).m_pauseButton->isEnabled());

@@ -80,7 +80,7 @@ void CSonviraDlg::OnStopped()
     m_titleLabel->StopScroll();
     m_titleLabel->SetText(kTitlePrompt);
     StopTick();
-    m_timer2.stop();
+    m_traySwing.stop();
     m_progress->setValue(0);
 }
 
@@ -96,15 +96,14 @@ void CSonviraDlg::ShowState()
 void CSonviraDlg::StartTrayTimer()
 {
     // The tick only swings the tray icon; with the swing off it would wake the window every
-    // m_nDelays ms for nothing.
-    if (m_bAnimated == 0) {
-        m_timer2.stop();
+    // swing interval for nothing.
+    if (!m_settings.bAnimated) {
+        m_traySwing.stop();
         return;
     }
-    // Never faster than the least interval the settings file keeps: a first run's 0 must not
-    // swing the icon every few milliseconds.
-    m_timer2.start(
-        static_cast<int>(std::clamp<quint32>(m_nDelays, CSettings::kShortestDelays, INT32_MAX)));
+    // Never faster than the floor: a first run's 0 must not swing the icon every few
+    // milliseconds.
+    m_traySwing.start(static_cast<int>(std::min<quint32>(m_settings.SwingDelays(), INT32_MAX)));
 }
 
 void CSonviraDlg::ShowPlayMode(int mode)
@@ -194,15 +193,8 @@ void CSonviraDlg::OnPlaySelected()
     m_player.PlaySong(m_player.Selected());
 }
 
-void CSonviraDlg::OnTimer(int id)
+void CSonviraDlg::OnPlaybackTick()
 {
-    if (id == 2) {
-        AnimateTray();
-        return;
-    }
-    if (id != 1)
-        return;
-
     if (!IsUnseen()) {
         m_titleLabel->Step();
         ShowPosition();
@@ -228,13 +220,13 @@ void CSonviraDlg::OnOutputAvailable()
 void CSonviraDlg::StartTick()
 {
     // A new song's first tick comes a whole interval after its start.
-    m_timer1.stop();
+    m_playbackTick.stop();
     UpdateTick();
 }
 
 void CSonviraDlg::StopTick()
 {
-    m_timer1.stop();
+    m_playbackTick.stop();
 }
 
 void CSonviraDlg::UpdateTick()
@@ -244,9 +236,9 @@ void CSonviraDlg::UpdateTick()
     // that a new play mode now has one.
     const bool run = m_player.IsInHand() && (!IsUnseen() || !m_player.Device().IsOpen());
     if (!run)
-        m_timer1.stop();
-    else if (!m_timer1.isActive())
-        m_timer1.start(100);
+        m_playbackTick.stop();
+    else if (!m_playbackTick.isActive())
+        m_playbackTick.start(100);
 }
 
 void CSonviraDlg::ShowPosition()
@@ -305,14 +297,14 @@ void CSonviraDlg::changeEvent(QEvent* event)
     if (event->type() != QEvent::WindowStateChange)
         return;
     // Restored from minimised: as when shown again.
-    if (m_player.IsInHand() && !m_timer1.isActive() && !IsUnseen())
+    if (m_player.IsInHand() && !m_playbackTick.isActive() && !IsUnseen())
         ShowPosition();
     UpdateTick();
 }
 
-void CSonviraDlg::OnSeekRequest()
+void CSonviraDlg::OnSeekRequest(double ratio)
 {
-    m_player.SeekToRatio(m_progress->m_fRatio);
+    m_player.SeekToRatio(ratio);
 }
 
 void CSonviraDlg::OnVolumeScroll(int position)

@@ -70,8 +70,7 @@ QString CMci::GetPositionText() const
 
 int CMci::SetVolume(int volume)
 {
-    m_nVolume = std::clamp(volume, 0, 1000);
-    m_engine->SetGain(static_cast<float>(m_nVolume) / 1000.0f);
+    m_engine->SetGain(static_cast<float>(std::clamp(volume, 0, 1000)) / 1000.0f);
     return 0;
 }
 

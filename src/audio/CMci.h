@@ -41,7 +41,7 @@ public:
     quint32 GetStatus(int item) const;
     QString GetLengthText() const;
     QString GetPositionText() const;
-    // 0..1000, applied as a software gain; kept for files opened later.
+    // 0..1000, applied as the engine's gain, which it keeps for files opened later.
     int SetVolume(int volume);
     QString GetPath() const;
     // Moves the open file to a millisecond position; does not change play/pause.
@@ -72,7 +72,6 @@ signals:
 
 private:
     QString m_strPath;
-    int m_nVolume = 1000;
     std::unique_ptr<CAudioEngine> m_engine;
     // Waited for on destruction.
     std::future<bool> m_preload;

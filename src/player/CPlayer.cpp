@@ -358,7 +358,7 @@ void CPlayer::SeekToRatio(double share)
 
 void CPlayer::ResumeLastSong()
 {
-    if (m_bLastSongFunctional != 0 && !m_strLastSong.isEmpty())
+    if (m_bLastSongFunctional && !m_strLastSong.isEmpty())
         OpenAndPlay(m_strLastSong);
 }
 

@@ -57,8 +57,8 @@ public:
     void ApplySettings(const CSettings& settings);
     // Writes the same fields into settings.
     void StoreSettings(CSettings& settings) const;
-    bool ResumesLastSong() const { return m_bLastSongFunctional != 0; }
-    void SetResumesLastSong(bool resume) { m_bLastSongFunctional = resume ? 1 : 0; }
+    bool ResumesLastSong() const { return m_bLastSongFunctional; }
+    void SetResumesLastSong(bool resume) { m_bLastSongFunctional = resume; }
     const QString& LastSong() const { return m_strLastSong; }
 
     // --- the playlist
@@ -210,7 +210,7 @@ private:
     int m_nPlayMode = 0;
     int m_nVolume = 0;
     QString m_strLastSong;
-    int m_bLastSongFunctional = 0;
+    bool m_bLastSongFunctional = false;
     QString m_strSelected;
     std::function<QString()> m_cursorSong;
     QString m_strTitle;

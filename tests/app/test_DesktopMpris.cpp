@@ -90,7 +90,7 @@ TEST_F(DesktopMprisTest, PlayPausePlayPauseAndStopMoveTheWindow)
     EXPECT_EQ(window.Player().Device().GetPath(), a) << "nothing open: the playlist's first song";
     EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("暂停"));
     EXPECT_TRUE(Seam(window).m_pauseButton->isEnabled());
-    EXPECT_TRUE(Seam(window).m_timer1.isActive());
+    EXPECT_TRUE(Seam(window).m_playbackTick.isActive());
     EXPECT_EQ(Status(), QStringLiteral("Playing"));
     TRY_EQ(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
     EXPECT_EQ(MprisClient::AsMap(LastTold(QStringLiteral("Metadata")))
@@ -122,7 +122,7 @@ TEST_F(DesktopMprisTest, PlayPausePlayPauseAndStopMoveTheWindow)
     client->Call(QStringLiteral("Stop"));
     TRY_TRUE(!Seam(window).m_pauseButton->isEnabled());
     EXPECT_FALSE(window.Player().Device().IsOpen());
-    EXPECT_FALSE(Seam(window).m_timer1.isActive());
+    EXPECT_FALSE(Seam(window).m_playbackTick.isActive());
     EXPECT_EQ(window.TitleText(), kPrompt);
     EXPECT_EQ(Status(), QStringLiteral("Stopped"));
     TRY_EQ(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
@@ -176,8 +176,7 @@ TEST_F(DesktopMprisTest, SeekAndSetPositionMoveTheSongAndSaySo)
     EXPECT_NEAR(client->seeks.at(1), 500000, 150000);
 
     // A click on the progress bar is a seek too.
-    Seam(window).m_progress->m_fRatio = 0.5f;
-    emit Seam(window).m_progress->seekRequested();
+    emit Seam(window).m_progress->seekRequested(0.5);
     TRY_EQ(client->seeks.size(), 3);
     EXPECT_NEAR(client->seeks.at(2), 1500000, 100000);
 }
@@ -193,7 +192,7 @@ TEST_F(DesktopMprisTest, MinimisedTheBusStillHearsOfTheNextSongAndReadsItsPositi
     TRY_EQ(window.Player().Device().GetPath(), shortSong);
     window.showMinimized();
     TRY_TRUE(window.isMinimized());
-    ASSERT_FALSE(Seam(window).m_timer1.isActive());
+    ASSERT_FALSE(Seam(window).m_playbackTick.isActive());
 
     // No tick runs, and still the next song starts, the bus is told, and it reads the position.
     TRY_EQ_WITHIN(MprisClient::AsMap(LastTold(QStringLiteral("Metadata")))
@@ -204,7 +203,7 @@ TEST_F(DesktopMprisTest, MinimisedTheBusStillHearsOfTheNextSongAndReadsItsPositi
     const qlonglong first = client->Get(QStringLiteral("Position")).toLongLong();
     TRY_TRUE(client->Get(QStringLiteral("Position")).toLongLong() >= first + 300000);
     EXPECT_LE(client->Get(QStringLiteral("Position")).toLongLong(), 3000000);
-    EXPECT_FALSE(Seam(window).m_timer1.isActive());
+    EXPECT_FALSE(Seam(window).m_playbackTick.isActive());
 }
 
 TEST_F(DesktopMprisTest, VolumeIsTheSlider)

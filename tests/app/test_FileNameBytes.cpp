@@ -165,7 +165,7 @@ TEST_F(FileNameBytes, SongsPlayAndTheirNamesAreReadableWhilePlaying)
         EXPECT_FALSE(Seam(*dlg).m_titleLabel->Text().contains(QChar(0xDCC7)));
     }
     EXPECT_EQ(Seam(*dlg).m_titleLabel->Text(), m_music.path() + QStringLiteral("/stray\uFFFD.wav"));
-    Seam(*dlg).m_bAnimated = 1;
+    Seam(*dlg).m_settings.bAnimated = true;
     dlg->AnimateTray();
     ASSERT_FALSE(fakeTray.calls.empty());
     EXPECT_EQ(fakeTray.calls.back().tip, m_music.path() + QStringLiteral("/stray\uFFFD.wav"));

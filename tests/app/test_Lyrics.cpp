@@ -107,8 +107,7 @@ TEST_F(LyricsWindowTest, FollowsPlayPauseSeekAndStop)
     EXPECT_TRUE(Seam(w).m_lyrics->Tracker().IsScheduled());
 
     // A click on the progress bar near the end: the last line at once.
-    Seam(w).m_progress->m_fRatio = 0.9f;
-    w.OnSeekRequest();
+    w.OnSeekRequest(0.9);
     EXPECT_EQ(Seam(w).m_lyrics->Tracker().CurrentLine(), 1);
     EXPECT_EQ(window.RowText(0), QStringLiteral("而我在等你"));
 

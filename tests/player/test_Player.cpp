@@ -515,7 +515,7 @@ TEST_F(PlayerCore, StartUpResumesTheLastSongWhenTheSettingsAskForIt)
         settings.nPlayMode = PlayMode::Loop;
         settings.nVolume = 700;
         settings.strLastSong = last;
-        settings.bLastSongFunctional = c.resume ? 1 : 0;
+        settings.bLastSongFunctional = c.resume;
         CPlayer p(AudioOutputKind::Null);
         QSignalSpy taken(&p, &CPlayer::playlistTaken);
         p.ApplySettings(settings);
@@ -570,7 +570,7 @@ TEST_F(PlayerCore, StoredSettingsCarryTheSongPlayedLastAndTheNewChoices)
     EXPECT_EQ(stored.strLastSong, song);
     EXPECT_EQ(stored.nPlayMode, PlayMode::Random);
     EXPECT_EQ(stored.nVolume, 420);
-    EXPECT_EQ(stored.bLastSongFunctional, 1);
+    EXPECT_TRUE(stored.bLastSongFunctional);
 }
 
 // --- what Play with nothing open starts

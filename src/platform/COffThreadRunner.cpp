@@ -27,7 +27,7 @@ public:
         return static_cast<QEvent::Type>(type);
     }
 
-    explicit CDonePost(quint64 id) : QEvent(Type()), id(id) {}
+    explicit CDonePost(quint64 runId) : QEvent(Type()), id(runId) {}
 
     const quint64 id;
 };

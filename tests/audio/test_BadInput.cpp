@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return path;
                     },
                     Cause::NotRegularFile}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RefusedCase>& testInfo) { return testInfo.param.name; });
 
 struct PlayableCase
 {
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            bytes.left(bytes.size() / 2));
                      },
                      700, 1200}),
-    [](const ::testing::TestParamInfo<PlayableCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PlayableCase>& testInfo) { return testInfo.param.name; });
 
 TEST(BadInputTest, SixChannels96kHzIsFoldedToStereoAndPlaysInRealTime)
 {

@@ -57,9 +57,9 @@ TEST_P(AudioErrorWording, SaysTheCauseNamingTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AudioErrorWording, ::testing::ValuesIn(kWordings),
-                         [](const ::testing::TestParamInfo<WordingCase>& info) {
+                         [](const ::testing::TestParamInfo<WordingCase>& testInfo) {
                              return std::string(QMetaEnum::fromType<Cause>().valueToKey(
-                                 static_cast<int>(info.param.cause)));
+                                 static_cast<int>(testInfo.param.cause)));
                          });
 
 TEST(AudioErrorWordingTable, CoversEveryCause)

@@ -174,7 +174,7 @@ TEST_P(SaveFaultCases, TheFilesOfTheLastGoodSaveSurviveAndComeBackAtTheNextStart
 INSTANTIATE_TEST_SUITE_P(Disk, SaveFaultCases,
                          ::testing::Values(FullDiskCase{"NoRoomAtAll", 0},
                                            FullDiskCase{"RoomForAFewBlocks", 12 * 1024}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Saves that fit the save's 16 KiB buffer fail only when the buffer is written out; the files
 // of the last good save must survive those too.
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Disk, SmallSaveCases,
                          ::testing::Values(SmallSaveCase{"PlaylistAndSettingsOfAFewLines", 1, 0},
                                            SmallSaveCase{"PlaylistOfTenKilobytes", 150, 0},
                                            SmallSaveCase{"SettingsOfTenKilobytes", 1, 10 * 1024}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SaveFaultTest, AFullDiskLeavesTheAutostartEntryAsItWasAndTheBoxUnticked)
 {

@@ -1,9 +1,9 @@
 // The MPRIS interfaces over a scripted player: names and types on the bus, what each call asks
 // of the player, the seek rules, the play-mode mapping and the change announcements.
+#include "base/FileName.h"
 #include "platform/CMprisPlayerAdaptor.h"
 #include "platform/CMprisRootAdaptor.h"
 #include "platform/CMprisService.h"
-#include "base/FileName.h"
 #include "platform/IMediaPlayer.h"
 #include "platform/MprisClient.h"
 #include "platform/PrivateBus.h"
@@ -72,8 +72,14 @@ protected:
         client = std::make_unique<MprisClient>(bus.Connect());
     }
 
-    // Lets the commands that run after the answer run.
-    void Settle() { QTest::qWait(30); }
+    // Lets the commands that run after the answer run, and takes in what the service told: it
+    // answers in order, so once the answer to a later call is in, every signal it sent before
+    // is in and every command it queued waits in the event queue.
+    void Settle()
+    {
+        client->Get(QStringLiteral("Identity"), MprisClient::kRoot);
+        QCoreApplication::sendPostedEvents();
+    }
 
     void Open(const QString& path, qint64 lengthMs, qint64 positionMs)
     {

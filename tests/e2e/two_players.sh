@@ -60,6 +60,8 @@ e2e_wait_window "澜岫音乐伴侣" >/dev/null || { echo "FAIL: no third player
 kill -KILL "$third"
 e2e_wait_exit "$third" || { echo "FAIL: the third player did not die"; exit 1; }
 [ -e "$app_dir/.sonvira.lock" ] || { echo "FAIL: no stale lock left behind"; exit 1; }
+# Its window may outlive it for a moment; the next player's window is the one waited for.
+e2e_wait_gone "澜岫音乐伴侣" || exit 1
 start_player "$second_song" "$artifacts/two-players-fourth.log"
 fourth=$player
 e2e_wait_window "澜岫音乐伴侣" >/dev/null || { echo "FAIL: no fourth player window"; exit 1; }

@@ -17,8 +17,10 @@ std::unique_ptr<IAudioOutput> MakeOutput(AudioOutputKind kind)
 }
 } // namespace
 
-CAudioEngine::CAudioEngine(AudioOutputKind output)
-    : m_output(MakeOutput(output)), m_opener(m_plugin, kOpenBound),
+CAudioEngine::CAudioEngine(AudioOutputKind output) : CAudioEngine(MakeOutput(output)) {}
+
+CAudioEngine::CAudioEngine(std::unique_ptr<IAudioOutput> output)
+    : m_output(std::move(output)), m_opener(m_plugin, kOpenBound),
       m_outputAppliesGain(m_output->ApplyGain(m_gain))
 {
 }

@@ -26,6 +26,7 @@ public:
     static constexpr std::chrono::milliseconds kCloseBound{300};
 
     explicit CAudioEngine(AudioOutputKind output);
+    explicit CAudioEngine(std::unique_ptr<IAudioOutput> output);
     ~CAudioEngine();
     CAudioEngine(const CAudioEngine&) = delete;
     CAudioEngine& operator=(const CAudioEngine&) = delete;

@@ -2,11 +2,23 @@
 
 #include "audio/AudioLibraries.h"
 #include "audio/CAudioEngine.h"
+#include "audio/IAudioOutput.h"
 #include "audio/TimeText.h"
 
 #include <algorithm>
 
 CMci::CMci(AudioOutputKind output) : m_engine(std::make_unique<CAudioEngine>(output))
+{
+    ConnectEngine();
+}
+
+CMci::CMci(std::unique_ptr<IAudioOutput> output)
+    : m_engine(std::make_unique<CAudioEngine>(std::move(output)))
+{
+    ConnectEngine();
+}
+
+void CMci::ConnectEngine()
 {
     m_engine->SetEndHandler([this] { emit ended(); });
     m_engine->SetAvailabilityHandler([this](bool available) { emit outputAvailable(available); });

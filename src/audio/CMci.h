@@ -13,6 +13,7 @@
 #include <memory>
 
 class CAudioEngine;
+class IAudioOutput;
 
 // The program's only access to audio: one open file at a time, its transport, its length and
 // position in milliseconds, and the time texts built from them.
@@ -25,6 +26,8 @@ public:
     static constexpr int MCI_STATUS_POSITION = 2;
 
     explicit CMci(AudioOutputKind output = AudioOutputKind::Pulse);
+    // Plays to the given output, e.g. a null output on a clock a test steps.
+    explicit CMci(std::unique_ptr<IAudioOutput> output);
     ~CMci() override;
     CMci(const CMci&) = delete;
     CMci& operator=(const CMci&) = delete;
@@ -71,6 +74,8 @@ signals:
     void outputAvailable(bool available);
 
 private:
+    void ConnectEngine();
+
     QString m_strPath;
     std::unique_ptr<CAudioEngine> m_engine;
     // Waited for on destruction.

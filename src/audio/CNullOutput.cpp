@@ -1,5 +1,7 @@
 #include "audio/CNullOutput.h"
 
+#include "audio/CSteadyClock.h"
+
 #include <algorithm>
 
 namespace
@@ -7,6 +9,18 @@ namespace
 // How far ahead of the clock the engine may write, as with a real device's buffer.
 constexpr qint64 kBufferMs = 200;
 } // namespace
+
+CNullOutput::CNullOutput() : CNullOutput(std::make_shared<CSteadyClock>()) {}
+
+CNullOutput::CNullOutput(std::shared_ptr<IAudioClock> clock) : m_clock(std::move(clock))
+{
+    m_clock->Watch(this, [this] { Wake(); });
+}
+
+CNullOutput::~CNullOutput()
+{
+    m_clock->Unwatch(this);
+}
 
 AudioFormat CNullOutput::Accept(const AudioFormat& source) const
 {
@@ -22,7 +36,7 @@ bool CNullOutput::Open(const AudioFormat& format)
     m_paused = false;
     m_written = 0;
     m_consumed = 0;
-    m_since = Clock::now();
+    m_since = m_clock->Now();
     m_wake.notify_all();
     return m_open;
 }
@@ -36,13 +50,13 @@ void CNullOutput::Close()
     m_wake.notify_all();
 }
 
-CNullOutput::Clock::duration CNullOutput::DurationOf(qint64 frames) const
+CNullOutput::Duration CNullOutput::DurationOf(qint64 frames) const
 {
-    return std::chrono::duration_cast<Clock::duration>(
+    return std::chrono::duration_cast<Duration>(
         std::chrono::nanoseconds(frames * 1'000'000'000LL / std::max(1, m_format.sampleRate)));
 }
 
-qint64 CNullOutput::ConsumedAt(Clock::time_point now) const
+qint64 CNullOutput::ConsumedAt(TimePoint now) const
 {
     if (!m_open || m_paused || now <= m_since)
         return m_consumed;
@@ -52,7 +66,7 @@ qint64 CNullOutput::ConsumedAt(Clock::time_point now) const
     return std::min(m_written, m_consumed + frames);
 }
 
-void CNullOutput::Settle(Clock::time_point now)
+void CNullOutput::Settle(TimePoint now)
 {
     const qint64 consumed = ConsumedAt(now);
     if (consumed >= m_written || m_paused) {
@@ -73,7 +87,7 @@ bool CNullOutput::Write(const float* samples, qint64 frames, const std::atomic<b
     while (frames > 0) {
         if (cancel || !m_open)
             return false;
-        const auto now = Clock::now();
+        const auto now = m_clock->Now();
         Settle(now);
         const qint64 room = capacity - (m_written - m_consumed);
         if (room > 0) {
@@ -83,9 +97,9 @@ bool CNullOutput::Write(const float* samples, qint64 frames, const std::atomic<b
             continue;
         }
         if (m_paused)
-            m_wake.wait(lock);
+            m_clock->Wait(m_wake, lock);
         else
-            m_wake.wait_until(lock, now + DurationOf(std::min(frames, capacity / 4) + 1));
+            m_clock->WaitUntil(m_wake, lock, now + DurationOf(std::min(frames, capacity / 4) + 1));
     }
     return true;
 }
@@ -96,14 +110,14 @@ bool CNullOutput::Drain(const std::atomic<bool>& cancel)
     for (;;) {
         if (cancel || !m_open)
             return false;
-        const auto now = Clock::now();
+        const auto now = m_clock->Now();
         Settle(now);
         if (m_consumed >= m_written)
             return true;
         if (m_paused)
-            m_wake.wait(lock);
+            m_clock->Wait(m_wake, lock);
         else
-            m_wake.wait_until(lock, now + DurationOf(m_written - m_consumed));
+            m_clock->WaitUntil(m_wake, lock, now + DurationOf(m_written - m_consumed));
     }
 }
 
@@ -112,14 +126,14 @@ void CNullOutput::Flush()
     std::lock_guard lock(m_mutex);
     m_written = 0;
     m_consumed = 0;
-    m_since = Clock::now();
+    m_since = m_clock->Now();
     m_wake.notify_all();
 }
 
 void CNullOutput::SetPaused(bool paused)
 {
     std::lock_guard lock(m_mutex);
-    Settle(Clock::now());
+    Settle(m_clock->Now());
     m_paused = paused;
     m_wake.notify_all();
 }
@@ -127,7 +141,7 @@ void CNullOutput::SetPaused(bool paused)
 qint64 CNullOutput::PlayedFrames() const
 {
     std::lock_guard lock(m_mutex);
-    return ConsumedAt(Clock::now());
+    return ConsumedAt(m_clock->Now());
 }
 
 void CNullOutput::Wake()

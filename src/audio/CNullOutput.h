@@ -1,19 +1,28 @@
 #pragma once
 
+#include "audio/IAudioClock.h"
 #include "audio/IAudioOutput.h"
 
-#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 // A sound output with no sound: it plays like a plain stereo device of at most 48 kHz, taking
 // samples at the real-time rate from a short buffer, so the engine's timing, pausing and ending
-// behave as with a real device. Tests use it where no sound server runs.
+// behave as with a real device. Tests use it where no sound server runs, on a clock they step
+// where they need no real time.
 class CNullOutput : public IAudioOutput
 {
 public:
     static constexpr int kMaxChannels = 2;
     static constexpr int kMaxSampleRate = 48000;
+
+    // Plays in real time.
+    CNullOutput();
+    explicit CNullOutput(std::shared_ptr<IAudioClock> clock);
+    ~CNullOutput() override;
+    CNullOutput(const CNullOutput&) = delete;
+    CNullOutput& operator=(const CNullOutput&) = delete;
 
     AudioFormat Accept(const AudioFormat& source) const override;
     bool Open(const AudioFormat& format) override;
@@ -27,14 +36,16 @@ public:
     bool IsBroken() const override { return false; }
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using TimePoint = IAudioClock::TimePoint;
+    using Duration = TimePoint::duration;
 
     // Frames consumed by `now`: the clock runs while not paused and stops when the buffer runs dry.
-    qint64 ConsumedAt(Clock::time_point now) const;
+    qint64 ConsumedAt(TimePoint now) const;
     // Moves the clock's reference point to `now`.
-    void Settle(Clock::time_point now);
-    Clock::duration DurationOf(qint64 frames) const;
+    void Settle(TimePoint now);
+    Duration DurationOf(qint64 frames) const;
 
+    const std::shared_ptr<IAudioClock> m_clock;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     AudioFormat m_format;
@@ -42,5 +53,5 @@ private:
     bool m_paused = false;
     qint64 m_written = 0;
     qint64 m_consumed = 0;
-    Clock::time_point m_since;
+    TimePoint m_since;
 };

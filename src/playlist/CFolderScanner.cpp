@@ -72,6 +72,12 @@ void CFolderScanner::RequestStop()
     ++m_generation;
 }
 
+int CFolderScanner::BatchesWaiting() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_inFlight;
+}
+
 void CFolderScanner::Stop()
 {
     RequestStop();

@@ -52,6 +52,8 @@ public:
     void Stop();
     // A scan was started and has neither finished nor been asked to stop.
     bool IsRunning() const { return m_running; }
+    // Batches the worker posted that the owner thread has not taken yet; from any thread.
+    int BatchesWaiting() const;
 
 signals:
     void eventsFound(const ScanBatch& events);
@@ -75,7 +77,7 @@ private:
     quint64 m_generation = 0;
     bool m_running = false;
     // Batches posted by the worker and not yet taken by the owner thread.
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_drained;
     int m_inFlight = 0;
 };

@@ -115,7 +115,8 @@ TEST_F(DesktopMprisTest, PlayPausePlayPauseAndStopMoveTheWindow)
     client->Call(QStringLiteral("Pause"));
     TRY_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("恢复"));
     client->Call(QStringLiteral("Pause"));
-    QTest::qWait(30);
+    // The command runs from the event queue, where it is once the answer is in.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("恢复"))
         << "Pause does not resume";
 

@@ -148,12 +148,16 @@ TEST_F(DesktopOpenTest, AStoppedScanTakesTheRestOfItsChainWithIt)
     opener.Open({QFileInfo(one).path(), QFileInfo(two).path()});
     ASSERT_TRUE(window.Player().IsScanRunning());
     Seam(window).m_addButton->click(); // "停！"
-    QTest::qWait(200);
+    // Once the worker has ended, whatever it posted is in the queue, and is dropped.
+    window.Player().StopScan();
+    QCoreApplication::sendPostedEvents();
     // The user's own scan of another folder later: folder two stays out.
     const QString three = Put(QStringLiteral("three/w.wav"), a);
     ASSERT_TRUE(window.StartFolderScan(QFileInfo(three).path()));
     TRY_TRUE(!window.Player().IsScanRunning());
-    QTest::qWait(200);
+    // The end of that scan starts no other: a scan of folder two would be running now.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(window.Player().IsScanRunning());
     EXPECT_FALSE(window.Player().IsInPlaylist(two));
     EXPECT_TRUE(window.Player().IsInPlaylist(three));
 }
@@ -193,7 +197,7 @@ TEST_F(DesktopOpenTest, DragsWithoutLocalFilesAreRefused)
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Seam(window).m_listSongs->viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted());
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(window.Player().Paths().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "playlist/CPlaylistFile.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -172,8 +173,11 @@ TEST_F(FolderScan, StopDuringADeepFolderEndsTheWholeScanAndKeepsWhatWasAdded)
     EXPECT_EQ(dlg->windowTitle(), kIdleTitle);
     EXPECT_FALSE(dlg->Player().IsScanRunning());
 
-    // Whatever the worker still had in hand is not added later.
-    QTest::qWait(300);
+    // Whatever the worker still had in hand is not added later: once it has ended, what it
+    // posted is in the queue, and is dropped.
+    dlg->Player().StopScan();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(dlg->Player().Paths(), atStop);
     EXPECT_EQ(Rows(), Numbered(atStop));
     EXPECT_EQ(Seam(*dlg).m_addButton->text(), kAdd);

@@ -444,7 +444,8 @@ TEST_F(TransportTest, ProgressClickKeepsThePositionWhileStopped)
     EXPECT_EQ(Seam(dlg).m_progress->value(), 0);
     QTest::mouseClick(Seam(dlg).m_progress, Qt::LeftButton, {},
                       QPoint(bar.width() / 4, bar.height() / 2));
-    QTest::qWait(50);
+    // The seek request is queued.
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(seek.size(), 2);
     EXPECT_EQ(Seam(dlg).m_progress->value(),
               static_cast<int>(10000.0f * seek.at(1).at(0).toFloat()));

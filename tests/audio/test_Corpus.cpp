@@ -3,10 +3,12 @@
 // found.
 
 #include "AudioTestSupport.h"
+#include "CSteppedClock.h"
 
 #include "audio/CAudioFileOpener.h"
 #include "audio/CDecoderPlugin.h"
 #include "audio/CMci.h"
+#include "audio/CNullOutput.h"
 #include "base/FileName.h"
 #include "support/ChildProcess.h"
 
@@ -244,7 +246,9 @@ TEST_P(CorpusTest, OpensMeasuresPlaysAndSeeks)
     Row row;
     row.file = Printable(file.name);
 
-    CMci mci(AudioOutputKind::Null);
+    // Played on a clock the test steps: each file plays as fast as it decodes.
+    const auto clock = std::make_shared<CSteppedClock>();
+    CMci mci(std::make_unique<CNullOutput>(clock));
     Recorder recorder;
     mci.SetSampleTap(recorder.Tap());
     CAudioError error;
@@ -286,16 +290,18 @@ TEST_P(CorpusTest, OpensMeasuresPlaysAndSeeks)
     row.length = lengthNow();
     mci.Resume();
 
-    // The position never passes the length on the way to the end.
+    // The position never passes the length on the way to the end, looked at after every step
+    // of the output's clock.
     bool positionWithinLength = true;
-    const bool ended = WaitUntil(
-        [&] {
-            const quint32 length = mci.GetStatus(CMci::MCI_STATUS_LENGTH);
-            const quint32 position = mci.GetStatus(CMci::MCI_STATUS_POSITION);
-            positionWithinLength = positionWithinLength && position <= length;
-            return mci.IsAtEnd();
-        },
-        static_cast<int>(row.decoded * 1000) + 10000);
+    const bool ended =
+        clock->Run(CSteppedClock::Ms(static_cast<int>(row.decoded * 1000) + 10000),
+                   [&] {
+                       const quint32 length = mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+                       const quint32 position = mci.GetStatus(CMci::MCI_STATUS_POSITION);
+                       positionWithinLength = positionWithinLength && position <= length;
+                       return mci.IsAtEnd();
+                   }) &&
+        mci.IsAtEnd();
 
     const AudioFormat heard = recorder.Format();
     if (decodedGap > 0 && heard.IsValid()) {

@@ -77,8 +77,14 @@ protected:
         client = std::make_unique<MprisClient>(clientBus);
     }
 
-    // Lets the commands that run after the answer run.
-    void Settle() { QTest::qWait(30); }
+    // Lets the commands that run after the answer run, and takes in what the service told: it
+    // answers in order, so once the answer to a later call is in, every signal it sent before
+    // is in and every command it queued waits in the event queue.
+    void Settle()
+    {
+        client->Get(QStringLiteral("Identity"), MprisClient::kRoot);
+        QCoreApplication::sendPostedEvents();
+    }
 
     void Open(const QString& path, qint64 lengthMs, qint64 positionMs)
     {

@@ -8,11 +8,26 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+
 #include <chrono>
 #include <thread>
 
 namespace
 {
+
+// Waits, without taking any of the owner thread's events, until the worker has `count`
+// batches posted that the owner thread has not taken.
+bool WaitForBatchesWaiting(const CFolderScanner& scanner, int count)
+{
+    const QDeadlineTimer deadline(20000);
+    while (scanner.BatchesWaiting() < count) {
+        if (deadline.hasExpired())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 // folders x files empty files named NNN.mp3 under a temporary root.
 class Tree
@@ -113,7 +128,8 @@ TEST(FolderScanner, NothingIsDeliveredAfterAStopRequest)
     scanner.RequestStop();
     EXPECT_FALSE(scanner.IsRunning());
     const size_t atStop = got.all.size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Once the worker has ended, whatever it posted is in the queue, and is dropped.
+    scanner.Stop();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(got.all.size(), atStop);
@@ -135,10 +151,10 @@ TEST(FolderScanner, AtMostTwoBatchesWaitForTheOwnerThread)
     CFolderScanner scanner;
     Collected got(scanner);
     ASSERT_TRUE(scanner.Start(tree.Path(), CPathList(), CPathIndex()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The worker now waits for the owner thread, or has posted everything.
+    ASSERT_TRUE(WaitForBatchesWaiting(scanner, 2));
     QCoreApplication::sendPostedEvents(&scanner);
-    EXPECT_GE(got.batches, 1);
-    EXPECT_LE(got.batches, 2);
+    EXPECT_EQ(got.batches, 2);
     scanner.Stop();
 }
 
@@ -149,9 +165,9 @@ TEST(FolderScanner, DestroyedWhileRunningJoinsItsWorker)
     int delivered = 0;
     QObject::connect(scanner.get(), &CFolderScanner::eventsFound, [&] { ++delivered; });
     ASSERT_TRUE(scanner->Start(tree.Path(), CPathList(), CPathIndex()));
-    // The worker is now waiting for its two batches to be taken; the destructor must wake it
-    // (a missed wake-up hangs here) and drop what it had posted.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Once the worker has posted a batch the destructor must wake it where it waits for the
+    // owner thread (a missed wake-up hangs here) and drop what it had posted.
+    ASSERT_TRUE(WaitForBatchesWaiting(*scanner, 1));
     scanner.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered, 0);

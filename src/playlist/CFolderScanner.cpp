@@ -19,15 +19,25 @@ constexpr auto kBatchAge = std::chrono::milliseconds(100);
 constexpr int kMaxInFlight = 2;
 } // namespace
 
-// What one scan's worker shares with the scanner; whichever of them lets go last frees it.
-struct CFolderScanner::Shared
+// The lock of every hand-over between the scanner and the workers of its scans, one for all of
+// them: the owner thread takes it before it reads a post, so thread checkers see the post's
+// contents written before they are read (Qt's queue lock is a bare futex they do not see).
+// Shared, so that it outlives whichever side goes first.
+struct CFolderScanner::Handover
 {
     std::mutex mutex;
     std::condition_variable changed;
+};
+
+// What one scan's worker shares with the scanner; whichever of them lets go last frees it.
+// Guarded by the hand-over lock.
+struct CFolderScanner::Shared
+{
+    const std::shared_ptr<Handover> handover;
     // Read by the walk before each entry.
     std::atomic<bool> stop{false};
     // Null once the scan is stopped: from then on the worker posts nothing. Posts are made
-    // under the mutex, so the scanner cannot go while one is on its way.
+    // under the lock, so the scanner cannot go while one is on its way.
     CFolderScanner* owner = nullptr;
     // Batches posted and not yet taken by the owner thread.
     int inFlight = 0;
@@ -54,7 +64,10 @@ public:
     const bool done;
 };
 
-CFolderScanner::CFolderScanner(QObject* parent) : QObject(parent) {}
+CFolderScanner::CFolderScanner(QObject* parent)
+    : QObject(parent), m_handover(std::make_shared<Handover>())
+{
+}
 
 CFolderScanner::~CFolderScanner()
 {
@@ -67,7 +80,7 @@ bool CFolderScanner::Start(const QString& folder, const CPathList& listed, const
         return false;
     // A stopped worker may still be on its way out, or stuck in a folder that does not answer.
     Release(kStopBound);
-    m_shared = std::make_shared<Shared>();
+    m_shared = std::make_shared<Shared>(m_handover);
     m_shared->owner = this;
     m_running = true;
     m_thread = std::thread(
@@ -81,12 +94,12 @@ void CFolderScanner::RequestStop()
     if (!m_shared)
         return;
     {
-        std::lock_guard lock(m_shared->mutex);
+        std::lock_guard lock(m_handover->mutex);
         m_shared->stop.store(true);
         // Batches of this scan still in the event queue now find no owner and are dropped.
         m_shared->owner = nullptr;
     }
-    m_shared->changed.notify_all();
+    m_handover->changed.notify_all();
 }
 
 void CFolderScanner::Stop()
@@ -101,8 +114,8 @@ void CFolderScanner::Release(std::chrono::milliseconds bound)
         return;
     bool ended = false;
     {
-        std::unique_lock lock(m_shared->mutex);
-        ended = m_shared->changed.wait_for(lock, bound, [this] { return m_shared->ended; });
+        std::unique_lock lock(m_handover->mutex);
+        ended = m_handover->changed.wait_for(lock, bound, [this] { return m_shared->ended; });
     }
     if (m_thread.joinable()) {
         if (ended)
@@ -130,18 +143,18 @@ void CFolderScanner::Run(const std::shared_ptr<Shared>& shared, const QString& f
     if (!batch.isEmpty())
         Post(shared, batch);
     {
-        std::lock_guard lock(shared->mutex);
+        std::lock_guard lock(shared->handover->mutex);
         shared->ended = true;
         if (shared->owner != nullptr)
             QCoreApplication::postEvent(shared->owner, new CScanPost(shared, {}, true));
     }
-    shared->changed.notify_all();
+    shared->handover->changed.notify_all();
 }
 
 void CFolderScanner::Post(const std::shared_ptr<Shared>& shared, ScanBatch& batch)
 {
-    std::unique_lock lock(shared->mutex);
-    shared->changed.wait(
+    std::unique_lock lock(shared->handover->mutex);
+    shared->handover->changed.wait(
         lock, [&] { return shared->inFlight < kMaxInFlight || shared->owner == nullptr; });
     if (shared->owner != nullptr) {
         ++shared->inFlight;
@@ -152,29 +165,27 @@ void CFolderScanner::Post(const std::shared_ptr<Shared>& shared, ScanBatch& batc
 
 void CFolderScanner::customEvent(QEvent* event)
 {
+    // Every post is made under this lock, and read only after taking it.
+    std::unique_lock lock(m_handover->mutex);
     if (event->type() != CScanPost::Type()) {
+        lock.unlock();
         QObject::customEvent(event);
         return;
     }
     const auto* post = static_cast<CScanPost*>(event);
-    Shared& shared = *post->shared;
-    // Every post is made under this lock and read only after taking it, so the hand-over is
-    // ordered by a lock that thread checkers see (Qt's queue lock is a bare futex).
-    {
-        std::lock_guard lock(shared.mutex);
-        // A stopped scan, or one that an earlier stop left behind.
-        if (shared.owner != this)
-            return;
-        if (!post->done)
-            --shared.inFlight;
-    }
+    // A stopped scan, or one that an earlier stop left behind.
+    if (post->shared->owner != this)
+        return;
     if (post->done) {
+        lock.unlock();
         m_running = false;
         // The worker said it was done as its last step; it ends at once.
         Release(kStopBound);
         emit finished();
         return;
     }
-    shared.changed.notify_all();
+    --post->shared->inFlight;
+    lock.unlock();
+    m_handover->changed.notify_all();
     emit eventsFound(post->events);
 }

@@ -68,6 +68,7 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    struct Handover;
     struct Shared;
     class CScanPost;
 
@@ -78,6 +79,8 @@ private:
     // leaves it to end alone.
     void Release(std::chrono::milliseconds bound);
 
+    // Shared with every scan's worker.
+    const std::shared_ptr<Handover> m_handover;
     // The last scan's worker and what it shares with this object; owner thread only.
     std::thread m_thread;
     std::shared_ptr<Shared> m_shared;

@@ -1,8 +1,8 @@
 // The playlist's own readers on a mount whose reads and listings block (stall_fs, mounted by
-// stuck_file.sh): a folder scan stuck in a listing stops within its bound, a playlist file
-// whose read blocks counts as not read once the loader's bound is past, and the window's first
-// click and its exit return without touching that file. The reads coming back later reach
-// nothing that is gone.
+// stuck_file.sh): a folder scan stuck in a listing stops within its bound (and the window's exit
+// saves and ends meanwhile), a playlist file whose read blocks counts as not read once the
+// loader's bound is past, and the window's first click and its exit return without touching
+// that file. The reads and listings coming back later reach nothing that is gone.
 #include "app/PlayerFixture.h"
 
 #include "fault/StallControl.h"
@@ -174,6 +174,23 @@ INSTANTIATE_TEST_SUITE_P(Ends, StuckScanTest, ::testing::Values(ScanEnd::Stop, S
                          [](const auto& info) {
                              return std::string(info.param == ScanEnd::Stop ? "Stop" : "Destroy");
                          });
+
+// The window's exit while its scan is stuck in a listing: it saves the list and ends.
+TEST_F(StuckPlaylistTest, TheExitDuringAStuckScanSavesTheListAndReturns)
+{
+    Serve(QStringLiteral("甲.mp3"), "x");
+    CSonviraDlg& window = Start();
+    window.Player().SetPaths(Songs());
+    ASSERT_NO_FATAL_FAILURE(FreezeAndWaitForAHeldCaller(
+        [&] { ASSERT_TRUE(window.Player().StartFolderScan(m_mount)); }));
+    ASSERT_TRUE(window.Player().IsScanRunning());
+
+    EXPECT_LT(ElapsedMs([&] { dlg.reset(); }), CFolderScanner::kStopBound.count() + kSlackMs);
+    EXPECT_GE(m_control->Waiting(), 1) << "the listing was let go before the exit";
+    EXPECT_EQ(CPlaylistFile::Load(ProgramFile(QStringLiteral("Default.xpl"))).paths, Songs());
+    EXPECT_TRUE(prompts.messages.empty());
+    ASSERT_NO_FATAL_FAILURE(ThawAndWaitForTheReaderToLetGo());
+}
 
 // Whether the loader is still there when the read comes back.
 enum class LoaderEnd { Kept, Destroyed };

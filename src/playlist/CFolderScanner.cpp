@@ -79,7 +79,7 @@ bool CFolderScanner::Start(const QString& folder, const CPathList& listed, const
     if (m_running)
         return false;
     // A stopped worker may still be on its way out, or stuck in a folder that does not answer.
-    Release(kStopBound);
+    Stop();
     m_shared = std::make_shared<Shared>(m_handover);
     m_shared->owner = this;
     m_running = true;
@@ -104,18 +104,13 @@ void CFolderScanner::RequestStop()
 
 void CFolderScanner::Stop()
 {
-    Release(kStopBound);
-}
-
-void CFolderScanner::Release(std::chrono::milliseconds bound)
-{
     RequestStop();
     if (!m_shared)
         return;
     bool ended = false;
     {
         std::unique_lock lock(m_handover->mutex);
-        ended = m_handover->changed.wait_for(lock, bound, [this] { return m_shared->ended; });
+        ended = m_handover->changed.wait_for(lock, kStopBound, [this] { return m_shared->ended; });
     }
     if (m_thread.joinable()) {
         if (ended)
@@ -180,7 +175,7 @@ void CFolderScanner::customEvent(QEvent* event)
         lock.unlock();
         m_running = false;
         // The worker said it was done as its last step; it ends at once.
-        Release(kStopBound);
+        Stop();
         emit finished();
         return;
     }

@@ -54,7 +54,8 @@ public:
     bool Start(const QString& folder, const CPathList& listed, const CPathIndex& index);
     // The walk ends after the entry in hand; nothing more is delivered. Does not wait.
     void RequestStop();
-    // RequestStop, then waits up to kStopBound for the worker thread to end.
+    // RequestStop, then waits up to kStopBound for the worker thread to end; one still running
+    // then is left to end alone.
     void Stop();
     // A scan was started and has neither finished nor been asked to stop.
     bool IsRunning() const { return m_running; }
@@ -75,9 +76,6 @@ private:
     static void Run(const std::shared_ptr<Shared>& shared, const QString& folder,
                     const CPathList& listed, const CPathIndex& index);
     static void Post(const std::shared_ptr<Shared>& shared, ScanBatch& batch);
-    // Stops the worker of the last scan, waits up to bound for it to end, then joins it, or
-    // leaves it to end alone.
-    void Release(std::chrono::milliseconds bound);
 
     // Shared with every scan's worker.
     const std::shared_ptr<Handover> m_handover;

@@ -285,7 +285,8 @@ void CSonviraDlg::done(int result)
 
 void CSonviraDlg::OnDestroy()
 {
-    // The worker must be gone before the playlist is written.
+    // No step of the scan may reach the list once it is written; a walk stuck in a folder that
+    // does not answer is left to end alone.
     m_player.StopScan();
     if (m_bDestroyed)
         return;

@@ -85,7 +85,8 @@ public:
     // Reads filePath now, or on a worker when later; a later list is taken by AwaitPlaylist.
     void LoadPlaylist(const QString& filePath, bool later);
     bool IsPlaylistPending() const { return m_playlistLoader.IsPending(); }
-    // A list still being read is taken now, waiting for the worker; every use of the list that
+    // A list still being read is taken now, waiting for the worker up to the loader's bound
+    // (past it the list counts as not read: an empty Refused list); every use of the list that
     // may come before the worker's report goes through here. Resumes the last song unless the
     // player is closing.
     void AwaitPlaylist();
@@ -97,7 +98,8 @@ public:
     // Starts scanning folder into the playlist; false while another scan runs.
     bool StartFolderScan(const QString& folder);
     void RequestScanStop() { m_scanner.RequestStop(); }
-    // Stops a running scan and waits for its worker; the playlist is then safe to save.
+    // Stops a running scan, waiting a little for its worker; nothing of the scan reaches the
+    // playlist after, so it is then safe to save, even while the worker is stuck in a folder.
     void StopScan() { m_scanner.Stop(); }
     bool IsScanRunning() const { return m_scanner.IsRunning(); }
     const QString& ScanFolder() const { return m_strScanFolder; }

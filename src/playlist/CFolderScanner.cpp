@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include <chrono>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace
 {
@@ -15,10 +17,37 @@ constexpr qsizetype kBatchSize = 4096;
 constexpr auto kBatchAge = std::chrono::milliseconds(100);
 // Posted but undelivered batches the worker may have before it waits for the owner thread.
 constexpr int kMaxInFlight = 2;
+} // namespace
+
+// The lock of every hand-over between the scanner and the workers of its scans, one for all of
+// them: the owner thread takes it before it reads a post, so thread checkers see the post's
+// contents written before they are read (Qt's queue lock is a bare futex they do not see).
+// Shared, so that it outlives whichever side goes first.
+struct CFolderScanner::Handover
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+};
+
+// What one scan's worker shares with the scanner; whichever of them lets go last frees it.
+// Guarded by the hand-over lock.
+struct CFolderScanner::Shared
+{
+    const std::shared_ptr<Handover> handover;
+    // Read by the walk before each entry.
+    std::atomic<bool> stop{false};
+    // Null once the scan is stopped: from then on the worker posts nothing. Posts are made
+    // under the lock, so the scanner cannot go while one is on its way.
+    CFolderScanner* owner = nullptr;
+    // Batches posted and not yet taken by the owner thread.
+    int inFlight = 0;
+    // The walk is over; the worker touches nothing of this any more but its share.
+    bool ended = false;
+};
 
 // What the worker posts to the owner thread: a batch, or the news that the walk is over. An
 // event belongs to whoever holds it, so nothing is shared between the threads while it travels.
-class CScanPost : public QEvent
+class CFolderScanner::CScanPost : public QEvent
 {
 public:
     static QEvent::Type Type()
@@ -26,17 +55,19 @@ public:
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
     }
-    CScanPost(quint64 generation, ScanBatch events, bool done)
-        : QEvent(Type()), generation(generation), events(std::move(events)), done(done)
+    CScanPost(std::shared_ptr<Shared> shared, ScanBatch events, bool done)
+        : QEvent(Type()), shared(std::move(shared)), events(std::move(events)), done(done)
     {
     }
-    const quint64 generation;
+    const std::shared_ptr<Shared> shared;
     const ScanBatch events;
     const bool done;
 };
-} // namespace
 
-CFolderScanner::CFolderScanner(QObject* parent) : QObject(parent) {}
+CFolderScanner::CFolderScanner(QObject* parent)
+    : QObject(parent), m_handover(std::make_shared<Handover>())
+{
+}
 
 CFolderScanner::~CFolderScanner()
 {
@@ -47,125 +78,115 @@ bool CFolderScanner::Start(const QString& folder, const CPathList& listed, const
 {
     if (m_running)
         return false;
-    // A stopped or finished worker may still be on its way out; it ends after one entry.
-    Join();
-    ++m_generation;
-    m_stop.store(false);
-    {
-        std::lock_guard lock(m_mutex);
-        m_inFlight = 0;
-    }
+    // A stopped worker may still be on its way out, or stuck in a folder that does not answer.
+    Stop();
+    m_shared = std::make_shared<Shared>(m_handover);
+    m_shared->owner = this;
     m_running = true;
-    m_thread = std::thread(&CFolderScanner::Run, this, m_generation, folder, listed, index);
+    m_thread = std::thread(
+        [shared = m_shared, folder, listed, index] { Run(shared, folder, listed, index); });
     return true;
 }
 
 void CFolderScanner::RequestStop()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop.store(true);
-    }
-    m_drained.notify_all();
     m_running = false;
-    // Batches of this scan still in the event queue now find a newer generation and are dropped.
-    ++m_generation;
+    if (!m_shared)
+        return;
+    {
+        std::lock_guard lock(m_handover->mutex);
+        m_shared->stop.store(true);
+        // Batches of this scan still in the event queue now find no owner and are dropped.
+        m_shared->owner = nullptr;
+    }
+    m_handover->changed.notify_all();
 }
 
 int CFolderScanner::BatchesWaiting() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_inFlight;
+    std::lock_guard lock(m_handover->mutex);
+    return m_shared == nullptr ? 0 : m_shared->inFlight;
 }
 
 void CFolderScanner::Stop()
 {
     RequestStop();
-    Join();
+    if (!m_shared)
+        return;
+    bool ended = false;
+    {
+        std::unique_lock lock(m_handover->mutex);
+        ended = m_handover->changed.wait_for(lock, kStopBound, [this] { return m_shared->ended; });
+    }
+    if (m_thread.joinable()) {
+        if (ended)
+            m_thread.join();
+        else
+            m_thread.detach();
+    }
+    m_shared.reset();
 }
 
-void CFolderScanner::Join()
+void CFolderScanner::Run(const std::shared_ptr<Shared>& shared, const QString& folder,
+                         const CPathList& listed, const CPathIndex& index)
 {
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-void CFolderScanner::Run(quint64 generation, const QString& folder, const CPathList& listed,
-                         const CPathIndex& index)
-{
-    CFolderWalker walker(listed, index, m_stop);
+    CFolderWalker walker(listed, index, shared->stop);
     ScanBatch batch;
     auto started = std::chrono::steady_clock::now();
     walker.Walk(folder, [&](ScanEvent&& event) {
         batch.Append(event);
         const auto now = std::chrono::steady_clock::now();
         if (batch.size() >= kBatchSize || now - started >= kBatchAge) {
-            Post(generation, batch);
+            Post(shared, batch);
             started = std::chrono::steady_clock::now();
         }
     });
     if (!batch.isEmpty())
-        Post(generation, batch);
-    CScanPost* done = nullptr;
+        Post(shared, batch);
     {
-        std::lock_guard lock(m_mutex);
-        done = new CScanPost(generation, {}, true);
+        std::lock_guard lock(shared->handover->mutex);
+        shared->ended = true;
+        if (shared->owner != nullptr)
+            QCoreApplication::postEvent(shared->owner, new CScanPost(shared, {}, true));
     }
-    QCoreApplication::postEvent(this, done);
+    shared->handover->changed.notify_all();
 }
 
-void CFolderScanner::Post(quint64 generation, ScanBatch& batch)
+void CFolderScanner::Post(const std::shared_ptr<Shared>& shared, ScanBatch& batch)
 {
-    CScanPost* post = nullptr;
-    {
-        std::unique_lock lock(m_mutex);
-        m_drained.wait(lock, [this] { return m_inFlight < kMaxInFlight || m_stop.load(); });
-        if (m_stop.load()) {
-            batch = ScanBatch();
-            return;
-        }
-        ++m_inFlight;
-        post = new CScanPost(generation, std::move(batch), false);
+    std::unique_lock lock(shared->handover->mutex);
+    shared->handover->changed.wait(
+        lock, [&] { return shared->inFlight < kMaxInFlight || shared->owner == nullptr; });
+    if (shared->owner != nullptr) {
+        ++shared->inFlight;
+        QCoreApplication::postEvent(shared->owner, new CScanPost(shared, std::move(batch), false));
     }
     batch = ScanBatch();
-    QCoreApplication::postEvent(this, post);
 }
 
 void CFolderScanner::customEvent(QEvent* event)
 {
-    // Every post is made under this lock and read only after taking it, so the hand-over is
-    // ordered by a lock that thread checkers see (Qt's queue lock is a bare futex).
-    {
-        std::lock_guard lock(m_mutex);
-    }
+    // Every post is made under this lock, and read only after taking it.
+    std::unique_lock lock(m_handover->mutex);
     if (event->type() != CScanPost::Type()) {
+        lock.unlock();
         QObject::customEvent(event);
         return;
     }
     const auto* post = static_cast<CScanPost*>(event);
-    if (post->done)
-        WorkerDone(post->generation);
-    else
-        Deliver(post->generation, post->events);
-}
-
-void CFolderScanner::Deliver(quint64 generation, const ScanBatch& batch)
-{
-    if (generation != m_generation)
+    // A stopped scan, or one that an earlier stop left behind.
+    if (post->shared->owner != this)
         return;
-    {
-        std::lock_guard lock(m_mutex);
-        --m_inFlight;
+    if (post->done) {
+        lock.unlock();
+        m_running = false;
+        // The worker said it was done as its last step; it ends at once.
+        Stop();
+        emit finished();
+        return;
     }
-    m_drained.notify_all();
-    emit eventsFound(batch);
-}
-
-void CFolderScanner::WorkerDone(quint64 generation)
-{
-    if (generation != m_generation)
-        return;
-    m_running = false;
-    Join();
-    emit finished();
+    --post->shared->inFlight;
+    lock.unlock();
+    m_handover->changed.notify_all();
+    emit eventsFound(post->events);
 }

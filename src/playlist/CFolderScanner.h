@@ -6,9 +6,8 @@
 #include <QList>
 #include <QObject>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <chrono>
+#include <memory>
 #include <thread>
 
 // Steps of a walk as the worker hands them over: the paths in one block, so the thread that
@@ -34,13 +33,20 @@ struct ScanBatch
 // changes the playlist and the view. Once a stop is requested no further batch of that scan is
 // delivered. At most a couple of batches wait in the event queue at a time, so a fast walk
 // cannot flood the UI thread and hold up input.
+//
+// A walk may be stuck in the kernel for ever (a folder on a dead network share), so the owner
+// never waits for the worker without a bound: each scan's worker shares only its own state
+// with this object, and once stopped it finishes alone, posting nothing.
 class CFolderScanner : public QObject
 {
     Q_OBJECT
 
 public:
+    // How long Stop waits for the worker to end before leaving it to end alone.
+    static constexpr std::chrono::milliseconds kStopBound{300};
+
     explicit CFolderScanner(QObject* parent = nullptr);
-    // Stops and joins a running walk.
+    // Stops a running walk, as Stop does.
     ~CFolderScanner() override;
 
     // Starts walking folder, passing over the folders already in the playlist (listed, with
@@ -48,11 +54,12 @@ public:
     bool Start(const QString& folder, const CPathList& listed, const CPathIndex& index);
     // The walk ends after the entry in hand; nothing more is delivered. Does not wait.
     void RequestStop();
-    // RequestStop, then waits for the worker thread to end.
+    // RequestStop, then waits up to kStopBound for the worker thread to end; one still running
+    // then is left to end alone.
     void Stop();
     // A scan was started and has neither finished nor been asked to stop.
     bool IsRunning() const { return m_running; }
-    // Batches the worker posted that the owner thread has not taken yet; from any thread.
+    // Batches the worker posted that the owner thread has not taken yet; on the owner thread.
     int BatchesWaiting() const;
 
 signals:
@@ -64,20 +71,18 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    void Run(quint64 generation, const QString& folder, const CPathList& listed,
-             const CPathIndex& index);
-    void Post(quint64 generation, ScanBatch& batch);
-    void Deliver(quint64 generation, const ScanBatch& batch);
-    void WorkerDone(quint64 generation);
-    void Join();
+    struct Handover;
+    struct Shared;
+    class CScanPost;
 
+    static void Run(const std::shared_ptr<Shared>& shared, const QString& folder,
+                    const CPathList& listed, const CPathIndex& index);
+    static void Post(const std::shared_ptr<Shared>& shared, ScanBatch& batch);
+
+    // Shared with every scan's worker.
+    const std::shared_ptr<Handover> m_handover;
+    // The last scan's worker and what it shares with this object; owner thread only.
     std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    // Owner thread only.
-    quint64 m_generation = 0;
+    std::shared_ptr<Shared> m_shared;
     bool m_running = false;
-    // Batches posted by the worker and not yet taken by the owner thread.
-    mutable std::mutex m_mutex;
-    std::condition_variable m_drained;
-    int m_inFlight = 0;
 };

@@ -1,9 +1,9 @@
 // A FUSE file system for tests that stands in for a mount whose reads block (a dead network
-// share, a failing stick): it serves the files of one folder, read-only, whose reads can be held
-// on command, beside /control, which takes "freeze" and "thaw" and tells on reading how things
-// stand: "frozen=F waiting=W open=O ends=E" (reads held now, handles of served files not yet
-// released, reads that came back short: a reader reached the end of a file). Never cached by the
-// kernel, so every read reaches it.
+// share, a failing stick): it serves the files of one folder, read-only, whose reads and
+// listing can be held on command, beside /control, which takes "freeze" and "thaw" and tells on
+// reading how things stand: "frozen=F waiting=W open=O ends=E" (reads and listings held now,
+// handles of served files and of the folder not yet released, reads that came back short: a
+// reader reached the end of a file). Never cached by the kernel, so every read and listing reaches it.
 //
 //   stall_fs FOLDER MOUNTPOINT     runs in the foreground until unmounted or signalled
 #define FUSE_USE_VERSION 31
@@ -30,6 +30,17 @@ static int g_frozen = 0;
 static int g_waiting = 0;
 static int g_open = 0;
 static int g_ends = 0;
+
+// Holds the caller while the mount is frozen, counted in waiting meanwhile.
+static void HoldWhileFrozen(void)
+{
+    pthread_mutex_lock(&g_mutex);
+    ++g_waiting;
+    while (g_frozen)
+        pthread_cond_wait(&g_thawed, &g_mutex);
+    --g_waiting;
+    pthread_mutex_unlock(&g_mutex);
+}
 
 static int StallGetattr(const char* path, struct stat* st, struct fuse_file_info* fi)
 {
@@ -65,18 +76,45 @@ static int StallReaddir(const char* path, void* buffer, fuse_fill_dir_t fill, of
     (void)flags;
     if (strcmp(path, "/") != 0)
         return -ENOENT;
+    HoldWhileFrozen();
     fill(buffer, ".", NULL, 0, 0);
     fill(buffer, "..", NULL, 0, 0);
     fill(buffer, kControl + 1, NULL, 0, 0);
-    DIR* dir = fdopendir(dup(g_backing));
-    if (!dir)
-        return -errno;
-    rewinddir(dir);
+    // A description of its own: listings let go together must not share one offset.
+    const int fd = openat(g_backing, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd < 0 ? NULL : fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        if (fd >= 0)
+            close(fd);
+        return -error;
+    }
     for (struct dirent* entry; (entry = readdir(dir)) != NULL;) {
         if (entry->d_type == DT_REG)
             fill(buffer, entry->d_name, NULL, 0, 0);
     }
     closedir(dir);
+    return 0;
+}
+
+static int StallOpendir(const char* path, struct fuse_file_info* fi)
+{
+    (void)fi;
+    if (strcmp(path, "/") != 0)
+        return -ENOENT;
+    pthread_mutex_lock(&g_mutex);
+    ++g_open;
+    pthread_mutex_unlock(&g_mutex);
+    return 0;
+}
+
+static int StallReleasedir(const char* path, struct fuse_file_info* fi)
+{
+    (void)path;
+    (void)fi;
+    pthread_mutex_lock(&g_mutex);
+    --g_open;
+    pthread_mutex_unlock(&g_mutex);
     return 0;
 }
 
@@ -128,12 +166,7 @@ static int StallRead(const char* path, char* buffer, size_t size, off_t offset,
         memcpy(buffer, state + offset, take);
         return (int)take;
     }
-    pthread_mutex_lock(&g_mutex);
-    ++g_waiting;
-    while (g_frozen)
-        pthread_cond_wait(&g_thawed, &g_mutex);
-    --g_waiting;
-    pthread_mutex_unlock(&g_mutex);
+    HoldWhileFrozen();
     const ssize_t got = pread((int)fi->fh, buffer, size, offset);
     if (got >= 0 && (size_t)got < size) {
         pthread_mutex_lock(&g_mutex);
@@ -188,7 +221,9 @@ static const struct fuse_operations kOperations = {
     .read = StallRead,
     .write = StallWrite,
     .release = StallRelease,
+    .opendir = StallOpendir,
     .readdir = StallReaddir,
+    .releasedir = StallReleasedir,
     .destroy = StallDestroy,
 };
 

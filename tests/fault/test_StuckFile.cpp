@@ -5,22 +5,16 @@
 
 #include "audio/CAudioEngine.h"
 #include "audio/CMci.h"
+#include "fault/StallControl.h"
 
-#include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <fcntl.h>
+#include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <unistd.h>
 
 using AudioTest::SampleProbe;
 using AudioTest::WaitUntil;
@@ -29,74 +23,6 @@ namespace
 {
 // Generous: it tells "returned" from "waited for the file", not fast from slow.
 constexpr qint64 kReturnedMs = 2000;
-// Before the fix a call waits for the reads; this lets them go after a while, so such a call
-// returns late (and fails) instead of hanging the test.
-constexpr auto kWatchdog = std::chrono::seconds(15);
-
-// The mount's control file: holds and lets go its reads, tells how they stand.
-class StallControl
-{
-public:
-    explicit StallControl(const QString& mount) : m_path(QDir(mount).filePath("control")) {}
-    bool Freeze() const { return Send("freeze\n"); }
-    bool Thaw() const { return Send("thaw\n"); }
-    // Reads held now; -1 when the control file cannot be read.
-    int Waiting() const { return Field("waiting"); }
-    // Handles of served files not yet released.
-    int Open() const { return Field("open"); }
-    // Reads that reached the end of a file.
-    int Ends() const { return Field("ends"); }
-
-private:
-    bool Send(const QByteArray& command) const
-    {
-        QFile file(m_path);
-        return file.open(QIODevice::WriteOnly) && file.write(command) == command.size();
-    }
-    int Field(const char* name) const
-    {
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly))
-            return -1;
-        const QString state = QString::fromLatin1(file.readAll());
-        const auto match =
-            QRegularExpression(QStringLiteral("%1=(\\d+)").arg(QLatin1String(name))).match(state);
-        return match.hasMatch() ? match.captured(1).toInt() : -1;
-    }
-
-    QString m_path;
-};
-
-// Lets the reads go after kWatchdog unless stopped first.
-class Watchdog
-{
-public:
-    explicit Watchdog(const StallControl& control)
-        : m_thread([this, &control] {
-              std::unique_lock lock(m_mutex);
-              if (!m_changed.wait_for(lock, kWatchdog, [this] { return m_stop; }))
-                  control.Thaw();
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_stop = false;
-    std::thread m_thread;
-};
 
 qint64 ElapsedMs(const std::function<void()>& call)
 {
@@ -133,7 +59,7 @@ protected:
         m_song = QDir(m_mount).filePath(name);
         m_localSong = TestMedia::Tone(QStringLiteral("wav"), 30.0);
         ASSERT_FALSE(m_localSong.isEmpty());
-        m_watchdog = std::make_unique<Watchdog>(*m_control);
+        m_watchdog = std::make_unique<StallWatchdog>(*m_control);
     }
 
     void TearDown() override
@@ -183,7 +109,7 @@ protected:
     QString m_song;
     QString m_localSong;
     std::unique_ptr<StallControl> m_control;
-    std::unique_ptr<Watchdog> m_watchdog;
+    std::unique_ptr<StallWatchdog> m_watchdog;
     SampleProbe m_probe;
     std::unique_ptr<CMci> m_mci;
 };

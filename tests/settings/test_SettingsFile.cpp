@@ -1,6 +1,7 @@
 #include "settings/CSettingsFile.h"
 
 #include "base/FileName.h"
+#include "support/FilesLogCapture.h"
 
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
@@ -299,35 +300,6 @@ TEST_F(SettingsFileTest, SaveFailsWhenTheFolderCannotHoldTheFile)
     EXPECT_FALSE(CSettingsFile::Save(blocker + QStringLiteral("/lanxiu.ini"), CSettings()));
     EXPECT_EQ(ReadAll(blocker), QByteArray("x"));
 }
-
-namespace
-{
-// Collects what the sonvira.files category writes while it lives.
-class FilesLogCapture
-{
-public:
-    FilesLogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&Handle);
-    }
-    ~FilesLogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    static QStringList Lines() { return s_lines; }
-
-private:
-    static void Handle(QtMsgType, const QMessageLogContext& context, const QString& text)
-    {
-        if (context.category != nullptr && QByteArray(context.category) == "sonvira.files")
-            s_lines.append(text);
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-} // namespace
 
 TEST_F(SettingsFileTest, FailedSaveIsToldOnlyWhenTheFilesDiagnosticsAreOn)
 {

@@ -35,9 +35,10 @@ int main(int argc, char** argv)
     const CLyrics lyrics = *CLrcParser::Parse(text);
 
     CMci mci(pulse ? AudioOutputKind::Pulse : AudioOutputKind::Null);
-    QString reason;
-    if (!mci.Open(song, &reason)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", argv[1], qPrintable(reason));
+    CAudioError error;
+    if (!mci.Open(song, &error)) {
+        std::fprintf(stderr, "cannot open %s: %s\n", argv[1],
+                     qPrintable(CAudioError::Message(error.cause, error.path, error.detail)));
         return 1;
     }
     long reads = 0;

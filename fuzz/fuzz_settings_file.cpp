@@ -100,9 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(first.nPlayMode >= 0 && first.nPlayMode <= 9);
     FUZZ_CHECK(first.nVolume >= 0 && first.nVolume <= 1000);
     FUZZ_CHECK(qint32(first.nDelays) >= -9999 && qint32(first.nDelays) <= 99999);
-    FUZZ_CHECK(first.bAutoRun == 0 || first.bAutoRun == 1);
-    FUZZ_CHECK(first.bLastSongFunctional == 0 || first.bLastSongFunctional == 1);
-    FUZZ_CHECK(first.bAnimated == 0 || first.bAnimated == 1);
     FUZZ_CHECK(first.strLastSong.size() <= 259);
 
     // Saving over the file keeps every other section and key as it was.

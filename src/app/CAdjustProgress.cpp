@@ -13,11 +13,11 @@ void CAdjustProgress::mouseReleaseEvent(QMouseEvent* event)
     // bar gives a place along it, so the ratio stays in [0, 1).
     const QRect client = rect();
     if (event->button() == Qt::LeftButton && client.contains(event->position().toPoint())) {
-        m_fRatio = static_cast<float>(static_cast<double>(event->position().x() - client.left()) /
-                                      client.width());
-        const float pos = static_cast<float>(maximum()) * m_fRatio;
+        const float ratio = static_cast<float>(
+            static_cast<double>(event->position().x() - client.left()) / client.width());
+        const float pos = static_cast<float>(maximum()) * ratio;
         setValue(static_cast<int>(pos));
-        emit seekRequested();
+        emit seekRequested(ratio);
     }
     QProgressBar::mouseReleaseEvent(event);
 }

@@ -204,8 +204,8 @@ void CSonviraDlg::ConnectControls()
     connect(m_modeButton, &QPushButton::clicked, this, &CSonviraDlg::OnModeButton);
     connect(m_topmostLabel, &CShyStatic::clicked, this, &CSonviraDlg::OnTopmostLabel);
     connect(m_skinLabel, &CShyStatic::clicked, this, &CSonviraDlg::OnSkinLabel);
-    connect(&m_timer1, &QTimer::timeout, this, [this] { OnTimer(1); });
-    connect(&m_timer2, &QTimer::timeout, this, [this] { OnTimer(2); });
+    connect(&m_playbackTick, &QTimer::timeout, this, &CSonviraDlg::OnPlaybackTick);
+    connect(&m_traySwing, &QTimer::timeout, this, &CSonviraDlg::AnimateTray);
 }
 
 void CSonviraDlg::OnInitDialog()
@@ -292,7 +292,7 @@ void CSonviraDlg::OnDestroy()
     m_bDestroyed = true;
     m_player.Close();
     StopTick();
-    m_timer2.stop();
+    m_traySwing.stop();
     RemoveTrayIcon();
     SaveAll();
     m_lyrics->Close();

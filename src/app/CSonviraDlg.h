@@ -2,6 +2,7 @@
 
 #include "base/CSafeSave.h"
 #include "player/CPlayer.h"
+#include "settings/CSettings.h"
 #include "shell/ITrayIcon.h"
 
 #include <QDialog>
@@ -119,8 +120,10 @@ public:
     bool PlaySong(const QString& path);
 
     // --- playback tick, seek, volume, mute
-    void OnTimer(int id);
-    void OnSeekRequest();
+    // Every 100 ms while a song is in hand: the title's step, the time and the end check.
+    void OnPlaybackTick();
+    // Plays on from ratio (0..1) of the song, where the progress bar was clicked.
+    void OnSeekRequest(double ratio);
     void OnVolumeScroll(int position);
     void OnMute();
 
@@ -161,6 +164,7 @@ public:
     // --- shell: tray, window modes, skins, configuration
     void SetTrayIcon();
     void RemoveTrayIcon();
+    // The tray icon's next swing, every swing interval while a song plays.
     void AnimateTray();
     // Names SongTitle in the tray tip, keeping the icon shown.
     void ShowTrayTip();
@@ -212,14 +216,14 @@ private:
     // What the title label and the tray tip name while a song is open: the song, or the lost
     // sound output.
     QString SongTitle() const;
-    void OnOpenFailed(const QString& reason, const QString& path);
+    void OnOpenFailed(const CAudioError& error);
     // Time and progress bar from the device; the bar moves only when its filled pixel does.
     void ShowPosition();
     // Hidden to the tray or minimised: nobody sees a frame, so the tick draws none.
     bool IsUnseen() const;
     void StartTick();
     void StopTick();
-    // Starts or stops m_timer1 as the core's song in hand and the window's visibility ask.
+    // Starts or stops m_playbackTick as the core's song in hand and the window's visibility ask.
     void UpdateTick();
 
     // --- shell (SonviraDlgShell.cpp)
@@ -250,13 +254,19 @@ private:
     // Shows the list read, and says once that a damaged file was kept.
     void OnPlaylistTaken(CPlaylistFile::Status status);
 
+    // --- the settings (SonviraDlgPersistence.cpp)
+    // The settings whole: the shell's own, with the core's fields filled in by the core.
+    CSettings AllSettings() const;
+    // Takes the shell's fields of settings; the core's fields are the core's to take.
+    void TakeShellSettings(const CSettings& settings);
+
     CSonviraOptions m_options;
     CPlayer m_player;
 
     // --- state of the window itself
-    int m_bAnimated = 1;
-    quint32 m_nDelays = 0;
-    int m_bAutoRun = 0;
+    // The shell's settings: the start with the session and the tray swing. Its play mode,
+    // volume, last song and resume flag stay at their defaults: the core owns those.
+    CSettings m_settings;
     int m_bVisible = 1;
     int m_bIconToggle = 1;
 
@@ -285,10 +295,10 @@ private:
 
     CDesktopLyrics* m_lyrics = nullptr; // the song's lyrics, desktop lyrics
 
-    QTimer m_timer1; // playback tick, 100 ms
+    QTimer m_playbackTick; // 100 ms
     // Position and length in whole seconds as m_timeLabel shows them.
     std::pair<quint32, quint32> m_shownSeconds{UINT32_MAX, UINT32_MAX};
-    QTimer m_timer2; // tray animation, m_nDelays ms
+    QTimer m_traySwing; // the swing interval of m_settings
 
     ITrayIcon* m_tray = nullptr;
     CTrayMenu* m_trayMenu = nullptr;

@@ -1,11 +1,11 @@
 // The player window's memory: the settings file and the playlist file, read once at start-up
 // (the playlist on a worker in the program) and written once at exit.
 #include "app/CSonviraDlg.h"
+#include "base/FilesLog.h"
+#include "base/RegularFile.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "platform/CProgramLocation.h"
-#include "base/FilesLog.h"
 #include "platform/IPrompts.h"
-#include "base/RegularFile.h"
 #include "playlist/CPlaylistFile.h"
 #include "settings/CIniFile.h"
 #include "settings/CSettingsFile.h"
@@ -51,9 +51,7 @@ void CSonviraDlg::LoadSettings()
     const CSettings settings = CSettingsFile::Load(SettingsReadPath());
     // The volume slider follows the core's volume.
     m_player.ApplySettings(settings);
-    m_bAutoRun = settings.bAutoRun;
-    m_bAnimated = settings.bAnimated;
-    m_nDelays = settings.nDelays;
+    TakeShellSettings(settings);
     m_lyrics->LoadState(SettingsReadPath());
 }
 
@@ -61,13 +59,7 @@ CSafeSave::Result CSonviraDlg::SaveSettings()
 {
     if (!m_options.saveFiles)
         return {CSafeSave::Status::Refused};
-    if (m_nDelays < CSettings::kShortestDelays)
-        m_nDelays = CSettings::kShortestDelays;
-    CSettings settings;
-    m_player.StoreSettings(settings);
-    settings.bAutoRun = m_bAutoRun;
-    settings.bAnimated = m_bAnimated;
-    settings.nDelays = m_nDelays;
+    const CSettings settings = AllSettings();
     // The first save away from a read-only copy's own file starts from that file, so that what
     // else it holds is kept.
     if (const QString origin = SettingsReadPath(); origin != SettingsPath()) {
@@ -78,6 +70,20 @@ CSafeSave::Result CSonviraDlg::SaveSettings()
     const CSafeSave::Result configuration = CSettingsFile::Save(SettingsPath(), settings);
     const CSafeSave::Result lyrics = m_lyrics->SaveState(SettingsPath());
     return configuration.status == CSafeSave::Status::Failed ? configuration : lyrics;
+}
+
+CSettings CSonviraDlg::AllSettings() const
+{
+    CSettings settings = m_settings;
+    m_player.StoreSettings(settings);
+    return settings;
+}
+
+void CSonviraDlg::TakeShellSettings(const CSettings& settings)
+{
+    m_settings.bAutoRun = settings.bAutoRun;
+    m_settings.bAnimated = settings.bAnimated;
+    m_settings.nDelays = settings.nDelays;
 }
 
 void CSonviraDlg::OnPlaylistTaken(CPlaylistFile::Status status)

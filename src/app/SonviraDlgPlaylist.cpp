@@ -2,8 +2,8 @@
 #include "app/CSonviraDlg.h"
 
 #include "app/CPlaylistMenu.h"
-#include "platform/AppInfo.h"
 #include "base/FileName.h"
+#include "platform/AppInfo.h"
 #include "platform/IFileManager.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPathFilter.h"

@@ -11,6 +11,7 @@
 #include "shell/CSkinDlg.h"
 #include "shell/CSkinSheet.h"
 #include "shell/CTrayMenu.h"
+#include "shell/SkinTable.h"
 #include "shell/TrayTip.h"
 
 #include <QApplication>
@@ -18,8 +19,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
-
-#include <iterator>
 
 namespace
 {
@@ -37,12 +36,6 @@ constexpr QSize kFullSize(420, 421);
 constexpr int kCompactMargin = 50;
 // How often a hidden window checks that a notification area can still bring it back.
 constexpr int kTrayWatchMs = 1000;
-
-// In the skin dialog's order.
-const char* const kSkinFiles[] = {
-    "longhorn.she", "pixos.she",  "skinh.she", "itunes.she",
-    "wish.she",     "skinhs.she", "vista.she", "science.she",
-};
 } // namespace
 
 void CSonviraDlg::SetUpTrayMenus()
@@ -113,7 +106,7 @@ void CSonviraDlg::RemoveTrayIcon()
 
 void CSonviraDlg::AnimateTray()
 {
-    if (m_bAnimated == 0 || !m_player.IsPlaying() || m_tray == nullptr)
+    if (!m_settings.bAnimated || !m_player.IsPlaying() || m_tray == nullptr)
         return;
     m_tray->Notify(ITrayIcon::Request::Modify, m_bIconToggle == 1 ? kSwungIcon : kProgramIcon,
                    TrayTip::Cut(SongTitle()));
@@ -269,9 +262,9 @@ void CSonviraDlg::OnSkinLabel()
 
 void CSonviraDlg::OnSkinChosen(int index)
 {
-    if (index < 0 || index >= static_cast<int>(std::size(kSkinFiles)))
-        return;
-    ApplySkin(QString::fromLatin1(kSkinFiles[index]));
+    const QString file = SkinTable::File(index);
+    if (!file.isEmpty())
+        ApplySkin(file);
 }
 
 void CSonviraDlg::ApplySkin(const QString& fileName)
@@ -285,11 +278,12 @@ void CSonviraDlg::ApplySkin(const QString& fileName)
 
 void CSonviraDlg::OnConfig()
 {
-    int lastSongFunctional = m_player.ResumesLastSong() ? 1 : 0;
-    CConfDialog dialog({m_bAutoRun, lastSongFunctional, m_bAnimated, m_nDelays}, Prompts(),
-                       CAutoRun(AppInfo::ExecutablePath()));
+    CConfDialog dialog(AllSettings(), Prompts(), CAutoRun(AppInfo::ExecutablePath()));
     dialog.exec();
-    m_player.SetResumesLastSong(lastSongFunctional != 0);
+    // Only what the dialog edits comes back: the volume, the play mode and the last song may
+    // have moved on while it was open.
+    m_player.SetResumesLastSong(dialog.Settings().bLastSongFunctional);
+    TakeShellSettings(dialog.Settings());
     // A song in hand (playing or paused) swings, or stops swinging, as just chosen.
     if (m_player.IsInHand())
         StartTrayTimer();

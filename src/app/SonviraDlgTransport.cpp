@@ -5,12 +5,12 @@
 #include "app/CSonviraDlg.h"
 #include "app/WindowTexts.h"
 #include "audio/TimeText.h"
-#include "controls/CScrollStatic.h"
 #include "base/FileName.h"
+#include "base/PlayMode.h"
+#include "controls/CScrollStatic.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlayOrder.h"
 #include "playlist/CPlaylistModel.h"
-#include "base/PlayMode.h"
 #include "settings/CSettings.h"
 
 #include <QEvent>
@@ -22,7 +22,6 @@
 
 #include <algorithm>
 
-using WindowTexts::kOutputLostText;
 using WindowTexts::kPauseText;
 using WindowTexts::kResumeText;
 using WindowTexts::kTitlePrompt;
@@ -37,8 +36,7 @@ void CSonviraDlg::ConnectPlayer()
     // A mode set from the desktop's media controls moves the bar too.
     connect(&m_player, &CPlayer::playModeChanged, this, &CSonviraDlg::ShowPlayMode);
     connect(&m_player, &CPlayer::volumeChanged, this, &CSonviraDlg::ShowVolume);
-    connect(&m_player, &CPlayer::outputAvailabilityChanged, this,
-            &CSonviraDlg::OnOutputAvailable);
+    connect(&m_player, &CPlayer::outputAvailabilityChanged, this, &CSonviraDlg::OnOutputAvailable);
     connect(&m_player, &CPlayer::openFailed, this, &CSonviraDlg::OnOpenFailed);
     connect(&m_player, &CPlayer::boundaryReached, this, [this](CPlayer::Boundary boundary) {
         Prompts().Message(this,
@@ -59,12 +57,12 @@ void CSonviraDlg::OpenAndPlay(const QString& path)
     m_player.OpenAndPlay(path);
 }
 
-void CSonviraDlg::OnOpenFailed(const QString& reason, const QString& path)
+void CSonviraDlg::OnOpenFailed(const CAudioError& error)
 {
-    // The engine names the file as the program holds it; the box shows it as the list does.
-    QString text = reason;
-    text.replace(path, FileName::Display(path));
-    Prompts().Message(this, text, QStringLiteral("ERROR"), IPrompts::Icon::Error);
+    // The box names the file as the list shows it.
+    Prompts().Message(
+        this, CAudioError::Message(error.cause, FileName::Display(error.path), error.detail),
+        QStringLiteral("ERROR"), IPrompts::Icon::Error);
 }
 
 void CSonviraDlg::OnSongStarted()
@@ -82,7 +80,7 @@ void CSonviraDlg::OnStopped()
     m_titleLabel->StopScroll();
     m_titleLabel->SetText(kTitlePrompt);
     StopTick();
-    m_timer2.stop();
+    m_traySwing.stop();
     m_progress->setValue(0);
 }
 
@@ -98,15 +96,14 @@ void CSonviraDlg::ShowState()
 void CSonviraDlg::StartTrayTimer()
 {
     // The tick only swings the tray icon; with the swing off it would wake the window every
-    // m_nDelays ms for nothing.
-    if (m_bAnimated == 0) {
-        m_timer2.stop();
+    // swing interval for nothing.
+    if (!m_settings.bAnimated) {
+        m_traySwing.stop();
         return;
     }
-    // Never faster than the least interval the settings file keeps: a first run's 0 must not
-    // swing the icon every few milliseconds.
-    m_timer2.start(
-        static_cast<int>(std::clamp<quint32>(m_nDelays, CSettings::kShortestDelays, INT32_MAX)));
+    // Never faster than the floor: a first run's 0 must not swing the icon every few
+    // milliseconds.
+    m_traySwing.start(static_cast<int>(std::min<quint32>(m_settings.SwingDelays(), INT32_MAX)));
 }
 
 void CSonviraDlg::ShowPlayMode(int mode)
@@ -196,15 +193,8 @@ void CSonviraDlg::OnPlaySelected()
     m_player.PlaySong(m_player.Selected());
 }
 
-void CSonviraDlg::OnTimer(int id)
+void CSonviraDlg::OnPlaybackTick()
 {
-    if (id == 2) {
-        AnimateTray();
-        return;
-    }
-    if (id != 1)
-        return;
-
     if (!IsUnseen()) {
         m_titleLabel->Step();
         ShowPosition();
@@ -214,7 +204,8 @@ void CSonviraDlg::OnTimer(int id)
 
 QString CSonviraDlg::SongTitle() const
 {
-    return m_player.IsOutputLost() ? kOutputLostText : FileName::Display(m_player.CurrentPath());
+    return m_player.IsOutputLost() ? CPlayer::kOutputLostText
+                                   : FileName::Display(m_player.CurrentPath());
 }
 
 void CSonviraDlg::OnOutputAvailable()
@@ -229,13 +220,13 @@ void CSonviraDlg::OnOutputAvailable()
 void CSonviraDlg::StartTick()
 {
     // A new song's first tick comes a whole interval after its start.
-    m_timer1.stop();
+    m_playbackTick.stop();
     UpdateTick();
 }
 
 void CSonviraDlg::StopTick()
 {
-    m_timer1.stop();
+    m_playbackTick.stop();
 }
 
 void CSonviraDlg::UpdateTick()
@@ -245,9 +236,9 @@ void CSonviraDlg::UpdateTick()
     // that a new play mode now has one.
     const bool run = m_player.IsInHand() && (!IsUnseen() || !m_player.Device().IsOpen());
     if (!run)
-        m_timer1.stop();
-    else if (!m_timer1.isActive())
-        m_timer1.start(100);
+        m_playbackTick.stop();
+    else if (!m_playbackTick.isActive())
+        m_playbackTick.start(100);
 }
 
 void CSonviraDlg::ShowPosition()
@@ -306,14 +297,14 @@ void CSonviraDlg::changeEvent(QEvent* event)
     if (event->type() != QEvent::WindowStateChange)
         return;
     // Restored from minimised: as when shown again.
-    if (m_player.IsInHand() && !m_timer1.isActive() && !IsUnseen())
+    if (m_player.IsInHand() && !m_playbackTick.isActive() && !IsUnseen())
         ShowPosition();
     UpdateTick();
 }
 
-void CSonviraDlg::OnSeekRequest()
+void CSonviraDlg::OnSeekRequest(double ratio)
 {
-    m_player.SeekToRatio(m_progress->m_fRatio);
+    m_player.SeekToRatio(ratio);
 }
 
 void CSonviraDlg::OnVolumeScroll(int position)

@@ -10,7 +10,4 @@ inline const QString kTitlePrompt = QStringLiteral("单击此处打开文件..."
 // The pause button's two faces; its text is also how the window knows which one it shows.
 inline const QString kPauseText = QStringLiteral("暂停");
 inline const QString kResumeText = QStringLiteral("恢复");
-// In place of the song's name (title, tray tip, media controls) while the sound output has no
-// sound server; the song plays on by itself once one answers.
-inline const QString kOutputLostText = QStringLiteral("声音输出已断开");
 } // namespace WindowTexts

@@ -2,7 +2,6 @@
 
 #include "audio/AudioLog.h"
 
-#include "audio/CAudioFileOpener.h"
 #include "audio/CNullOutput.h"
 #include "audio/CPlayback.h"
 #include "audio/CPulseOutput.h"
@@ -36,30 +35,43 @@ CAudioEngine::~CAudioEngine()
     Close();
 }
 
-bool CAudioEngine::Open(const QString& path, QString* reason)
+bool CAudioEngine::Open(const QString& path, CAudioError* error)
+{
+    CAudioError why;
+    const bool opened = OpenFile(path, why);
+    if (!opened)
+        qCInfo(lcAudio) << "not opened:" << path << why.cause << why.detail;
+    if (error)
+        *error = why;
+    return opened;
+}
+
+bool CAudioEngine::OpenFile(const QString& path, CAudioError& error)
 {
     Close();
-    std::unique_ptr<IAudioDecoder> decoder = m_opener.Open(path, reason);
+    std::unique_ptr<IAudioDecoder> decoder = m_opener.Open(path, &error);
     if (!decoder)
         return false;
     const AudioFormat source = decoder->Format();
     if (!source.IsValid()) {
-        if (reason)
-            *reason = CAudioFileOpener::UnplayableReason(path);
+        error = {CAudioError::Cause::DecoderFailed, path,
+                 QStringLiteral("%1 Hz, %2 channels").arg(source.sampleRate).arg(source.channels)};
         return false;
     }
     auto converter = std::make_unique<CSampleConverter>(source, m_output->Accept(source));
     if (!converter->IsValid()) {
-        if (reason)
-            *reason = CAudioFileOpener::UnplayableReason(path);
+        error = {CAudioError::Cause::DecoderFailed, path,
+                 QStringLiteral("no conversion from %1 Hz, %2 channels")
+                     .arg(source.sampleRate)
+                     .arg(source.channels)};
         return false;
     }
     if (!m_output->Open(converter->TargetFormat())) {
-        qCInfo(lcAudio) << "the sound output refused" << converter->TargetFormat().sampleRate
-                        << "Hz," << converter->TargetFormat().channels << "channels";
         m_output->Close();
-        if (reason)
-            *reason = QStringLiteral("没有可用的声音输出，无法播放“%1”。").arg(path);
+        error = {CAudioError::Cause::NoSoundOutput, path,
+                 QStringLiteral("the sound output refused %1 Hz, %2 channels")
+                     .arg(converter->TargetFormat().sampleRate)
+                     .arg(converter->TargetFormat().channels)};
         return false;
     }
     m_playback =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioOutputKind.h"
+#include "audio/CAudioError.h"
 #include "audio/CDecoderPlugin.h"
 #include "audio/CTimedOpener.h"
 #include "audio/SampleTap.h"
@@ -30,7 +31,8 @@ public:
     CAudioEngine(const CAudioEngine&) = delete;
     CAudioEngine& operator=(const CAudioEngine&) = delete;
 
-    bool Open(const QString& path, QString* reason);
+    // Closes the open file and opens path; on failure false and *error set (when given).
+    bool Open(const QString& path, CAudioError* error);
     void Close();
     void Play();
     void Pause();
@@ -53,6 +55,7 @@ public:
     bool IsPaused() const;
 
 private:
+    bool OpenFile(const QString& path, CAudioError& error);
     // What the playback multiplies the samples by.
     float SampleGain() const;
 

@@ -7,6 +7,8 @@
 #include "audio/CSndfileDecoder.h"
 #include "base/FileName.h"
 
+#include <QStringList>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,32 +17,29 @@
 
 namespace
 {
-void SetReason(QString* reason, const QString& text)
+using Cause = CAudioError::Cause;
+
+void SetError(CAudioError* error, Cause cause, const QString& path, const QString& detail = {})
 {
-    if (reason)
-        *reason = text;
+    if (error)
+        *error = CAudioError{cause, path, detail};
 }
 
-QString ReadFailure(const QString& path, int error)
+void SetReadFailure(CAudioError* error, const QString& path, int code)
 {
-    if (error == EACCES || error == EPERM)
-        return QStringLiteral("没有权限读取文件“%1”。").arg(path);
-    return QStringLiteral("无法读取文件“%1”：%2。")
-        .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+    SetError(error, code == EACCES || code == EPERM ? Cause::AccessDenied : Cause::Unreadable, path,
+             QString::fromLocal8Bit(std::strerror(code)));
 }
 } // namespace
 
 CAudioFileOpener::CAudioFileOpener(CDecoderPlugin& plugin) : m_plugin(plugin) {}
 
-QString CAudioFileOpener::UnplayableReason(const QString& path)
+std::unique_ptr<IAudioDecoder> CAudioFileOpener::Open(const QString& path, CAudioError* error)
 {
-    return QStringLiteral("无法识别文件“%1”的格式，或者文件已损坏。").arg(path);
-}
-
-std::unique_ptr<IAudioDecoder> CAudioFileOpener::Open(const QString& path, QString* reason)
-{
+    if (error)
+        *error = CAudioError{};
     if (path.isEmpty()) {
-        SetReason(reason, QStringLiteral("没有指定要打开的文件。"));
+        SetError(error, Cause::NoPath, path);
         return nullptr;
     }
     const QByteArray nativePath = FileName::Encode(path);
@@ -48,67 +47,73 @@ std::unique_ptr<IAudioDecoder> CAudioFileOpener::Open(const QString& path, QStri
     {
     };
     if (::stat(nativePath.constData(), &info) != 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            SetReason(reason, QStringLiteral("文件“%1”不存在。").arg(path));
+        const int code = errno;
+        if (code == ENOENT || code == ENOTDIR)
+            SetError(error, Cause::Missing, path, QString::fromLocal8Bit(std::strerror(code)));
         else
-            SetReason(reason, ReadFailure(path, error));
+            SetReadFailure(error, path, code);
         return nullptr;
     }
     if (S_ISDIR(info.st_mode)) {
-        SetReason(reason, QStringLiteral("“%1”是一个文件夹，不是音频文件。").arg(path));
+        SetError(error, Cause::Folder, path);
         return nullptr;
     }
     // A pipe or device could block the open or the read for ever.
     if (!S_ISREG(info.st_mode)) {
-        SetReason(reason, QStringLiteral("“%1”不是普通文件，无法播放。").arg(path));
+        SetError(error, Cause::NotRegularFile, path);
         return nullptr;
     }
     CFileDescriptor file(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC));
     if (!file.IsValid()) {
-        SetReason(reason, ReadFailure(path, errno));
+        SetReadFailure(error, path, errno);
         return nullptr;
     }
     struct stat opened
     {
     };
     if (::fstat(file.Get(), &opened) != 0) {
-        SetReason(reason, ReadFailure(path, errno));
+        SetReadFailure(error, path, errno);
         return nullptr;
     }
     if (opened.st_size == 0) {
-        SetReason(reason, QStringLiteral("文件“%1”是空文件。").arg(path));
+        SetError(error, Cause::Empty, path);
         return nullptr;
     }
     unsigned char head[4] = {};
     const ssize_t headSize = ::pread(file.Get(), head, sizeof head, 0);
     if (headSize < 0) {
-        SetReason(reason, ReadFailure(path, errno));
+        SetReadFailure(error, path, errno);
         return nullptr;
     }
 
     std::unique_ptr<IAudioDecoder> decoder;
+    // What each decoder said, for a file none of them takes.
+    QStringList refusals;
+    QString why;
     // MPEG data must not reach libsndfile, whose MP3 path prints to the terminal.
     if (CMpg123Decoder::LooksLikeMpeg(head, static_cast<int>(headSize)))
-        decoder = CMpg123Decoder::Open(file);
+        decoder = CMpg123Decoder::Open(file, 0, &why);
     else
-        decoder = CSndfileDecoder::Open(file);
+        decoder = CSndfileDecoder::Open(file, &why);
     if (decoder)
         return decoder;
+    refusals << why;
     // MPEG frames after some junk: neither libsndfile nor FFmpeg's probe finds them reliably.
-    if (const std::int64_t start = CMpegFrameFinder::FindFirstFrame(file.Get()); start > 0)
-        decoder = CMpg123Decoder::Open(file, start);
-    if (decoder)
-        return decoder;
+    if (const std::int64_t start = CMpegFrameFinder::FindFirstFrame(file.Get()); start > 0) {
+        decoder = CMpg123Decoder::Open(file, start, &why);
+        if (decoder)
+            return decoder;
+        refusals << why;
+    }
 
     file.Reset();
     if (!m_plugin.Load()) {
-        SetReason(reason, QStringLiteral("无法播放“%1”：找不到这种格式所需的解码插件 %2。")
-                              .arg(path, QString::fromLatin1(DecoderPluginApi::kFileName)));
+        SetError(error, Cause::NoDecoderPlugin, path,
+                 QString::fromLatin1(DecoderPluginApi::kFileName));
         return nullptr;
     }
-    decoder = m_plugin.Open(nativePath);
+    decoder = m_plugin.Open(nativePath, &why);
     if (!decoder)
-        SetReason(reason, UnplayableReason(path));
+        SetError(error, Cause::UnknownFormat, path, (refusals << why).join(QStringLiteral("; ")));
     return decoder;
 }

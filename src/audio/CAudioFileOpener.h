@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/CAudioError.h"
 #include "audio/IAudioDecoder.h"
 
 #include <QString>
@@ -9,16 +10,14 @@
 class CDecoderPlugin;
 
 // Picks the decoder for a path: libmpg123 for MPEG audio, libsndfile for what it knows, the
-// FFmpeg plug-in for the rest. On failure it says why, in a sentence for the user.
+// FFmpeg plug-in for the rest. On failure it says why.
 class CAudioFileOpener
 {
 public:
     explicit CAudioFileOpener(CDecoderPlugin& plugin);
 
-    std::unique_ptr<IAudioDecoder> Open(const QString& path, QString* reason);
-
-    // The sentence for a file that was found and read but cannot be played.
-    static QString UnplayableReason(const QString& path);
+    // On failure, null and *error set (when given); on success *error is cleared.
+    std::unique_ptr<IAudioDecoder> Open(const QString& path, CAudioError* error);
 
 private:
     CDecoderPlugin& m_plugin;

@@ -60,15 +60,22 @@ bool CDecoderPlugin::LoadLocked()
     return false;
 }
 
-std::unique_ptr<IAudioDecoder> CDecoderPlugin::Open(const QByteArray& nativePath)
+std::unique_ptr<IAudioDecoder> CDecoderPlugin::Open(const QByteArray& nativePath, QString* detail)
 {
     DecoderPluginApi::OpenFunction open = nullptr;
     {
         std::lock_guard lock(m_mutex);
-        if (!LoadLocked())
+        if (!LoadLocked()) {
+            if (detail)
+                *detail = QStringLiteral("no plug-in %1").arg(DecoderPluginApi::kFileName);
             return nullptr;
+        }
         open = m_open;
     }
     // Outside the lock: the plug-in reads the file, which may take long.
-    return std::unique_ptr<IAudioDecoder>(open(nativePath.constData()));
+    char why[256] = {};
+    std::unique_ptr<IAudioDecoder> decoder(open(nativePath.constData(), why, sizeof why));
+    if (!decoder && detail)
+        *detail = QString::fromUtf8(why);
+    return decoder;
 }

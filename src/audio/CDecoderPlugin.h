@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QLibrary>
+#include <QString>
 #include <QStringList>
 
 #include <memory>
@@ -23,8 +24,8 @@ public:
     // False when no usable plug-in was found.
     bool Load();
     // A decoder for the file named by these bytes, or null when the plug-in cannot decode it
-    // (or is missing).
-    std::unique_ptr<IAudioDecoder> Open(const QByteArray& nativePath);
+    // (or is missing), and then why in *detail (when given).
+    std::unique_ptr<IAudioDecoder> Open(const QByteArray& nativePath, QString* detail = nullptr);
 
 private:
     bool LoadLocked();

@@ -32,14 +32,10 @@ void CMci::PreloadLibraries()
         m_preload = std::async(std::launch::async, [] { return AudioLibraries::Preload(); });
 }
 
-bool CMci::Open(const QString& path, QString* reason)
+bool CMci::Open(const QString& path, CAudioError* error)
 {
     m_strPath = path;
-    QString why;
-    const bool opened = m_engine->Open(path, &why);
-    if (reason)
-        *reason = opened ? QString() : why;
-    return opened;
+    return m_engine->Open(path, error);
 }
 
 void CMci::Play()
@@ -86,8 +82,7 @@ QString CMci::GetPositionText() const
 
 int CMci::SetVolume(int volume)
 {
-    m_nVolume = std::clamp(volume, 0, 1000);
-    m_engine->SetGain(static_cast<float>(m_nVolume) / 1000.0f);
+    m_engine->SetGain(static_cast<float>(std::clamp(volume, 0, 1000)) / 1000.0f);
     return 0;
 }
 

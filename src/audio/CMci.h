@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioOutputKind.h"
+#include "audio/CAudioError.h"
 #include "audio/SampleTap.h"
 
 #include <QObject>
@@ -32,8 +33,8 @@ public:
     CMci& operator=(const CMci&) = delete;
 
     // Closes the previous file and opens path, waiting at its start. On failure returns false
-    // and sets *reason to a Chinese sentence naming the file; the path is kept either way.
-    bool Open(const QString& path, QString* reason = nullptr);
+    // and sets *error to why; the path is kept either way.
+    bool Open(const QString& path, CAudioError* error = nullptr);
     void Play();
     void Pause();
     void Resume();
@@ -43,7 +44,7 @@ public:
     quint32 GetStatus(int item) const;
     QString GetLengthText() const;
     QString GetPositionText() const;
-    // 0..1000, applied as a software gain; kept for files opened later.
+    // 0..1000, applied as the engine's gain, which it keeps for files opened later.
     int SetVolume(int volume);
     QString GetPath() const;
     // Moves the open file to a millisecond position; does not change play/pause.
@@ -76,7 +77,6 @@ private:
     void ConnectEngine();
 
     QString m_strPath;
-    int m_nVolume = 1000;
     std::unique_ptr<CAudioEngine> m_engine;
     // Waited for on destruction.
     std::future<bool> m_preload;

@@ -27,10 +27,10 @@ off_t SeekSource(void* reader, off_t offset, int whence)
 
 // A handle reading `source`, set up alike for playing and for the length scan so both count
 // the same samples (gapless: the encoder's delay and padding left out).
-HandlePtr NewHandle(CFileReader* source)
+HandlePtr NewHandle(CFileReader* source, int& error)
 {
     mpg123_init(); // a no-op since libmpg123 1.27, needed before that
-    int error = MPG123_OK;
+    error = MPG123_OK;
     HandlePtr handle(mpg123_new(nullptr, &error));
     if (!handle)
         return nullptr;
@@ -49,10 +49,23 @@ HandlePtr NewHandle(CFileReader* source)
     for (size_t i = 0; i < rateCount; ++i)
         mpg123_format(handle.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
 
-    if (mpg123_replace_reader_handle(handle.get(), ReadSource, SeekSource, nullptr) != MPG123_OK ||
-        mpg123_open_handle(handle.get(), source) != MPG123_OK)
+    error = mpg123_replace_reader_handle(handle.get(), ReadSource, SeekSource, nullptr);
+    if (error == MPG123_OK)
+        error = mpg123_open_handle(handle.get(), source);
+    if (error != MPG123_OK)
         return nullptr;
     return handle;
+}
+
+void SetDetail(QString* detail, const QString& text)
+{
+    if (detail)
+        *detail = QStringLiteral("libmpg123: ") + text;
+}
+
+void SetDetail(QString* detail, int error)
+{
+    SetDetail(detail, QString::fromUtf8(mpg123_plain_strerror(error)));
 }
 
 } // namespace
@@ -66,19 +79,32 @@ bool CMpg123Decoder::LooksLikeMpeg(const unsigned char* head, int size)
            (head[1] & 0x06) != 0;
 }
 
-std::unique_ptr<CMpg123Decoder> CMpg123Decoder::Open(CFileDescriptor& file, std::int64_t start)
+std::unique_ptr<CMpg123Decoder> CMpg123Decoder::Open(CFileDescriptor& file, std::int64_t start,
+                                                     QString* detail)
 {
     std::unique_ptr<CFileReader> source = CFileReader::From(file.Get(), start);
-    if (!source)
+    if (!source) {
+        SetDetail(detail, QStringLiteral("the file cannot be read"));
         return nullptr;
-    HandlePtr handle = NewHandle(source.get());
-    if (!handle)
+    }
+    int error = MPG123_OK;
+    HandlePtr handle = NewHandle(source.get(), error);
+    if (!handle) {
+        SetDetail(detail, error);
         return nullptr;
+    }
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
-        channels <= 0 || encoding != MPG123_ENC_FLOAT_32) {
+    error = mpg123_getformat(handle.get(), &rate, &channels, &encoding);
+    if (error != MPG123_OK || rate <= 0 || channels <= 0 || encoding != MPG123_ENC_FLOAT_32) {
+        if (error != MPG123_OK)
+            SetDetail(detail, error);
+        else
+            SetDetail(detail, QStringLiteral("%1 Hz, %2 channels, encoding %3")
+                                  .arg(rate)
+                                  .arg(channels)
+                                  .arg(encoding));
         mpg123_close(handle.get());
         return nullptr;
     }
@@ -146,7 +172,8 @@ IAudioDecoder::LengthScan CMpg123Decoder::ExactLengthScan() const
     return [fd, start, size](const std::atomic<bool>& cancel) -> std::int64_t {
         CFileReader source(fd->Get(), start, size);
         source.SetCancel(&cancel);
-        HandlePtr handle = NewHandle(&source);
+        int error = MPG123_OK;
+        HandlePtr handle = NewHandle(&source, error);
         if (!handle)
             return -1;
         const bool scanned = mpg123_scan(handle.get()) == MPG123_OK;

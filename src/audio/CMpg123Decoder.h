@@ -4,6 +4,8 @@
 #include "audio/CFileReader.h"
 #include "audio/IAudioDecoder.h"
 
+#include <QString>
+
 #include <memory>
 
 struct mpg123_handle_struct;
@@ -16,9 +18,11 @@ class CMpg123Decoder : public IAudioDecoder
 public:
     // True when the first bytes look like MPEG audio (an ID3v2 tag or an MPEG frame header).
     static bool LooksLikeMpeg(const unsigned char* head, int size);
-    // Takes the descriptor over when the file decodes; otherwise leaves it alone. `start` is the
-    // byte where the MPEG data begins; whatever comes before it is never read.
-    static std::unique_ptr<CMpg123Decoder> Open(CFileDescriptor& file, std::int64_t start = 0);
+    // Takes the descriptor over when the file decodes; otherwise leaves it alone and says why
+    // in *detail (when given). `start` is the byte where the MPEG data begins; whatever comes
+    // before it is never read.
+    static std::unique_ptr<CMpg123Decoder> Open(CFileDescriptor& file, std::int64_t start = 0,
+                                                QString* detail = nullptr);
     ~CMpg123Decoder() override;
     CMpg123Decoder(const CMpg123Decoder&) = delete;
     CMpg123Decoder& operator=(const CMpg123Decoder&) = delete;

@@ -36,24 +36,33 @@ sf_count_t Tell(void* reader)
 }
 } // namespace
 
-std::unique_ptr<CSndfileDecoder> CSndfileDecoder::Open(CFileDescriptor& file)
+std::unique_ptr<CSndfileDecoder> CSndfileDecoder::Open(CFileDescriptor& file, QString* detail)
 {
+    const auto refused = [detail](const QString& why) {
+        if (detail)
+            *detail = QStringLiteral("libsndfile: ") + why;
+        return nullptr;
+    };
     // Read through our own callbacks: given the descriptor itself, libsndfile closes it when it
     // does not recognise the file, although told not to. Without a file name it also goes by
     // the content alone, so MPEG data never reaches its chatty MP3 path from here.
     std::unique_ptr<CFileReader> reader = CFileReader::From(file.Get(), 0);
     if (!reader)
-        return nullptr;
+        return refused(QStringLiteral("the file cannot be read"));
     SF_VIRTUAL_IO io{Length, SeekTo, ReadInto, Refuse, Tell}; // copied by libsndfile
     SF_INFO format{};
     SNDFILE* handle = sf_open_virtual(&io, SFM_READ, &format, reader.get());
+    // Its own words for the failure sit in a global that another probe may be writing.
     if (!handle)
-        return nullptr;
+        return refused(QStringLiteral("not a format it knows"));
     // No frames: the header lies (a data size of 0, as left by a writer into a pipe), or there
     // is nothing to play; either way another decoder may know better.
     if (format.channels <= 0 || format.samplerate <= 0 || format.frames <= 0) {
         sf_close(handle);
-        return nullptr;
+        return refused(QStringLiteral("%1 Hz, %2 channels, %3 frames")
+                           .arg(format.samplerate)
+                           .arg(format.channels)
+                           .arg(format.frames));
     }
     return std::unique_ptr<CSndfileDecoder>(
         new CSndfileDecoder(handle, std::move(reader), std::move(file),

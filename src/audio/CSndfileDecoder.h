@@ -4,6 +4,8 @@
 #include "audio/CFileReader.h"
 #include "audio/IAudioDecoder.h"
 
+#include <QString>
+
 #include <memory>
 
 struct sf_private_tag;
@@ -12,8 +14,9 @@ struct sf_private_tag;
 class CSndfileDecoder : public IAudioDecoder
 {
 public:
-    // Takes the descriptor over when libsndfile recognises the file; otherwise leaves it alone.
-    static std::unique_ptr<CSndfileDecoder> Open(CFileDescriptor& file);
+    // Takes the descriptor over when libsndfile recognises the file; otherwise leaves it alone
+    // and says why in *detail (when given).
+    static std::unique_ptr<CSndfileDecoder> Open(CFileDescriptor& file, QString* detail = nullptr);
     ~CSndfileDecoder() override;
     CSndfileDecoder(const CSndfileDecoder&) = delete;
     CSndfileDecoder& operator=(const CSndfileDecoder&) = delete;

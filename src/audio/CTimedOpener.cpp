@@ -17,7 +17,7 @@ struct ProbeResult
     std::condition_variable done;
     bool finished = false;
     std::unique_ptr<IAudioDecoder> decoder;
-    QString reason;
+    CAudioError error;
 };
 } // namespace
 
@@ -26,31 +26,27 @@ CTimedOpener::CTimedOpener(std::shared_ptr<CDecoderPlugin> plugin, std::chrono::
 {
 }
 
-QString CTimedOpener::TimeoutReason(const QString& path)
-{
-    return QStringLiteral("读取文件“%1”超时：它所在的磁盘或网络位置没有响应。").arg(path);
-}
-
-std::unique_ptr<IAudioDecoder> CTimedOpener::Open(const QString& path, QString* reason)
+std::unique_ptr<IAudioDecoder> CTimedOpener::Open(const QString& path, CAudioError* error)
 {
     auto result = std::make_shared<ProbeResult>();
     std::thread([result, plugin = m_plugin, path] {
-        QString why;
+        CAudioError why;
         std::unique_ptr<IAudioDecoder> decoder = CAudioFileOpener(*plugin).Open(path, &why);
         std::lock_guard lock(result->mutex);
         result->decoder = std::move(decoder);
-        result->reason = why;
+        result->error = why;
         result->finished = true;
         result->done.notify_all();
     }).detach();
 
     std::unique_lock lock(result->mutex);
     if (!result->done.wait_for(lock, m_bound, [&] { return result->finished; })) {
-        if (reason)
-            *reason = TimeoutReason(path);
+        if (error)
+            *error = CAudioError{CAudioError::Cause::ReadTimedOut, path,
+                                 QStringLiteral("no answer within %1 ms").arg(m_bound.count())};
         return nullptr;
     }
-    if (reason)
-        *reason = result->reason;
+    if (error)
+        *error = result->error;
     return std::move(result->decoder);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/CAudioError.h"
 #include "audio/IAudioDecoder.h"
 
 #include <QString>
@@ -18,10 +19,8 @@ class CTimedOpener
 public:
     CTimedOpener(std::shared_ptr<CDecoderPlugin> plugin, std::chrono::milliseconds bound);
 
-    std::unique_ptr<IAudioDecoder> Open(const QString& path, QString* reason);
-
-    // The sentence for a file whose probe did not come back within the bound.
-    static QString TimeoutReason(const QString& path);
+    // As CAudioFileOpener::Open; a probe that outlives the bound is a ReadTimedOut.
+    std::unique_ptr<IAudioDecoder> Open(const QString& path, CAudioError* error);
 
 private:
     std::shared_ptr<CDecoderPlugin> m_plugin;

@@ -2,12 +2,14 @@
 
 #include "audio/IAudioDecoder.h"
 
+#include <cstddef>
+
 // The C entry points of the FFmpeg decoder plug-in. The plug-in is built from this tree with the
 // same compiler, so the decoder it returns is used through IAudioDecoder directly; the version
 // number guards against a stale plug-in left next to a newer program.
 namespace DecoderPluginApi
 {
-inline constexpr int kVersion = 2;
+inline constexpr int kVersion = 3;
 inline constexpr char kVersionSymbol[] = "sonvira_decoder_plugin_version";
 inline constexpr char kOpenSymbol[] = "sonvira_decoder_plugin_open";
 // File name of the plug-in, looked for next to the program.
@@ -15,6 +17,7 @@ inline constexpr char kFileName[] = "libsonvira_ffmpeg.so";
 
 using VersionFunction = int (*)();
 // Returns a decoder owned by the caller (delete through IAudioDecoder), or null when the file
-// cannot be decoded.
-using OpenFunction = IAudioDecoder* (*)(const char* path);
+// cannot be decoded; then it writes why into detail (UTF-8, cut to detailSize bytes with its
+// terminating zero).
+using OpenFunction = IAudioDecoder* (*)(const char* path, char* detail, std::size_t detailSize);
 } // namespace DecoderPluginApi

@@ -25,6 +25,7 @@ SONVIRA_LAZY_FUNCTION(Mpg123, int, mpg123_replace_reader_handle,
                       (mh, r_read, r_lseek, cleanup))
 SONVIRA_LAZY_FUNCTION(Mpg123, int, mpg123_open_handle, (mpg123_handle * mh, void* iohandle),
                       (mh, iohandle))
+SONVIRA_LAZY_FUNCTION(Mpg123, const char*, mpg123_plain_strerror, (int errcode), (errcode))
 SONVIRA_LAZY_FUNCTION(Mpg123, int, mpg123_close, (mpg123_handle * mh), (mh))
 SONVIRA_LAZY_FUNCTION(Mpg123, int, mpg123_scan, (mpg123_handle * mh), (mh))
 SONVIRA_LAZY_FUNCTION(Mpg123, off_t, mpg123_length, (mpg123_handle * mh), (mh))

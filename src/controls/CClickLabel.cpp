@@ -1,23 +1,8 @@
 #include "controls/CClickLabel.h"
 
-#include <QMouseEvent>
+#include "controls/CClickDetector.h"
 
-CClickLabel::CClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
-
-void CClickLabel::mousePressEvent(QMouseEvent* event)
+CClickLabel::CClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
-    // Taking the press makes the release come here, where the click is recognised.
-    if (event->button() == Qt::LeftButton)
-        event->accept();
-    else
-        QLabel::mousePressEvent(event);
-}
-
-void CClickLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit clicked();
-        return;
-    }
-    QLabel::mouseReleaseEvent(event);
+    connect(new CClickDetector(this), &CClickDetector::clicked, this, &CClickLabel::clicked);
 }

@@ -13,8 +13,4 @@ public:
 signals:
     // A left click released inside the text.
     void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 };

@@ -1,5 +1,7 @@
 #include "controls/CScrollStatic.h"
 
+#include "controls/CClickDetector.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +22,7 @@ CScrollStatic::CScrollStatic(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
     setMouseTracking(true);
+    connect(new CClickDetector(this), &CClickDetector::clicked, this, &CScrollStatic::clicked);
 }
 
 CScrollStatic::CScrollStatic(const QString& caption, QWidget* parent) : CScrollStatic(parent)
@@ -202,15 +205,6 @@ void CScrollStatic::timerEvent(QTimerEvent* event)
         update();
 }
 
-void CScrollStatic::mousePressEvent(QMouseEvent* event)
-{
-    // Taking the press makes the release come here, where the click is recognised.
-    if (event->button() == Qt::LeftButton)
-        event->accept();
-    else
-        QWidget::mousePressEvent(event);
-}
-
 void CScrollStatic::mouseMoveEvent(QMouseEvent* event)
 {
     m_motion.PointerOver();
@@ -218,15 +212,6 @@ void CScrollStatic::mouseMoveEvent(QMouseEvent* event)
     m_timer.stop();
     update();
     QWidget::mouseMoveEvent(event);
-}
-
-void CScrollStatic::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit clicked();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
 }
 
 void CScrollStatic::leaveEvent(QEvent* event)

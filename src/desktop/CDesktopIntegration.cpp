@@ -1,6 +1,7 @@
 #include "desktop/CDesktopIntegration.h"
 
 #include "app/CSonviraDlg.h"
+#include "desktop/COpenableFiles.h"
 
 #include <QAbstractItemView>
 
@@ -10,7 +11,7 @@ CDesktopIntegration::CDesktopIntegration(CSonviraDlg& dlg, const QDBusConnection
       m_player(dlg.Player(), m_opener,
                {[&dlg] { dlg.ShowFromTray(); }, [&dlg] { dlg.Exit(); },
                 [&dlg] { return dlg.LyricsText(); }}),
-      m_mpris(m_player), m_drop(dlg.PlaylistView(), m_opener)
+      m_mpris(m_player, std::make_shared<COpenableFiles>()), m_drop(dlg.PlaylistView(), m_opener)
 {
     connect(&m_player, &CSonviraMediaPlayer::stateChanged, &m_mpris, &CMprisService::Refresh);
     connect(&m_player, &CSonviraMediaPlayer::seeked, &m_mpris, &CMprisService::NotifySeeked);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "desktop/CPathOpener.h"
 #include "desktop/CPlaylistDropTarget.h"
-#include "desktop/CSonviraMediaPlayer.h"
-#include "platform/CMprisService.h"
+#include "mpris/CMprisService.h"
+#include "mpris/CSonviraMediaPlayer.h"
+#include "player/CPathOpener.h"
 
 #include <QDBusConnection>
 #include <QObject>

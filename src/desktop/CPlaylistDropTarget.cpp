@@ -1,7 +1,7 @@
 #include "desktop/CPlaylistDropTarget.h"
 
-#include "desktop/CPathOpener.h"
 #include "base/FileName.h"
+#include "player/CPathOpener.h"
 
 #include <QAbstractItemView>
 #include <QDropEvent>

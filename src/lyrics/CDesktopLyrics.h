@@ -56,7 +56,7 @@ public:
     QAction* ToggleAction() const { return m_toggle; }
     QAction* LockAction() const { return m_lock; }
 
-public Q_SLOTS:
+public slots:
     // Looks at the device again: another song loads its lyrics; the line and the fill move to
     // where the song is and follow it while it plays.
     void Follow();

@@ -1,5 +1,7 @@
 #include "lyrics/CDesktopLyricsWindow.h"
 
+#include "platform/FontFamilies.h"
+
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -19,9 +21,7 @@ constexpr int kSmallestRowPixels = 10;
 QFont LyricsFont(int pixelSize)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("sans-serif")});
+    font.setFamilies(FontFamilies::YaHei());
     font.setPixelSize(pixelSize);
     font.setBold(true);
     return font;

@@ -4,6 +4,7 @@
 #include "app/CSonviraDlg.h"
 #include "desktop/CCommandLine.h"
 #include "desktop/CDesktopIntegration.h"
+#include "desktop/COpenableFiles.h"
 #include "lyrics/CLrcFinder.h"
 #include "platform/CDBusFileManager.h"
 #include "platform/CFolderLock.h"
@@ -20,6 +21,7 @@
 #include <QProcessEnvironment>
 
 #include <filesystem>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -50,7 +52,7 @@ int main(int argc, char** argv)
         FileName::Decode(QByteArray::fromStdString(std::filesystem::current_path(error).native()));
     const QStringList paths = CCommandLine(arguments, working).Paths();
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    CSingleInstance instance(bus);
+    CSingleInstance instance(bus, std::make_shared<COpenableFiles>());
     if (instance.Claim() == CSingleInstance::Role::Second)
         return instance.HandOver(paths) ? 0 : 1;
 

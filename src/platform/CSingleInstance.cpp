@@ -1,13 +1,16 @@
 #include "platform/CSingleInstance.h"
 
 #include "base/FileName.h"
+#include "platform/CDelayedReply.h"
+#include "platform/IOpenCheck.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
-CSingleInstance::CSingleInstance(const QDBusConnection& bus, const QString& serviceName,
-                                 QObject* parent)
-    : QObject(parent), m_bus(bus), m_serviceName(serviceName)
+CSingleInstance::CSingleInstance(const QDBusConnection& bus,
+                                 std::shared_ptr<const IOpenCheck> check,
+                                 const QString& serviceName, QObject* parent)
+    : QObject(parent), m_bus(bus), m_check(std::move(check)), m_serviceName(serviceName)
 {
 }
 
@@ -60,17 +63,38 @@ void CSingleInstance::SetReceiver(Receiver receiver)
         QMetaObject::invokeMethod(this, &CSingleInstance::Deliver, Qt::QueuedConnection);
 }
 
-void CSingleInstance::Open(const QStringList& urls)
+void CSingleInstance::Open(const QStringList& urls, const QDBusMessage& call)
 {
-    QStringList paths;
-    for (const QString& url : urls) {
-        const QString path = FileName::FromUrl(QUrl(url));
-        if (!path.isEmpty())
-            paths.append(path);
-    }
-    // The caller waits for the answer; the player may show a box while it opens the files.
-    m_pending.append(paths);
-    QMetaObject::invokeMethod(this, &CSingleInstance::Deliver, Qt::QueuedConnection);
+    struct Sorted
+    {
+        QStringList taken;
+        QStringList refused;
+    };
+    const CDelayedReply reply(m_bus, call);
+    const auto sort = [check = m_check, urls] {
+        Sorted sorted;
+        for (const QString& url : urls) {
+            const QString path = FileName::FromUrl(QUrl(url));
+            const IOpenCheck::Verdict verdict = check->CheckPath(path);
+            if (verdict.IsAccepted())
+                sorted.taken.append(verdict.path);
+            else
+                sorted.refused.append(FileName::Display(path) + QStringLiteral(": ") +
+                                      verdict.refusal);
+        }
+        return sorted;
+    };
+    const bool started = m_runner.Run<Sorted>(sort, [this, reply](const Sorted& sorted) {
+        if (sorted.refused.isEmpty())
+            reply.Accept();
+        else
+            reply.Refuse(QDBusError::InvalidArgs, sorted.refused.join(QLatin1Char('\n')));
+        // Those taken are opened all the same; the player may show a box meanwhile.
+        m_pending.append(sorted.taken);
+        Deliver();
+    });
+    if (!started)
+        reply.RefuseBusy();
 }
 
 void CSingleInstance::Deliver()

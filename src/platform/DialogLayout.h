@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FontFamilies.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QRect>
@@ -31,9 +33,7 @@ template <typename W> W* Place(W* widget, const QString& name, const QRect& rect
 // "宋体" 9 point, or the CJK font fontconfig finds in its place.
 inline QFont Font()
 {
-    const QStringList wanted{QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                             QStringLiteral("WenQuanYi Micro Hei"),
-                             QStringLiteral("Noto Sans CJK SC")};
+    const QStringList wanted = FontFamilies::Songti();
     // Only the installed ones, when there are any: asking fontconfig for each missing family
     // costs about a millisecond before the first frame and ends at the same font.
     const QStringList installed = QFontDatabase::families();

@@ -1,7 +1,7 @@
 #include "player/CPlayer.h"
 
-#include "playlist/CPlayOrder.h"
 #include "base/PlayMode.h"
+#include "playlist/CPlayOrder.h"
 #include "settings/CSettings.h"
 
 #include <QHash>
@@ -220,12 +220,12 @@ QString CPlayer::GetNextSong()
 
 bool CPlayer::OpenSong(const QString& path)
 {
-    QString reason;
-    if (m_mci.Open(path, &reason))
+    CAudioError error;
+    if (m_mci.Open(path, &error))
         return true;
     // The song could not start: the player goes idle and stays usable.
     Stop();
-    emit openFailed(reason, path);
+    emit openFailed(error);
     return false;
 }
 
@@ -358,7 +358,7 @@ void CPlayer::SeekToRatio(double share)
 
 void CPlayer::ResumeLastSong()
 {
-    if (m_bLastSongFunctional != 0 && !m_strLastSong.isEmpty())
+    if (m_bLastSongFunctional && !m_strLastSong.isEmpty())
         OpenAndPlay(m_strLastSong);
 }
 

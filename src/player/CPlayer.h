@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/CAudioError.h"
 #include "audio/CMci.h"
 #include "playlist/CFolderScanner.h"
 #include "playlist/CPathIndex.h"
@@ -36,6 +37,10 @@ class CPlayer : public QObject
     Q_OBJECT
 
 public:
+    // In place of the song's name (title, tray tip, media controls) while the sound output has
+    // no sound server; the song plays on by itself once one answers.
+    static inline const QString kOutputLostText = QStringLiteral("声音输出已断开");
+
     enum class Boundary {
         First,
         Last,
@@ -52,8 +57,8 @@ public:
     void ApplySettings(const CSettings& settings);
     // Writes the same fields into settings.
     void StoreSettings(CSettings& settings) const;
-    bool ResumesLastSong() const { return m_bLastSongFunctional != 0; }
-    void SetResumesLastSong(bool resume) { m_bLastSongFunctional = resume ? 1 : 0; }
+    bool ResumesLastSong() const { return m_bLastSongFunctional; }
+    void SetResumesLastSong(bool resume) { m_bLastSongFunctional = resume; }
     const QString& LastSong() const { return m_strLastSong; }
 
     // --- the playlist
@@ -176,8 +181,8 @@ signals:
     void volumeChanged(int volume);
     // IsOutputLost changed.
     void outputAvailabilityChanged();
-    // A song could not be opened; reason names path as the program holds it.
-    void openFailed(const QString& reason, const QString& path);
+    // A song could not be opened; error.path is the path as the program holds it.
+    void openFailed(const CAudioError& error);
     void boundaryReached(CPlayer::Boundary boundary);
     void alreadyListed(const QString& path);
     // Paths were appended (not by the scan); the whole list is worth showing again.
@@ -205,7 +210,7 @@ private:
     int m_nPlayMode = 0;
     int m_nVolume = 0;
     QString m_strLastSong;
-    int m_bLastSongFunctional = 0;
+    bool m_bLastSongFunctional = false;
     QString m_strSelected;
     std::function<QString()> m_cursorSong;
     QString m_strTitle;

@@ -53,9 +53,9 @@ std::optional<quint32> ParseUnsigned(const QString& text)
 }
 } // namespace
 
-CConfDialog::CConfDialog(const CConfTarget& target, IPrompts& prompts, const CAutoRun& autoRun,
+CConfDialog::CConfDialog(const CSettings& settings, IPrompts& prompts, const CAutoRun& autoRun,
                          QWidget* parent)
-    : QDialog(parent), m_target(target), m_prompts(prompts), m_autoRun(autoRun)
+    : QDialog(parent), m_settings(settings), m_prompts(prompts), m_autoRun(autoRun)
 {
     CreateControls();
     OnInitDialog();
@@ -124,17 +124,18 @@ void CConfDialog::CreateControls()
 
 void CConfDialog::OnInitDialog()
 {
-    m_dwDelays = m_target.m_nDelays;
+    m_dwDelays = m_settings.nDelays;
     m_spinDelays->SetBuddy(m_delaysEdit);
-    m_spinDelays->SetRange(static_cast<int>(kMinDelays), static_cast<int>(kMaxDelays));
+    m_spinDelays->SetRange(static_cast<int>(CSettings::kShortestDelays),
+                           static_cast<int>(kMaxDelays));
     m_spinDelays->SetPos(static_cast<int>(std::min<quint32>(m_dwDelays, kMaxDelays)));
     UpdateData(false);
 
-    m_nAutoRunCheck = m_target.m_bAutoRun;
-    m_nLastSongCheck = m_target.m_bLastSongFunctional;
-    m_autoRunCheck->setChecked(m_nAutoRunCheck == 1);
-    m_lastSongCheck->setChecked(m_nLastSongCheck == 1);
-    m_animatedCheck->setChecked(m_target.m_bAnimated == 1);
+    m_nAutoRunCheck = m_settings.bAutoRun ? 1 : 0;
+    m_nLastSongCheck = m_settings.bLastSongFunctional ? 1 : 0;
+    m_autoRunCheck->setChecked(m_settings.bAutoRun);
+    m_lastSongCheck->setChecked(m_settings.bLastSongFunctional);
+    m_animatedCheck->setChecked(m_settings.bAnimated);
 }
 
 bool CConfDialog::UpdateData(bool saveAndValidate)
@@ -147,10 +148,11 @@ bool CConfDialog::UpdateData(bool saveAndValidate)
     if (!read)
         return RefuseDelays(QStringLiteral("“请填入一个正整数。”"), false);
     m_dwDelays = *read;
-    if (m_dwDelays < kMinDelays || m_dwDelays > kMaxDelays)
-        return RefuseDelays(
-            QStringLiteral("“请填入一个在%1和%2之间的整数。”").arg(kMinDelays).arg(kMaxDelays),
-            true);
+    if (m_dwDelays < CSettings::kShortestDelays || m_dwDelays > kMaxDelays)
+        return RefuseDelays(QStringLiteral("“请填入一个在%1和%2之间的整数。”")
+                                .arg(CSettings::kShortestDelays)
+                                .arg(kMaxDelays),
+                            true);
     return true;
 }
 
@@ -166,10 +168,10 @@ bool CConfDialog::RefuseDelays(const QString& message, bool warning)
 void CConfDialog::OnApply()
 {
     SetAutoRun(m_autoRunCheck->isChecked());
-    m_target.m_bLastSongFunctional = m_lastSongCheck->isChecked() ? 1 : 0;
-    m_target.m_bAnimated = m_animatedCheck->isChecked() ? 1 : 0;
+    m_settings.bLastSongFunctional = m_lastSongCheck->isChecked();
+    m_settings.bAnimated = m_animatedCheck->isChecked();
     if (UpdateData(true))
-        m_target.m_nDelays = m_dwDelays;
+        m_settings.nDelays = m_dwDelays;
 }
 
 void CConfDialog::OnCloseButton()
@@ -182,11 +184,11 @@ int CConfDialog::SetAutoRun(bool run)
     if (run) {
         if (m_autoRun.Write()) {
             m_nAutoRunCheck = 1;
-            m_target.m_bAutoRun = 1;
+            m_settings.bAutoRun = true;
         }
     } else if (m_autoRun.Remove()) {
         m_nAutoRunCheck = 0;
-        m_target.m_bAutoRun = 0;
+        m_settings.bAutoRun = false;
     }
     return 1;
 }

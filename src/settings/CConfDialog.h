@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/CAutoRun.h"
+#include "settings/CSettings.h"
 
 #include <QDialog>
 
@@ -10,34 +11,28 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-// The player window's members that the configuration dialog shows and, on Apply, changes.
-struct CConfTarget
-{
-    int& m_bAutoRun;
-    int& m_bLastSongFunctional;
-    int& m_bAnimated;
-    quint32& m_nDelays;
-};
-
 // The configuration dialog: start with the session, resume the last song, the tray animation
-// and its interval. Nothing reaches the player until "应用" is pressed.
+// and its interval. It edits a copy of the settings; "应用" changes the copy, and the player
+// takes Settings() back once the dialog is closed.
 class CConfDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    static constexpr quint32 kMinDelays = 100;
     static constexpr quint32 kMaxDelays = 10000;
 
-    CConfDialog(const CConfTarget& target, IPrompts& prompts, const CAutoRun& autoRun,
+    CConfDialog(const CSettings& settings, IPrompts& prompts, const CAutoRun& autoRun,
                 QWidget* parent = nullptr);
 
-    // Members to controls (false) or controls to members with validation (true); false when a
-    // value was refused, after the message and with the edit's text selected.
+    // The settings as given, with every "应用" so far.
+    const CSettings& Settings() const { return m_settings; }
+
+    // The interval to its edit (false) or the edit to m_dwDelays with validation (true); false when
+    // a value was refused, after the message and with the edit's text selected.
     bool UpdateData(bool saveAndValidate);
     void OnApply();
     void OnCloseButton();
-    // Writes or deletes the autostart entry; on success the check state and the player's
+    // Writes or deletes the autostart entry; on success the check state and the settings'
     // flag follow. Returns 1 either way.
     int SetAutoRun(bool run);
 
@@ -61,7 +56,7 @@ private:
     void OnOK();
     bool RefuseDelays(const QString& message, bool warning);
 
-    CConfTarget m_target;
+    CSettings m_settings;
     IPrompts& m_prompts;
     CAutoRun m_autoRun;
 

@@ -24,9 +24,9 @@ int ReadNumber(const CSimpleIniA& ini, const char* key, const char* fallback, in
     return std::atoi(ReadValue(ini, key, fallback, maxChars).constData());
 }
 
-int ReadFlag(const CSimpleIniA& ini, const char* key)
+bool ReadFlag(const CSimpleIniA& ini, const char* key)
 {
-    return ReadValue(ini, key, "", 5) == "1" ? 1 : 0;
+    return ReadValue(ini, key, "", 5) == "1";
 }
 
 void WriteValue(CSimpleIniA& ini, const char* key, const QByteArray& value)
@@ -39,9 +39,9 @@ void WriteNumber(CSimpleIniA& ini, const char* key, int value)
     WriteValue(ini, key, QByteArray::number(value));
 }
 
-void WriteFlag(CSimpleIniA& ini, const char* key, int value)
+void WriteFlag(CSimpleIniA& ini, const char* key, bool value)
 {
-    WriteValue(ini, key, value != 0 ? "1" : "0");
+    WriteValue(ini, key, value ? "1" : "0");
 }
 
 } // namespace
@@ -82,7 +82,7 @@ CSafeSave::Result CSettingsFile::Save(const QString& filePath, const CSettings& 
     WriteFlag(ini, "LastSongFunctional", settings.bLastSongFunctional);
     WriteFlag(ini, "AutoRun", settings.bAutoRun);
     WriteFlag(ini, "Animated", settings.bAnimated);
-    WriteNumber(ini, "Delays", qint32(std::max<quint32>(settings.nDelays, 100)));
+    WriteNumber(ini, "Delays", qint32(settings.SwingDelays()));
 
     return CIniFile::Write(filePath, ini);
 }

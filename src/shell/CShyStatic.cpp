@@ -1,10 +1,11 @@
 #include "shell/CShyStatic.h"
 
-#include <QMouseEvent>
+#include "controls/CClickDetector.h"
 
 CShyStatic::CShyStatic(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setMouseTracking(true);
+    connect(new CClickDetector(this), &CClickDetector::clicked, this, &CShyStatic::clicked);
 }
 
 void CShyStatic::SetShyText(QString text)
@@ -16,11 +17,4 @@ void CShyStatic::mouseMoveEvent(QMouseEvent* event)
 {
     setText(m_strShyText);
     QLabel::mouseMoveEvent(event);
-}
-
-void CShyStatic::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-    QLabel::mouseReleaseEvent(event);
 }

@@ -14,11 +14,11 @@ public:
     QString ShyText() const { return m_strShyText; }
 
 signals:
+    // A left click released inside the label.
     void clicked();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString m_strShyText;

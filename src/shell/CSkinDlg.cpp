@@ -2,32 +2,10 @@
 
 #include "platform/DialogLayout.h"
 #include "shell/CSkinList.h"
+#include "shell/SkinTable.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-
-namespace
-{
-
-struct SkinRow
-{
-    const char* caption;
-    const char* name;
-    int iconId;
-};
-
-// In index order: the row is what the player window maps to a skin file.
-constexpr SkinRow kSkins[] = {
-    {"", "酷炫黑色", 139},
-    {"  sdfs      ", "浅蓝风韵", 140},
-    {"云安全防御", "蓝色经典", 141},
-    {"U盘实时保护", "苹果之恋", 142},
-    {"证书防火墙", "玄秘之棕", 143},
-    {"自我保护", "粉色涂鸦", 144},
-    {"文件实时防毒", "金属光泽", 145},
-    {"程序行为防护", "潮流动感", 146},
-};
-} // namespace
 
 CSkinDlg::CSkinDlg(QWidget* parent) : QDialog(parent)
 {
@@ -52,7 +30,7 @@ CSkinDlg::CSkinDlg(QWidget* parent) : QDialog(parent)
 void CSkinDlg::OnInitDialog()
 {
     int position = 0;
-    for (const SkinRow& row : kSkins) {
+    for (const SkinTable::Skin& row : SkinTable::kSkins) {
         m_skinList->AddItem(QString::fromUtf8(row.caption), position, QString::fromUtf8(row.name),
                             row.iconId);
         ++position;

@@ -1,5 +1,6 @@
 #include "shell/CSkinItemDelegate.h"
 
+#include "platform/FontFamilies.h"
 #include "shell/CSkinItem.h"
 
 #include <QIcon>
@@ -10,8 +11,7 @@ namespace
 QFont ItemFont(int weight)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+    font.setFamilies(FontFamilies::Songti());
     font.setPixelSize(12);
     font.setWeight(static_cast<QFont::Weight>(weight));
     font.setItalic(false);

@@ -5,10 +5,11 @@
 #include "app/CAdjustProgress.h"
 #include "controls/CScrollStatic.h"
 #include "desktop/CDesktopIntegration.h"
-#include "desktop/CPathOpener.h"
-#include "desktop/CSonviraMediaPlayer.h"
-#include "platform/CMprisPlayerAdaptor.h"
-#include "platform/MprisClient.h"
+#include "player/CPathOpener.h"
+#include "mpris/CSonviraMediaPlayer.h"
+#include "mpris/CMprisPlayerAdaptor.h"
+#include "base/FileName.h"
+#include "mpris/MprisClient.h"
 #include "platform/PrivateBus.h"
 #include "playlist/CPlaylistModel.h"
 #include "support/SonviraDlgTestSeam.h"
@@ -89,7 +90,7 @@ TEST_F(DesktopMprisTest, PlayPausePlayPauseAndStopMoveTheWindow)
     EXPECT_EQ(window.Player().Device().GetPath(), a) << "nothing open: the playlist's first song";
     EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("暂停"));
     EXPECT_TRUE(Seam(window).m_pauseButton->isEnabled());
-    EXPECT_TRUE(Seam(window).m_timer1.isActive());
+    EXPECT_TRUE(Seam(window).m_playbackTick.isActive());
     EXPECT_EQ(Status(), QStringLiteral("Playing"));
     TRY_EQ(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
     EXPECT_EQ(MprisClient::AsMap(LastTold(QStringLiteral("Metadata")))
@@ -122,7 +123,7 @@ TEST_F(DesktopMprisTest, PlayPausePlayPauseAndStopMoveTheWindow)
     client->Call(QStringLiteral("Stop"));
     TRY_TRUE(!Seam(window).m_pauseButton->isEnabled());
     EXPECT_FALSE(window.Player().Device().IsOpen());
-    EXPECT_FALSE(Seam(window).m_timer1.isActive());
+    EXPECT_FALSE(Seam(window).m_playbackTick.isActive());
     EXPECT_EQ(window.TitleText(), kPrompt);
     EXPECT_EQ(Status(), QStringLiteral("Stopped"));
     TRY_EQ(LastTold(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
@@ -176,8 +177,7 @@ TEST_F(DesktopMprisTest, SeekAndSetPositionMoveTheSongAndSaySo)
     EXPECT_NEAR(client->seeks.at(1), 500000, 150000);
 
     // A click on the progress bar is a seek too.
-    Seam(window).m_progress->m_fRatio = 0.5f;
-    emit Seam(window).m_progress->seekRequested();
+    emit Seam(window).m_progress->seekRequested(0.5);
     TRY_EQ(client->seeks.size(), 3);
     EXPECT_NEAR(client->seeks.at(2), 1500000, 100000);
 }
@@ -193,7 +193,7 @@ TEST_F(DesktopMprisTest, MinimisedTheBusStillHearsOfTheNextSongAndReadsItsPositi
     TRY_EQ(window.Player().Device().GetPath(), shortSong);
     window.showMinimized();
     TRY_TRUE(window.isMinimized());
-    ASSERT_FALSE(Seam(window).m_timer1.isActive());
+    ASSERT_FALSE(Seam(window).m_playbackTick.isActive());
 
     // No tick runs, and still the next song starts, the bus is told, and it reads the position.
     TRY_EQ_WITHIN(MprisClient::AsMap(LastTold(QStringLiteral("Metadata")))
@@ -204,7 +204,7 @@ TEST_F(DesktopMprisTest, MinimisedTheBusStillHearsOfTheNextSongAndReadsItsPositi
     const qlonglong first = client->Get(QStringLiteral("Position")).toLongLong();
     TRY_TRUE(client->Get(QStringLiteral("Position")).toLongLong() >= first + 300000);
     EXPECT_LE(client->Get(QStringLiteral("Position")).toLongLong(), 3000000);
-    EXPECT_FALSE(Seam(window).m_timer1.isActive());
+    EXPECT_FALSE(Seam(window).m_playbackTick.isActive());
 }
 
 TEST_F(DesktopMprisTest, VolumeIsTheSlider)
@@ -219,6 +219,32 @@ TEST_F(DesktopMprisTest, VolumeIsTheSlider)
     window.OnMute();
     TRY_EQ(LastTold(QStringLiteral("Volume")).toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(client->Get(QStringLiteral("Volume")).toDouble(), 0.0);
+}
+
+TEST_F(DesktopMprisTest, OpenUriTakesALocalMusicFileAndRefusesTheRest)
+{
+    CSonviraDlg& window = StartOnBus({a});
+    const QString url = QString::fromLatin1(FileName::ToUrl(a).toEncoded());
+    const QString refused[] = {
+        QStringLiteral("file:///etc/passwd"),    QStringLiteral("file:///dev/zero"),
+        QStringLiteral("file:///proc/self/mem"), QStringLiteral("file://otherhost") + url.mid(7),
+        url + QStringLiteral("%00.txt"),         url + QStringLiteral(".missing.wav"),
+    };
+    for (const QString& uri : refused) {
+        SCOPED_TRACE(uri.toStdString());
+        const QDBusMessage reply = client->Call(QStringLiteral("OpenUri"), {uri});
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    }
+    QTest::qWait(30);
+    EXPECT_EQ(window.Player().Paths(), QStringList{a});
+    EXPECT_FALSE(window.Player().Device().IsOpen());
+
+    const QDBusMessage taken = client->Call(QStringLiteral("OpenUri"),
+                                            {QString::fromLatin1(FileName::ToUrl(b).toEncoded())});
+    EXPECT_EQ(taken.type(), QDBusMessage::ReplyMessage) << taken.errorMessage().toStdString();
+    TRY_EQ(window.Player().Paths(), (QStringList{a, b}));
+    TRY_EQ(window.Player().Device().GetPath(), b);
 }
 
 TEST_F(DesktopMprisTest, ShuffleAndLoopStatusAreThePlayModes)
@@ -362,4 +388,4 @@ TEST_F(DesktopMprisTest, PlayFromIdleChoosesASong)
         << "an empty player has nothing to play, and says nothing";
 }
 
-#include "../platform/moc_MprisClient.cpp"
+#include "../mpris/moc_MprisClient.cpp"

@@ -4,7 +4,8 @@
 
 #include "desktop/CCommandLine.h"
 #include "desktop/CDesktopIntegration.h"
-#include "desktop/CPathOpener.h"
+#include "desktop/COpenableFiles.h"
+#include "player/CPathOpener.h"
 #include "desktop/CPlaylistDropTarget.h"
 #include "platform/CProgramLocation.h"
 #include "platform/CSingleInstance.h"
@@ -205,14 +206,14 @@ TEST_F(DesktopOpenTest, ALaterStartHandsItsFilesToTheRunningWindow)
     PrivateBus bus;
     ASSERT_FALSE(bus.Address().isEmpty());
     CSonviraDlg& window = Start();
-    CSingleInstance first(bus.Connect());
+    CSingleInstance first(bus.Connect(), std::make_shared<COpenableFiles>());
     ASSERT_EQ(first.Claim(), CSingleInstance::Role::First);
     CDesktopIntegration desktop(window, bus.Connect());
     first.SetReceiver([&desktop](const QStringList& paths) { desktop.Activate(paths); });
     window.hide();
     Seam(window).m_bVisible = 0;
 
-    CSingleInstance second(bus.Connect());
+    CSingleInstance second(bus.Connect(), std::make_shared<COpenableFiles>());
     ASSERT_EQ(second.Claim(), CSingleInstance::Role::Second);
     EXPECT_TRUE(second.HandOver({a}));
     TRY_EQ(window.Player().Paths(), QStringList{a});

@@ -2,10 +2,10 @@
 // player finds, shows, plays, remembers and deletes them by their own bytes.
 #include "PlaylistWindowFixture.h"
 
+#include "base/FileName.h"
 #include "controls/CScrollStatic.h"
 #include "desktop/CCommandLine.h"
 #include "desktop/CPlaylistDropTarget.h"
-#include "base/FileName.h"
 #include "shell/FakeTrayIcon.h"
 #include "support/TestMedia.h"
 
@@ -165,7 +165,7 @@ TEST_F(FileNameBytes, SongsPlayAndTheirNamesAreReadableWhilePlaying)
         EXPECT_FALSE(Seam(*dlg).m_titleLabel->Text().contains(QChar(0xDCC7)));
     }
     EXPECT_EQ(Seam(*dlg).m_titleLabel->Text(), m_music.path() + QStringLiteral("/stray\uFFFD.wav"));
-    Seam(*dlg).m_bAnimated = 1;
+    Seam(*dlg).m_settings.bAnimated = true;
     dlg->AnimateTray();
     ASSERT_FALSE(fakeTray.calls.empty());
     EXPECT_EQ(fakeTray.calls.back().tip, m_music.path() + QStringLiteral("/stray\uFFFD.wav"));
@@ -177,8 +177,8 @@ TEST_F(FileNameBytes, MissingGbkSongIsReportedReadably)
     const QString gone = Held(kGbkFolder + "/\xC3\xBB\xD3\xD0.mp3"); // 没有.mp3
     EXPECT_FALSE(dlg->Player().OpenSong(gone));
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("周杰伦/没有.mp3")))
-        << prompts.messages[0].text.toStdString();
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("文件“%1/周杰伦/没有.mp3”不存在。").arg(m_music.path()));
 }
 
 TEST_F(FileNameBytes, PlaylistAndLastSongKeepTheBytesAcrossRestarts)

@@ -3,11 +3,12 @@
 #include "PlayerFixture.h"
 
 #include "app/CAdjustProgress.h"
-#include "desktop/CPathOpener.h"
-#include "desktop/CSonviraMediaPlayer.h"
+#include "desktop/COpenableFiles.h"
+#include "player/CPathOpener.h"
+#include "mpris/CSonviraMediaPlayer.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "lyrics/CDesktopLyricsWindow.h"
-#include "platform/CMprisPlayerAdaptor.h"
+#include "mpris/CMprisPlayerAdaptor.h"
 #include "shell/FakeTrayIcon.h"
 #include "support/SonviraDlgTestSeam.h"
 #include "support/TestMedia.h"
@@ -106,8 +107,7 @@ TEST_F(LyricsWindowTest, FollowsPlayPauseSeekAndStop)
     EXPECT_TRUE(Seam(w).m_lyrics->Tracker().IsScheduled());
 
     // A click on the progress bar near the end: the last line at once.
-    Seam(w).m_progress->m_fRatio = 0.9f;
-    w.OnSeekRequest();
+    w.OnSeekRequest(0.9);
     EXPECT_EQ(Seam(w).m_lyrics->Tracker().CurrentLine(), 1);
     EXPECT_EQ(window.RowText(0), QStringLiteral("而我在等你"));
 
@@ -146,7 +146,7 @@ TEST_F(LyricsWindowTest, MprisCarriesTheWordsOfTheSongPlaying)
     CPathOpener opener(w.Player());
     CSonviraMediaPlayer player(w.Player(), opener, {{}, {}, [&w] { return w.LyricsText(); }});
     QObject object;
-    CMprisPlayerAdaptor adaptor(&object, player);
+    CMprisPlayerAdaptor adaptor(&object, player, std::make_shared<COpenableFiles>());
     EXPECT_FALSE(adaptor.GetMetadata().contains(QStringLiteral("xesam:asText")));
     PlaySong(w);
     EXPECT_EQ(adaptor.GetMetadata().value(QStringLiteral("xesam:asText")).toString(),

@@ -4,10 +4,10 @@
 // here (with a null sink) behind a socket the client library is pointed at.
 #include "PlayerFixture.h"
 
+#include "base/FileName.h"
 #include "controls/CScrollStatic.h"
 #include "desktop/CDesktopIntegration.h"
-#include "base/FileName.h"
-#include "platform/MprisClient.h"
+#include "mpris/MprisClient.h"
 #include "platform/PrivateBus.h"
 #include "shell/FakeTrayIcon.h"
 #include "support/ChildProcess.h"
@@ -90,7 +90,7 @@ protected:
 TEST_F(OutputLostTest, TheWindowSaysTheOutputIsLostAndPlaysOnceAServerAnswers)
 {
     CSonviraDlg& window = Start();
-    Seam(window).m_bAnimated = 0;
+    Seam(window).m_settings.bAnimated = false;
     desktop = std::make_unique<CDesktopIntegration>(window, bus.Connect());
     client = std::make_unique<MprisClient>(bus.Connect());
     window.OpenAndPlay(song);
@@ -114,4 +114,4 @@ TEST_F(OutputLostTest, TheWindowSaysTheOutputIsLostAndPlaysOnceAServerAnswers)
 } // namespace
 
 // MprisClient.h lives beside the platform tests; its moc output is compiled here.
-#include "../platform/moc_MprisClient.cpp"
+#include "../mpris/moc_MprisClient.cpp"

@@ -42,9 +42,9 @@ TEST_F(PersistenceTest, EverythingComesBackAfterARestart)
     ChangeSettings(first.Player(), [](CSettings& settings) {
         settings.strLastSong = QStringLiteral("/music/two.wav");
     });
-    Seam(first).m_bAnimated = 0;
-    Seam(first).m_bAutoRun = 0;
-    Seam(first).m_nDelays = 250;
+    Seam(first).m_settings.bAnimated = false;
+    Seam(first).m_settings.bAutoRun = false;
+    Seam(first).m_settings.nDelays = 250;
 
     CSonviraDlg& again = Restart();
     EXPECT_EQ(again.Player().PlayMode(), 1);
@@ -55,17 +55,17 @@ TEST_F(PersistenceTest, EverythingComesBackAfterARestart)
               (QStringList{QStringLiteral("/music/一.mp3"), QStringLiteral("/music/two.wav")}));
     EXPECT_EQ(Seam(again).m_listSongs->model()->rowCount(), 2);
     EXPECT_EQ(again.Player().LastSong(), QStringLiteral("/music/two.wav"));
-    EXPECT_EQ(Seam(again).m_bAnimated, 0);
-    EXPECT_EQ(Seam(again).m_nDelays, 250u);
+    EXPECT_FALSE(Seam(again).m_settings.bAnimated);
+    EXPECT_EQ(Seam(again).m_settings.nDelays, 250u);
     EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(PersistenceTest, ShortAnimationIntervalIsRaisedAtSave)
 {
     CSonviraDlg& dlg = Start();
-    Seam(dlg).m_nDelays = 5;
+    Seam(dlg).m_settings.nDelays = 5;
     CSonviraDlg& again = Restart();
-    EXPECT_EQ(Seam(again).m_nDelays, 100u);
+    EXPECT_EQ(Seam(again).m_settings.nDelays, 100u);
 }
 
 TEST_F(PersistenceTest, LastSongResumesAtStartUp)
@@ -80,7 +80,7 @@ TEST_F(PersistenceTest, LastSongResumesAtStartUp)
     EXPECT_EQ(dlg.TitleText(), song);
     EXPECT_TRUE(Seam(dlg).m_pauseButton->isEnabled());
     EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("暂停"));
-    EXPECT_TRUE(Seam(dlg).m_timer1.isActive());
+    EXPECT_TRUE(Seam(dlg).m_playbackTick.isActive());
 }
 
 TEST_F(PersistenceTest, NoResumeWithoutTheSwitchOrWithoutASong)
@@ -112,7 +112,7 @@ TEST_F(PersistenceTest, AMissingLastSongShowsOneErrorAndTheWindowComesUpIdle)
     EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("away.mp3")));
     EXPECT_FALSE(dlg.Player().IsPlaying());
     EXPECT_FALSE(Seam(dlg).m_pauseButton->isEnabled());
-    EXPECT_FALSE(Seam(dlg).m_timer1.isActive());
+    EXPECT_FALSE(Seam(dlg).m_playbackTick.isActive());
     EXPECT_EQ(dlg.Player().LastSong(), QStringLiteral("/gone/away.mp3"));
 }
 
@@ -144,7 +144,7 @@ TEST_F(PersistenceTest, AProgramFolderThatCannotBeWrittenStartsAndExitsQuietly)
     programDirOverride = QStringLiteral("/proc");
     CSonviraDlg& dlg = Start();
     dlg.Player().SetPaths({QStringLiteral("/music/a.mp3")});
-    Seam(dlg).m_nDelays = 300;
+    Seam(dlg).m_settings.nDelays = 300;
     dlg.reject();
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/Default.xpl")));

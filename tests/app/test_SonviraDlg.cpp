@@ -90,8 +90,8 @@ TEST_F(SonviraDlgTest, StartUpLeavesTheWindowIdle)
     EXPECT_FALSE(dlg.Player().IsPlaying());
     EXPECT_EQ(Seam(dlg).m_bVisible, 1);
     EXPECT_FALSE(dlg.Player().IsScanRunning());
-    EXPECT_FALSE(Seam(dlg).m_timer1.isActive());
-    EXPECT_FALSE(Seam(dlg).m_timer2.isActive());
+    EXPECT_FALSE(Seam(dlg).m_playbackTick.isActive());
+    EXPECT_FALSE(Seam(dlg).m_traySwing.isActive());
     EXPECT_EQ(Seam(dlg).m_volume->minimum(), 0);
     EXPECT_EQ(Seam(dlg).m_volume->maximum(), 1000);
     EXPECT_EQ(Seam(dlg).m_volumeLabel->text(), QString::number(Seam(dlg).m_volume->value() / 10));

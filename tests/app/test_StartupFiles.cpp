@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "QDialog { background-image: url(\"%1\"); }", Special::Fifo},
                       Case{"SkinImageZero", "image.png", "QPushButton { image: url(%1); }",
                            Special::ZeroLink}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StartupFilesTest, ADamagedListIsNotBackedUpThroughALinkToADevice)
 {

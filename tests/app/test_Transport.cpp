@@ -228,9 +228,9 @@ TEST_F(TransportTest, OpeningFromTheTitlePlaysAndScrolls)
     EXPECT_EQ(Seam(dlg).m_titleLabel->Text(), song);
     EXPECT_EQ(dlg.TitleText(), song);
     EXPECT_EQ(dlg.Player().LastSong(), song);
-    EXPECT_TRUE(Seam(dlg).m_timer1.isActive());
+    EXPECT_TRUE(Seam(dlg).m_playbackTick.isActive());
     // The tray swing is off in fresh settings, so its tick does not run.
-    EXPECT_FALSE(Seam(dlg).m_timer2.isActive());
+    EXPECT_FALSE(Seam(dlg).m_traySwing.isActive());
     EXPECT_TRUE(prompts.lastFilter.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return dlg.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) > 300; }, 3000));
@@ -283,8 +283,8 @@ TEST_F(TransportTest, PauseResumeAndStop)
     EXPECT_FALSE(Seam(dlg).m_titleLabel->IsScrolling());
     EXPECT_EQ(dlg.TitleText(), kPrompt);
     EXPECT_EQ(Seam(dlg).m_progress->value(), 0);
-    EXPECT_FALSE(Seam(dlg).m_timer1.isActive());
-    EXPECT_FALSE(Seam(dlg).m_timer2.isActive());
+    EXPECT_FALSE(Seam(dlg).m_playbackTick.isActive());
+    EXPECT_FALSE(Seam(dlg).m_traySwing.isActive());
     EXPECT_EQ(dlg.Player().LastSong(), song);
 }
 
@@ -307,7 +307,7 @@ TEST_F(TransportTest, PreviousAndNextStartTheNeighbourLikeARowPlay)
     EXPECT_EQ(dlg.Player().Device().GetPath(), b);
     EXPECT_TRUE(dlg.Player().IsPlaying());
     EXPECT_TRUE(Seam(dlg).m_pauseButton->isEnabled());
-    EXPECT_TRUE(Seam(dlg).m_timer1.isActive());
+    EXPECT_TRUE(Seam(dlg).m_playbackTick.isActive());
     EXPECT_EQ(Seam(dlg).m_titleLabel->Text(), b);
     EXPECT_EQ(dlg.Player().LastSong(), b);
 
@@ -362,7 +362,7 @@ TEST_F(TransportTest, ManualModeStopsAtTheEndAndKeepsTheButtons)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Player().Device().IsOpen(); }, 3000));
     EXPECT_FALSE(dlg.Player().IsPlaying());
     EXPECT_TRUE(Seam(dlg).m_titleLabel->Text().isEmpty());
-    EXPECT_TRUE(Seam(dlg).m_timer1.isActive());
+    EXPECT_TRUE(Seam(dlg).m_playbackTick.isActive());
     EXPECT_TRUE(Seam(dlg).m_pauseButton->isEnabled());
     EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("暂停"));
     QTest::qWait(250);
@@ -381,9 +381,11 @@ TEST_F(TransportTest, ClickOnTheBarSeeksAndAPausedSongShowsPlaying)
     ASSERT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("恢复"));
 
     const QRect bar = Seam(dlg).m_progress->rect();
+    QSignalSpy seek(Seam(dlg).m_progress, &CAdjustProgress::seekRequested);
     QTest::mouseClick(Seam(dlg).m_progress, Qt::LeftButton, {},
                       QPoint(bar.width() / 2, bar.height() / 2));
-    EXPECT_NEAR(Seam(dlg).m_progress->m_fRatio, 0.5, 0.01);
+    ASSERT_EQ(seek.size(), 1);
+    EXPECT_NEAR(seek.at(0).at(0).toDouble(), 0.5, 0.01);
     // The seek request is queued: it runs once the click has been handled.
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Player().IsPlaying(); }, 1000));
     EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("暂停"));
@@ -418,15 +420,13 @@ TEST_F(TransportTest, ADragReleasedOffTheBarDoesNotSeek)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.releaseX);
         QSignalSpy seek(bar, &CAdjustProgress::seekRequested);
-        const float before = bar->m_fRatio;
         QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(w / 2, y));
         QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(c.releaseX, c.releaseY));
-        EXPECT_EQ(seek.size(), c.seeks ? 1 : 0);
+        ASSERT_EQ(seek.size(), c.seeks ? 1 : 0);
         if (c.seeks) {
-            EXPECT_GE(bar->m_fRatio, 0.0f);
-            EXPECT_LT(bar->m_fRatio, 1.0f);
+            EXPECT_GE(seek.at(0).at(0).toDouble(), 0.0);
+            EXPECT_LT(seek.at(0).at(0).toDouble(), 1.0);
         } else {
-            EXPECT_EQ(bar->m_fRatio, before);
             QApplication::processEvents();
             EXPECT_LT(dlg.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION), 3000u)
                 << "the song must not jump to its end";
@@ -439,14 +439,16 @@ TEST_F(TransportTest, ProgressClickKeepsThePositionWhileStopped)
     CSonviraDlg& dlg = Start();
     dlg.show();
     const QRect bar = Seam(dlg).m_progress->rect();
+    QSignalSpy seek(Seam(dlg).m_progress, &CAdjustProgress::seekRequested);
     QTest::mouseClick(Seam(dlg).m_progress, Qt::LeftButton, {}, QPoint(0, bar.height() / 2));
     EXPECT_EQ(Seam(dlg).m_progress->value(), 0);
     QTest::mouseClick(Seam(dlg).m_progress, Qt::LeftButton, {},
                       QPoint(bar.width() / 4, bar.height() / 2));
     // The seek request is queued.
     QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(seek.size(), 2);
     EXPECT_EQ(Seam(dlg).m_progress->value(),
-              static_cast<int>(10000.0f * Seam(dlg).m_progress->m_fRatio));
+              static_cast<int>(10000.0f * seek.at(1).at(0).toFloat()));
     EXPECT_FALSE(dlg.Player().IsPlaying());
 }
 
@@ -472,9 +474,9 @@ TEST_F(TransportTest, ASongThatCannotBeOpenedLeavesThePlayerIdleAndUsable)
     PlayRow(dlg, 0);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("ERROR"));
-    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("gone.mp3")));
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("文件“%1”不存在。").arg(gone));
     EXPECT_FALSE(dlg.Player().IsPlaying());
-    EXPECT_FALSE(Seam(dlg).m_timer1.isActive());
+    EXPECT_FALSE(Seam(dlg).m_playbackTick.isActive());
     EXPECT_FALSE(Seam(dlg).m_pauseButton->isEnabled());
 
     PlayRow(dlg, 1);
@@ -486,10 +488,10 @@ TEST_F(TransportTest, AZeroAnimationIntervalDoesNotSpin)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 2.0);
     CSonviraDlg& dlg = Start();
-    Seam(dlg).m_bAnimated = 1;
-    Seam(dlg).m_nDelays = 0;
+    Seam(dlg).m_settings.bAnimated = true;
+    Seam(dlg).m_settings.nDelays = 0;
     SetPlaylist(dlg, {a});
     PlayRow(dlg, 0);
-    EXPECT_TRUE(Seam(dlg).m_timer2.isActive());
-    EXPECT_EQ(Seam(dlg).m_timer2.interval(), 100) << "never faster than the least interval kept";
+    EXPECT_TRUE(Seam(dlg).m_traySwing.isActive());
+    EXPECT_EQ(Seam(dlg).m_traySwing.interval(), 100) << "never faster than the least interval kept";
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include "support/AudioErrorPrint.h"
 #include "support/ChildProcess.h"
 #include "support/TestMedia.h"
 

@@ -20,9 +20,10 @@ inline int OpenFromCommandLine(CMci& mci, int argc, char** argv)
         std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
         return 2;
     }
-    QString reason;
-    if (!mci.Open(QString::fromLocal8Bit(argv[1]), &reason)) {
-        std::fprintf(stderr, "open failed: %s\n", qPrintable(reason));
+    CAudioError error;
+    if (!mci.Open(QString::fromLocal8Bit(argv[1]), &error)) {
+        std::fprintf(stderr, "open failed: %s\n",
+                     qPrintable(CAudioError::Message(error.cause, error.path, error.detail)));
         return 1;
     }
     return 0;

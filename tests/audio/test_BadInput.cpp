@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -17,8 +18,10 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 using AudioTest::SampleProbe;
+using Cause = CAudioError::Cause;
 using AudioTest::WaitUntil;
 
 namespace
@@ -103,8 +106,8 @@ QString WriteBytes(const QString& path, const QByteArray& bytes)
 void ExpectNextOpenWorks(CMci& mci)
 {
     const QString good = TestMedia::Tone(QStringLiteral("mp3"), 2.0);
-    QString reason;
-    ASSERT_TRUE(mci.Open(good, &reason)) << reason.toStdString();
+    CAudioError error;
+    ASSERT_TRUE(mci.Open(good, &error)) << error;
     mci.Play();
     EXPECT_TRUE(WaitUntil([&] { return mci.GetStatus(kPosition) > 100; }, 2000));
     mci.Stop();
@@ -114,34 +117,40 @@ struct RefusedCase
 {
     const char* name;
     std::function<QString(const QDir&)> make;
-    // A part of the reason the user is shown.
-    const char* reasonPart;
+    CAudioError::Cause cause;
+    // The detail is the system's words for this error number, or (0) holds each of these parts:
+    // what each decoder that was asked said.
+    int errorNumber = 0;
+    std::vector<const char*> detailParts = {};
 };
 
 class RefusedInputTest : public ::testing::TestWithParam<RefusedCase>
 {
 };
 
-TEST_P(RefusedInputTest, OpenFailsWithAReasonAndTheNextOpenWorks)
+TEST_P(RefusedInputTest, OpenFailsWithItsCauseAndTheNextOpenWorks)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = GetParam().make(QDir(dir.path()));
     CMci mci(AudioOutputKind::Null);
-    QString reason;
+    CAudioError error;
     QElapsedTimer clock;
     clock.start();
     bool opened = true;
     {
         ScopedNoFileOverride noOverride;
-        opened = mci.Open(path, &reason);
+        opened = mci.Open(path, &error);
     }
     EXPECT_FALSE(opened);
     EXPECT_LT(clock.elapsed(), 2000);
-    EXPECT_TRUE(reason.contains(QString::fromUtf8(GetParam().reasonPart))) << reason.toStdString();
-    if (!path.isEmpty()) {
-        EXPECT_TRUE(reason.contains(path)) << reason.toStdString();
+    EXPECT_EQ(error.cause, GetParam().cause) << error;
+    EXPECT_EQ(error.path, path);
+    if (GetParam().errorNumber != 0) {
+        EXPECT_EQ(error.detail, QString::fromLocal8Bit(std::strerror(GetParam().errorNumber)));
     }
+    for (const char* part : GetParam().detailParts)
+        EXPECT_TRUE(error.detail.contains(QString::fromUtf8(part))) << error;
     EXPECT_EQ(mci.GetPath(), path);
     EXPECT_FALSE(mci.IsOpen());
     EXPECT_EQ(mci.GetStatus(kLength), 0u);
@@ -155,47 +164,62 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedCase{"Missing",
                     [](const QDir& d) { return d.filePath(QStringLiteral("无此文件.mp3")); },
-                    "不存在"},
+                    Cause::Missing, ENOENT},
         RefusedCase{"MissingFolder",
                     [](const QDir& d) { return d.filePath(QStringLiteral("gone/song.mp3")); },
-                    "不存在"},
-        RefusedCase{"EmptyPath", [](const QDir&) { return QString(); }, "没有指定"},
+                    Cause::Missing, ENOENT},
+        RefusedCase{"EmptyPath", [](const QDir&) { return QString(); }, Cause::NoPath},
         RefusedCase{"Folder",
                     [](const QDir& d) {
                         d.mkdir(QStringLiteral("album.mp3"));
                         return d.filePath(QStringLiteral("album.mp3"));
                     },
-                    "文件夹"},
+                    Cause::Folder},
         RefusedCase{"ZeroBytes",
                     [](const QDir& d) {
                         return WriteBytes(d.filePath(QStringLiteral("empty.mp3")), QByteArray());
                     },
-                    "空文件"},
+                    Cause::Empty},
         RefusedCase{"TextRenamedMp3",
                     [](const QDir& d) {
                         return WriteBytes(
                             d.filePath(QStringLiteral("notes.mp3")),
                             QByteArray("These are my notes, not a song.\n").repeated(40));
                     },
-                    "无法识别"},
+                    Cause::UnknownFormat,
+                    0,
+                    {"libsndfile: ", "FFmpeg: "}},
+        RefusedCase{"Id3TagThenText",
+                    [](const QDir& d) {
+                        return WriteBytes(
+                            d.filePath(QStringLiteral("tagonly.mp3")),
+                            QByteArray("ID3\x04\x00\x00\x00\x00\x00\x0A", 10) +
+                                QByteArray(10, '\0') +
+                                QByteArray("Nothing but words after the tag.\n").repeated(40));
+                    },
+                    Cause::UnknownFormat,
+                    0,
+                    {"libmpg123: ", "FFmpeg: "}},
         RefusedCase{"TextRenamedWav",
                     [](const QDir& d) {
                         return WriteBytes(d.filePath(QStringLiteral("notes.wav")),
                                           QByteArray("hello\n"));
                     },
-                    "无法识别"},
+                    Cause::UnknownFormat,
+                    0,
+                    {"libsndfile: ", "FFmpeg: "}},
         RefusedCase{"WavClaimingNoChannels",
                     [](const QDir& d) {
                         return WriteWav(d.filePath(QStringLiteral("nochannels.wav")), 0, 44100,
                                         4410, 17640);
                     },
-                    "无法识别"},
+                    Cause::UnknownFormat},
         RefusedCase{"WavClaimingRateZero",
                     [](const QDir& d) {
                         return WriteWav(d.filePath(QStringLiteral("norate.wav")), 2, 0, 4410,
                                         17640);
                     },
-                    "无法识别"},
+                    Cause::UnknownFormat},
         RefusedCase{"Unreadable",
                     [](const QDir& d) {
                         const QString path = d.filePath(QStringLiteral("locked.mp3"));
@@ -203,15 +227,15 @@ INSTANTIATE_TEST_SUITE_P(
                         ::chmod(QFile::encodeName(path).constData(), 0);
                         return path;
                     },
-                    "权限"},
+                    Cause::AccessDenied, EACCES},
         RefusedCase{"Fifo",
                     [](const QDir& d) {
                         const QString path = d.filePath(QStringLiteral("pipe.mp3"));
                         ::mkfifo(QFile::encodeName(path).constData(), 0600);
                         return path;
                     },
-                    "不是普通文件"}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+                    Cause::NotRegularFile}),
+    [](const ::testing::TestParamInfo<RefusedCase>& testInfo) { return testInfo.param.name; });
 
 struct PlayableCase
 {
@@ -235,8 +259,8 @@ TEST_P(DamagedButPlayableTest, PlaysWhatIsThereThenEndsAtTheRealEnd)
     CMci mci(AudioOutputKind::Null);
     SampleProbe probe;
     mci.SetSampleTap(probe.Tap());
-    QString reason;
-    ASSERT_TRUE(mci.Open(path, &reason)) << reason.toStdString();
+    CAudioError error;
+    ASSERT_TRUE(mci.Open(path, &error)) << error;
     QElapsedTimer clock;
     clock.start();
     mci.Play();
@@ -287,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            bytes.left(bytes.size() / 2));
                      },
                      700, 1200}),
-    [](const ::testing::TestParamInfo<PlayableCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PlayableCase>& testInfo) { return testInfo.param.name; });
 
 TEST(BadInputTest, SixChannels96kHzIsFoldedToStereoAndPlaysInRealTime)
 {
@@ -329,9 +353,10 @@ TEST(BadInputTest, FileDeletedWhilePlayingPlaysOnAndTheNextOpenWorks)
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(WaitUntil([&] { return mci.IsAtEnd(); }, 3000));
     EXPECT_EQ(mci.GetStatus(kPosition), mci.GetStatus(kLength));
-    QString reason;
-    EXPECT_FALSE(mci.Open(path, &reason));
-    EXPECT_TRUE(reason.contains(QStringLiteral("不存在")));
+    CAudioError error;
+    EXPECT_FALSE(mci.Open(path, &error));
+    EXPECT_EQ(error.cause, CAudioError::Cause::Missing) << error;
+    EXPECT_EQ(error.path, path);
     ExpectNextOpenWorks(mci);
 }
 

@@ -56,9 +56,9 @@ TEST_P(CMciFormatTest, OpenWaitsAtStartWithTheFileLength)
     SampleProbe probe;
     mci.SetSampleTap(probe.Tap());
 
-    QString reason;
-    ASSERT_TRUE(mci.Open(path, &reason)) << reason.toStdString();
-    EXPECT_TRUE(reason.isEmpty());
+    CAudioError error{CAudioError::Cause::Missing, QStringLiteral("stale"), QString()};
+    ASSERT_TRUE(mci.Open(path, &error)) << error;
+    EXPECT_EQ(error, CAudioError{});
     EXPECT_TRUE(mci.IsOpen());
     EXPECT_EQ(mci.GetPath(), path);
     // WMA's container counts the encoder's padding of its last packet.

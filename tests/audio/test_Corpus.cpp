@@ -45,37 +45,37 @@ struct CorpusFile
 {
     const char* name; // file name in the corpus; the GBK one is spelled as escaped bytes
     Expect expect;
-    const char* reason; // part of the Chinese reason for a file that fails
-    double seconds;     // what the file holds, give or take a codec's delay and padding; 0: unknown
+    CAudioError::Cause cause; // why a file that fails is refused
+    double seconds; // what the file holds, give or take a codec's delay and padding; 0: unknown
 };
 
 const CorpusFile kCorpus[] = {
-    {"mp3_vbr_noheader.mp3", Expect::Plays, "", 3.0},
-    {"mp3_vbr_xing.mp3", Expect::Plays, "", 3.0},
-    {"mp3_cut.mp3", Expect::Plays, "", 0.0},
-    {"mp3_cover_500k.mp3", Expect::Plays, "", 3.0},
-    {"mp3_id3v22.mp3", Expect::Plays, "", 3.0},
-    {"mp3_id3v23_ext_unsync.mp3", Expect::Plays, "", 3.0},
-    {"mp3_id3v24_ext_unsync.mp3", Expect::Plays, "", 3.0},
-    {"mp3_apev2_id3v1.mp3", Expect::Plays, "", 3.0},
-    {"mp3_leading_junk.mp3", Expect::Plays, "", 3.0},
-    {"mp3_mpeg2_22k.mp3", Expect::Plays, "", 3.0},
-    {"mp3_mpeg25_11k.mp3", Expect::Plays, "", 3.0},
-    {"mp3_mono_8k.mp3", Expect::Plays, "", 3.0},
-    {"wav_u8.wav", Expect::Plays, "", 3.0},
-    {"wav_sox_u8.wav", Expect::Plays, "", 3.0},
-    {"wav_alaw.wav", Expect::Plays, "", 3.0},
-    {"wav_float64.wav", Expect::Plays, "", 3.0},
-    {"wav_rf64.wav", Expect::Plays, "", 3.0},
-    {"wav_data_size0.wav", Expect::Plays, "", 3.0},
-    {"wma_v2.wma", Expect::Plays, "", 3.0},
-    {"flac_24bit.flac", Expect::Plays, "", 3.0},
-    {"ogg_vorbis.ogg", Expect::Plays, "", 3.0},
-    {"opus.opus", Expect::Plays, "", 3.0},
-    {"m4a_aac.m4a", Expect::Plays, "", 3.0},
-    {"empty.mp3", Expect::Fails, "是空文件", 0.0},
-    {"notes_text.mp3", Expect::Fails, "无法识别文件", 0.0},
-    {"\xc7\xe0\xbb\xa8\xb4\xc9.mp3", Expect::Plays, "", 3.0},
+    {"mp3_vbr_noheader.mp3", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"mp3_vbr_xing.mp3", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"mp3_cut.mp3", Expect::Plays, CAudioError::Cause::None, 0.0},
+    {"mp3_cover_500k.mp3", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"mp3_id3v22.mp3", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"mp3_id3v23_ext_unsync.mp3", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"mp3_id3v24_ext_unsync.mp3", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"mp3_apev2_id3v1.mp3", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"mp3_leading_junk.mp3", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"mp3_mpeg2_22k.mp3", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"mp3_mpeg25_11k.mp3", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"mp3_mono_8k.mp3", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"wav_u8.wav", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"wav_sox_u8.wav", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"wav_alaw.wav", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"wav_float64.wav", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"wav_rf64.wav", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"wav_data_size0.wav", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"wma_v2.wma", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"flac_24bit.flac", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"ogg_vorbis.ogg", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"opus.opus", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"m4a_aac.m4a", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"empty.mp3", Expect::Fails, CAudioError::Cause::Empty, 0.0},
+    {"notes_text.mp3", Expect::Fails, CAudioError::Cause::UnknownFormat, 0.0},
+    {"\xc7\xe0\xbb\xa8\xb4\xc9.mp3", Expect::Plays, CAudioError::Cause::None, 3.0},
 };
 
 // One line of the table printed at the end.
@@ -251,19 +251,18 @@ TEST_P(CorpusTest, OpensMeasuresPlaysAndSeeks)
     CMci mci(std::make_unique<CNullOutput>(clock));
     Recorder recorder;
     mci.SetSampleTap(recorder.Tap());
-    QString reason;
-    const bool opened = mci.Open(path, &reason);
+    CAudioError error;
+    const bool opened = mci.Open(path, &error);
 
     if (file.expect == Expect::Fails) {
         row.outcome = "refused";
         AddRow(row);
         EXPECT_FALSE(opened);
-        EXPECT_TRUE(reason.contains(QString::fromUtf8(file.reason))) << reason.toStdString();
-        // The sentence names the file the user picked.
-        EXPECT_TRUE(reason.contains(QFileInfo(path).fileName())) << reason.toStdString();
+        EXPECT_EQ(error.cause, file.cause) << error;
+        EXPECT_EQ(error.path, path);
         return;
     }
-    ASSERT_TRUE(opened) << reason.toStdString();
+    ASSERT_TRUE(opened) << error;
     row.outcome = "plays";
 
     const Decoded decoded = DecodeAll(path);

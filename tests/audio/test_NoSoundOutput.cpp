@@ -29,11 +29,11 @@ TEST(NoSoundOutputTest, OpenWithoutASoundServerWaitsForOneAndSaysSo)
     QObject::connect(&mci, &CMci::outputAvailable, &mci,
                      [&](bool available) { ++(available ? back : lost); });
     for (int attempt = 0; attempt < 2; ++attempt) {
-        QString reason;
+        CAudioError error;
         QElapsedTimer clock;
         clock.start();
         // The file opens at once; its sound waits for a server.
-        EXPECT_TRUE(mci.Open(path, &reason)) << reason.toStdString();
+        EXPECT_TRUE(mci.Open(path, &error)) << error;
         EXPECT_LT(clock.elapsed(), 1000);
         EXPECT_TRUE(mci.IsOpen());
         EXPECT_EQ(mci.GetPath(), path);

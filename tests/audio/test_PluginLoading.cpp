@@ -20,8 +20,8 @@ bool FfmpegMapped()
 
 void PlayBriefly(CMci& mci, const QString& path)
 {
-    QString reason;
-    ASSERT_TRUE(mci.Open(path, &reason)) << reason.toStdString();
+    CAudioError error;
+    ASSERT_TRUE(mci.Open(path, &error)) << error;
     mci.Play();
     EXPECT_TRUE(WaitUntil([&] { return mci.GetStatus(CMci::MCI_STATUS_POSITION) > 100; }, 2000));
     mci.Stop();

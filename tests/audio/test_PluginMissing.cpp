@@ -18,16 +18,14 @@ TEST(PluginMissingTest, WmaFailsWithAClearReasonWhileMp3StillPlays)
     mci.SetDecoderPluginDirs({empty.path()});
 
     const QString wma = TestMedia::Tone(QStringLiteral("wma"), 1.0);
-    QString reason;
-    EXPECT_FALSE(mci.Open(wma, &reason));
-    EXPECT_TRUE(reason.contains(wma)) << reason.toStdString();
-    EXPECT_TRUE(reason.contains(QStringLiteral("解码插件"))) << reason.toStdString();
-    EXPECT_TRUE(reason.contains(QStringLiteral("libsonvira_ffmpeg.so"))) << reason.toStdString();
+    CAudioError error;
+    EXPECT_FALSE(mci.Open(wma, &error));
+    EXPECT_EQ(error, (CAudioError{CAudioError::Cause::NoDecoderPlugin, wma,
+                                  QStringLiteral("libsonvira_ffmpeg.so")}));
     EXPECT_FALSE(mci.IsOpen());
     EXPECT_FALSE(ProcessMaps().contains("libsonvira_ffmpeg"));
 
-    EXPECT_TRUE(mci.Open(TestMedia::Tone(QStringLiteral("mp3"), 1.0), &reason))
-        << reason.toStdString();
+    EXPECT_TRUE(mci.Open(TestMedia::Tone(QStringLiteral("mp3"), 1.0), &error)) << error;
 }
 
 TEST(PluginMissingTest, AFileThatIsNotThePluginIsNotLoaded)
@@ -40,8 +38,8 @@ TEST(PluginMissingTest, AFileThatIsNotThePluginIsNotLoaded)
     fake.close();
     CMci mci(AudioOutputKind::Null);
     mci.SetDecoderPluginDirs({dir.path()});
-    QString reason;
-    EXPECT_FALSE(mci.Open(TestMedia::Tone(QStringLiteral("wma"), 1.0), &reason));
-    EXPECT_TRUE(reason.contains(QStringLiteral("解码插件"))) << reason.toStdString();
+    CAudioError error;
+    EXPECT_FALSE(mci.Open(TestMedia::Tone(QStringLiteral("wma"), 1.0), &error));
+    EXPECT_EQ(error.cause, CAudioError::Cause::NoDecoderPlugin) << error;
 }
 } // namespace

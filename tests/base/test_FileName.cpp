@@ -107,9 +107,9 @@ TEST(FileName, DisplayDecodesOnlyTheComponentsThatAreNotUtf8AsGb18030)
               QStringLiteral("/m/a\uFFFD.wav"));
     // The second half of U+100CE0 is DCE0, which is also the escape of the byte E0.
     for (const char* utf8 : {"/音乐/晴天.mp3", "/\xF4\x80\xB3\xA0.mp3", "\xF0\x9F\x8E\xB5"}) {
-        const QString held = FileName::Decode(utf8);
-        EXPECT_EQ(held, QString::fromUtf8(utf8));
-        EXPECT_EQ(FileName::Display(held), held);
+        const QString name = FileName::Decode(utf8);
+        EXPECT_EQ(name, QString::fromUtf8(utf8));
+        EXPECT_EQ(FileName::Display(name), name);
     }
 }
 

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"Right", 1, QSize(20, 10), QSize(8, 6), 5, true, {3, 8, 13, 18, 23, -8, -3}, 5},
         RestartCase{"Up", 2, QSize(20, 10), QSize(8, 6), 4, false, {3, -1, -5, -9, 10, 6}, 4},
         RestartCase{"Down", 3, QSize(20, 10), QSize(8, 6), 4, false, {3, 7, 11, -6, -2}, 3}),
-    [](const ::testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RestartCase>& testInfo) { return testInfo.param.name; });
 
 TEST(ScrollMotion, DirectionFourNeverMovesButEveryTickAsksForARepaint)
 {

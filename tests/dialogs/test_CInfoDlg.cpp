@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Files, InfoDlgBadFile,
                          ::testing::Values(BadFileCase{"Missing", -1}, BadFileCase{"Folder", -2},
                                            BadFileCase{"NoSongChosen", -3}, BadFileCase{"Empty", 0},
                                            BadFileCase{"ShorterThanATag", 127}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(InfoDlgTest, ReadOnlyFileShowsItsTagButCannotBeSaved)
 {

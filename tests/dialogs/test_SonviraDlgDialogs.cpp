@@ -90,7 +90,7 @@ TEST_F(WindowDialogsTest, SongInfoClosesTheDeviceAndShowsTheSelectedSongsTag)
               QByteArray(500, '\x11') + codec.Build({QStringLiteral("七里香"), "", "", "", ""}, 0));
     ASSERT_TRUE(dlg->Player().Device().Open(TestMedia::Tone(QStringLiteral("wav"), 1.0)));
     dlg->Player().SetSelected(tagged);
-    const bool tickWasRunning = Seam(*dlg).m_timer1.isActive();
+    const bool tickWasRunning = Seam(*dlg).m_playbackTick.isActive();
 
     bool seen = false;
     WhenModal<CInfoDlg>([&](CInfoDlg& info) {
@@ -102,7 +102,7 @@ TEST_F(WindowDialogsTest, SongInfoClosesTheDeviceAndShowsTheSelectedSongsTag)
     });
     dlg->OnSongInfo();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(Seam(*dlg).m_timer1.isActive(), tickWasRunning);
+    EXPECT_EQ(Seam(*dlg).m_playbackTick.isActive(), tickWasRunning);
     EXPECT_TRUE(prompts.messages.empty());
 }
 

@@ -215,6 +215,18 @@ e2e_find_window() {
   [ -n "$id" ] && echo "$id"
 }
 
+# The window named $2 of process $1 only: a window of a player killed just before may still be
+# mapped for a moment, and a signal sent on its sight would meet a player still starting.
+e2e_wait_window_of() {
+  e2e_wait_for 30 e2e_find_window_of "$1" "$2"
+}
+
+e2e_find_window_of() {
+  local id
+  id=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1)
+  [ -n "$id" ] && echo "$id"
+}
+
 # Starts a private session bus, so the player never meets a desktop's own (a running player
 # there would take over its files); exports DBUS_SESSION_BUS_ADDRESS, E2E_BUS_PID holds its pid.
 e2e_start_bus() {

@@ -60,9 +60,48 @@ running=$(for pid in $(pgrep -x sonvira); do readlink "/proc/$pid/exe"; done | g
 [ "$running" = 1 ] || { echo "FAIL: $running players run"; exit 1; }
 import -window root "$artifacts/mpris.png"
 
-mpris org.mpris.MediaPlayer2.Quit >/dev/null
+# Key bindings that want no answer: without --print-reply dbus-send sends a signal, and with
+# --type=method_call alone a call that asks for no reply.
+as_signal() { dbus-send --session --dest=org.mpris.MediaPlayer2.sonvira /org/mpris/MediaPlayer2 "$1"; }
+no_reply() {
+  dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.sonvira \
+    /org/mpris/MediaPlayer2 "$1"
+}
+for send in as_signal no_reply; do
+  echo "sent by $send:"
+  $send org.mpris.MediaPlayer2.Player.Pause
+  expect status Paused
+  $send org.mpris.MediaPlayer2.Player.PlayPause
+  expect status Playing
+  $send org.mpris.MediaPlayer2.Player.Stop
+  expect status Stopped
+  $send org.mpris.MediaPlayer2.Player.PlayPause
+  expect status Playing
+done
+
+# Files the player must not take are refused, and the playlist stays as it was.
+for uri in file:///etc/passwd file:///dev/zero "file:///proc/self/mem" \
+  "file://otherhost$app_dir/song%20440.mp3" "file://$app_dir/song%20440.mp3%00.txt"; do
+  if mpris org.mpris.MediaPlayer2.Player.OpenUri "string:$uri" >/dev/null 2>>"$log"; then
+    echo "FAIL: OpenUri took $uri"
+    exit 1
+  fi
+done
+# A later start that names such a file is told so, and the running player leaves it out.
+if (cd "$app_dir" && timeout 60 ./sonvira /etc/passwd) >>"$log" 2>&1; then
+  echo "FAIL: the running player took /etc/passwd from a later start"
+  exit 1
+fi
+e2e_running "$app_pid" || { echo "FAIL: the player is gone"; exit 1; }
+expect title "song 660.mp3"
+
+as_signal org.mpris.MediaPlayer2.Quit
 e2e_wait_exit "$app_pid" || { echo "FAIL: Quit did not end the player"; exit 1; }
 grep -q "song 660.mp3" "$app_dir/Default.xpl" || { echo "FAIL: the playlist was not saved"; exit 1; }
+if grep -aq -e /etc/passwd -e /dev/zero -e /proc/self -e otherhost "$app_dir/Default.xpl"; then
+  echo "FAIL: a refused file is in the playlist"
+  exit 1
+fi
 grep -q "LastSong=$app_dir/song 660.mp3" "$app_dir/lanxiu.ini" ||
   { echo "FAIL: the settings were not saved"; cat "$app_dir/lanxiu.ini"; exit 1; }
 echo "mpris: media controls, hand-over and quit work on the real player"

@@ -27,7 +27,7 @@ start_player() { # song log: starts a player in app_dir; player holds its pid
 
 start_player "$first_song" "$artifacts/two-players-first.log"
 first=$player
-e2e_wait_window "澜岫音乐伴侣" >/dev/null || { echo "FAIL: no first player window"; exit 1; }
+e2e_wait_window_of "$first" "澜岫音乐伴侣" >/dev/null || { echo "FAIL: no first player window"; exit 1; }
 [ -e "$app_dir/.sonvira.lock" ] || { echo "FAIL: the first player holds no lock"; exit 1; }
 if e2e_find_window "^sonvira$" >/dev/null; then
   echo "FAIL: the first player shows a box"
@@ -36,7 +36,7 @@ fi
 
 start_player "$second_song" "$artifacts/two-players-second.log"
 second=$player
-e2e_wait_window "^sonvira$" >/dev/null ||
+e2e_wait_window_of "$second" "^sonvira$" >/dev/null ||
   { echo "FAIL: the second player did not say that the folder is in use"; exit 1; }
 import -window root "$artifacts/two-players.png" 2>/dev/null || true
 
@@ -56,15 +56,14 @@ echo "two players: the second one said so and saved nothing"
 # A player killed outright: its lock file stays, and the next player saves all the same.
 start_player "$second_song" "$artifacts/two-players-third.log"
 third=$player
-e2e_wait_window "澜岫音乐伴侣" >/dev/null || { echo "FAIL: no third player window"; exit 1; }
+e2e_wait_window_of "$third" "澜岫音乐伴侣" >/dev/null || { echo "FAIL: no third player window"; exit 1; }
 kill -KILL "$third"
 e2e_wait_exit "$third" || { echo "FAIL: the third player did not die"; exit 1; }
 [ -e "$app_dir/.sonvira.lock" ] || { echo "FAIL: no stale lock left behind"; exit 1; }
-# Its window may outlive it for a moment; the next player's window is the one waited for.
-e2e_wait_gone "澜岫音乐伴侣" || exit 1
 start_player "$second_song" "$artifacts/two-players-fourth.log"
 fourth=$player
-e2e_wait_window "澜岫音乐伴侣" >/dev/null || { echo "FAIL: no fourth player window"; exit 1; }
+e2e_wait_window_of "$fourth" "澜岫音乐伴侣" >/dev/null ||
+  { echo "FAIL: no fourth player window"; exit 1; }
 kill -TERM "$fourth"
 e2e_expect_clean_exit "$fourth" "FAIL: the fourth player did not end" \
   "$artifacts/two-players-fourth.log" || exit 1

@@ -121,7 +121,7 @@ TEST_P(SaveFaultCases, TheFilesOfTheLastGoodSaveSurviveAndComeBackAtTheNextStart
     ChangeSettings(first.Player(),
                    [&](CSettings& settings) { settings.strLastSong = firstPaths[7]; });
     first.Player().SetResumesLastSong(false);
-    Seam(first).m_nDelays = 250;
+    Seam(first).m_settings.nDelays = 250;
     dlg.reset();
     const QByteArray goodPlaylist = Read(QStringLiteral("Default.xpl"));
     const QByteArray goodSettings = Read(QStringLiteral("lanxiu.ini"));
@@ -138,7 +138,7 @@ TEST_P(SaveFaultCases, TheFilesOfTheLastGoodSaveSurviveAndComeBackAtTheNextStart
     Seam(second).m_volume->setValue(100);
     ChangeSettings(second.Player(),
                    [&](CSettings& settings) { settings.strLastSong = secondPaths[1]; });
-    Seam(second).m_nDelays = 900;
+    Seam(second).m_settings.nDelays = 900;
     FillDisk(GetParam().leave);
     const qint64 free = FreeBytes();
     // Both files would start to be written and run out of room part of the way through.
@@ -163,7 +163,7 @@ TEST_P(SaveFaultCases, TheFilesOfTheLastGoodSaveSurviveAndComeBackAtTheNextStart
     EXPECT_EQ(Seam(third).m_modeBar->value(), 25);
     EXPECT_EQ(Seam(third).m_volume->value(), 620);
     EXPECT_EQ(third.Player().LastSong(), firstPaths[7]);
-    EXPECT_EQ(Seam(third).m_nDelays, 250u);
+    EXPECT_EQ(Seam(third).m_settings.nDelays, 250u);
     dlg.reset();
     // Its own exit save finds the disk full again.
     ExpectToldOfBoth(2);
@@ -174,7 +174,7 @@ TEST_P(SaveFaultCases, TheFilesOfTheLastGoodSaveSurviveAndComeBackAtTheNextStart
 INSTANTIATE_TEST_SUITE_P(Disk, SaveFaultCases,
                          ::testing::Values(FullDiskCase{"NoRoomAtAll", 0},
                                            FullDiskCase{"RoomForAFewBlocks", 12 * 1024}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Saves that fit the save's 16 KiB buffer fail only when the buffer is written out; the files
 // of the last good save must survive those too.
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Disk, SmallSaveCases,
                          ::testing::Values(SmallSaveCase{"PlaylistAndSettingsOfAFewLines", 1, 0},
                                            SmallSaveCase{"PlaylistOfTenKilobytes", 150, 0},
                                            SmallSaveCase{"SettingsOfTenKilobytes", 1, 10 * 1024}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SaveFaultTest, AFullDiskLeavesTheAutostartEntryAsItWasAndTheBoxUnticked)
 {
@@ -248,16 +248,14 @@ TEST_F(SaveFaultTest, AFullDiskLeavesTheAutostartEntryAsItWasAndTheBoxUnticked)
     ASSERT_FALSE(good.isEmpty());
 
     // The player believes it does not start with the session; the user ticks the box again.
-    int autoRunFlag = 0;
-    int lastSong = 0;
-    int animated = 0;
-    quint32 delays = 300;
+    CSettings settings;
+    settings.nDelays = 300;
     FillDisk(0);
-    CConfDialog dialog({autoRunFlag, lastSong, animated, delays}, prompts, autoRun);
+    CConfDialog dialog(settings, prompts, autoRun);
     dialog.AutoRunCheck()->setChecked(true);
     dialog.findChild<QPushButton*>(QStringLiteral("applyButton"))->click();
 
-    EXPECT_EQ(autoRunFlag, 0);
+    EXPECT_FALSE(dialog.Settings().bAutoRun);
     EXPECT_EQ(dialog.m_nAutoRunCheck, 0);
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     EXPECT_EQ(entry.readAll(), good);

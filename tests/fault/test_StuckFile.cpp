@@ -154,8 +154,8 @@ protected:
     {
         m_mci = std::make_unique<CMci>(AudioOutputKind::Null);
         m_mci->SetSampleTap(m_probe.Tap());
-        QString reason;
-        ASSERT_TRUE(m_mci->Open(m_song, &reason)) << reason.toStdString();
+        CAudioError error;
+        ASSERT_TRUE(m_mci->Open(m_song, &error)) << error;
         // The probe may have looked at the file's end (an ID3v1 tag) already.
         const int endsAfterOpen = m_control->Ends();
         m_mci->Play();
@@ -203,10 +203,10 @@ TEST_P(StuckFileTest, StopReturnsAndTheLateReadReachesNothing)
 TEST_P(StuckFileTest, TheNextSongOpensAndPlays)
 {
     ASSERT_NO_FATAL_FAILURE(PlayUntilStuck());
-    QString reason;
+    CAudioError error;
     bool opened = false;
-    EXPECT_LT(ElapsedMs([&] { opened = m_mci->Open(m_localSong, &reason); }), kReturnedMs);
-    ASSERT_TRUE(opened) << reason.toStdString();
+    EXPECT_LT(ElapsedMs([&] { opened = m_mci->Open(m_localSong, &error); }), kReturnedMs);
+    ASSERT_TRUE(opened) << error;
     m_mci->Play();
     const qint64 framesAtNext = m_probe.Frames();
     EXPECT_TRUE(WaitUntil([&] { return m_probe.Frames() > framesAtNext + 4410; }, 10000))
@@ -228,24 +228,23 @@ TEST_P(StuckFileTest, ClosingThePlayerReturns)
     ASSERT_NO_FATAL_FAILURE(ThawAndWaitForTheReaderToLetGo());
 }
 
-TEST_P(StuckFileTest, AnOpenWhoseReadsBlockGivesUpWithAReason)
+TEST_P(StuckFileTest, AnOpenWhoseReadsBlockGivesUpAsTimedOut)
 {
     m_mci = std::make_unique<CMci>(AudioOutputKind::Null);
     ASSERT_TRUE(m_control->Freeze());
-    QString reason;
+    CAudioError error;
     bool opened = true;
-    EXPECT_LT(ElapsedMs([&] { opened = m_mci->Open(m_song, &reason); }),
+    EXPECT_LT(ElapsedMs([&] { opened = m_mci->Open(m_song, &error); }),
               CAudioEngine::kOpenBound.count() + kReturnedMs);
     EXPECT_FALSE(opened);
     EXPECT_FALSE(m_mci->IsOpen());
     EXPECT_EQ(m_mci->GetPath(), m_song);
-    EXPECT_TRUE(reason.contains(QStringLiteral("超时"))) << reason.toStdString();
-    EXPECT_TRUE(reason.contains(m_song)) << reason.toStdString();
+    EXPECT_EQ(error.cause, CAudioError::Cause::ReadTimedOut) << error;
+    EXPECT_EQ(error.path, m_song);
     EXPECT_GE(m_control->Waiting(), 1) << "the read was let go before Open returned";
     ASSERT_NO_FATAL_FAILURE(ThawAndWaitForTheReaderToLetGo());
     // The same file opens once its reads come back.
-    reason.clear();
-    EXPECT_TRUE(m_mci->Open(m_song, &reason)) << reason.toStdString();
+    EXPECT_TRUE(m_mci->Open(m_song, &error)) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Decoders, StuckFileTest, ::testing::Values("wav", "mp3", "wma"),

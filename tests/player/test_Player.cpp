@@ -2,9 +2,10 @@
 // the song in hand and the volume, on the null output with real songs.
 #include "player/CPlayer.h"
 
-#include "playlist/CPlaylistFile.h"
 #include "base/PlayMode.h"
+#include "playlist/CPlaylistFile.h"
 #include "settings/CSettings.h"
+#include "support/AudioErrorPrint.h"
 #include "support/TempDirTest.h"
 #include "support/TestMedia.h"
 #include "support/TryWait.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <future>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -295,7 +297,9 @@ TEST_F(PlayerCore, AFailedOpenNamesThePathAndLeavesThePlayerIdle)
     const QString song = Long();
     const QString garbage = Write(QStringLiteral("not music.mp3"), QByteArray(4096, 'x'));
     const QString missing = Dir() + QStringLiteral("/无此歌.mp3");
-    for (const QString& bad : {missing, garbage}) {
+    using Cause = CAudioError::Cause;
+    for (const auto& [bad, cause] :
+         {std::pair{missing, Cause::Missing}, std::pair{garbage, Cause::UnknownFormat}}) {
         SCOPED_TRACE(bad.toStdString());
         CPlayer p(AudioOutputKind::Null);
         ASSERT_TRUE(p.PlaySong(song));
@@ -304,9 +308,9 @@ TEST_F(PlayerCore, AFailedOpenNamesThePathAndLeavesThePlayerIdle)
         QSignalSpy started(&p, &CPlayer::songStarted);
         EXPECT_FALSE(p.PlaySong(bad));
         ASSERT_EQ(failed.size(), 1);
-        EXPECT_TRUE(failed.at(0).at(0).toString().contains(bad))
-            << failed.at(0).at(0).toString().toStdString();
-        EXPECT_EQ(failed.at(0).at(1).toString(), bad);
+        const auto error = failed.at(0).at(0).value<CAudioError>();
+        EXPECT_EQ(error.cause, cause) << error;
+        EXPECT_EQ(error.path, bad);
         EXPECT_EQ(stopped.size(), 1);
         EXPECT_EQ(started.size(), 0);
         EXPECT_FALSE(p.IsPlaying());
@@ -328,7 +332,7 @@ TEST_F(PlayerCore, NextOntoAMissingSongStopsThere)
     QSignalSpy failed(&player, &CPlayer::openFailed);
     player.OnNext();
     ASSERT_EQ(failed.size(), 1);
-    EXPECT_EQ(failed.at(0).at(1).toString(), missing);
+    EXPECT_EQ(failed.at(0).at(0).value<CAudioError>().path, missing);
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_FALSE(player.IsInHand());
     EXPECT_EQ(player.CurrentPath(), missing);
@@ -511,7 +515,7 @@ TEST_F(PlayerCore, StartUpResumesTheLastSongWhenTheSettingsAskForIt)
         settings.nPlayMode = PlayMode::Loop;
         settings.nVolume = 700;
         settings.strLastSong = last;
-        settings.bLastSongFunctional = c.resume ? 1 : 0;
+        settings.bLastSongFunctional = c.resume;
         CPlayer p(AudioOutputKind::Null);
         QSignalSpy taken(&p, &CPlayer::playlistTaken);
         p.ApplySettings(settings);
@@ -566,7 +570,7 @@ TEST_F(PlayerCore, StoredSettingsCarryTheSongPlayedLastAndTheNewChoices)
     EXPECT_EQ(stored.strLastSong, song);
     EXPECT_EQ(stored.nPlayMode, PlayMode::Random);
     EXPECT_EQ(stored.nVolume, 420);
-    EXPECT_EQ(stored.bLastSongFunctional, 1);
+    EXPECT_TRUE(stored.bLastSongFunctional);
 }
 
 // --- what Play with nothing open starts

@@ -52,7 +52,7 @@ private:
 // The walk as short text lines, paths relative to the root: "E sub", "F sub/a.mp3", "L sub".
 struct Recorder
 {
-    explicit Recorder(const QString& root) : root(root) {}
+    explicit Recorder(const QString& walkRoot) : root(walkRoot) {}
     void operator()(ScanEvent&& e)
     {
         QString rel = e.path == root ? QStringLiteral(".") : e.path.mid(root.size() + 1);

@@ -1,7 +1,7 @@
+#include "platform/DialogLayout.h"
 #include "settings/CConfDialog.h"
 #include "settings/CSpinButton.h"
 #include "support/FakePrompts.h"
-#include "platform/DialogLayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,16 +25,19 @@ const QString kOutOfRange = QStringLiteral("“请填入一个在100和10000之�
 
 using DialogLayout::Rect;
 
-// The player window's four members, as the dialog sees them.
-struct Player
+// The settings with the four fields the dialog edits; the others must come back as given.
+CSettings Given(bool autoRun, bool lastSong, bool animated, quint32 delays)
 {
-    int m_bAutoRun = 0;
-    int m_bLastSongFunctional = 0;
-    int m_bAnimated = 0;
-    quint32 m_nDelays = 0;
-
-    CConfTarget Target() { return {m_bAutoRun, m_bLastSongFunctional, m_bAnimated, m_nDelays}; }
-};
+    CSettings settings;
+    settings.nPlayMode = 2;
+    settings.nVolume = 640;
+    settings.strLastSong = QStringLiteral("/music/上次.mp3");
+    settings.bAutoRun = autoRun;
+    settings.bLastSongFunctional = lastSong;
+    settings.bAnimated = animated;
+    settings.nDelays = delays;
+    return settings;
+}
 
 class ConfDialogTest : public ::testing::Test
 {
@@ -53,7 +56,7 @@ protected:
 
     CConfDialog& Open()
     {
-        dialog = std::make_unique<CConfDialog>(player.Target(), prompts,
+        dialog = std::make_unique<CConfDialog>(given, prompts,
                                                CAutoRun(QCoreApplication::applicationFilePath()));
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -75,7 +78,8 @@ protected:
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
 
-    Player player;
+    // What the dialog is opened with; it edits a copy.
+    CSettings given;
     FakePrompts prompts;
     std::unique_ptr<CConfDialog> dialog;
 
@@ -128,7 +132,7 @@ TEST_F(ConfDialogTest, ShowsItsTemplate)
 
 TEST_F(ConfDialogTest, OpensWithThePlayersValues)
 {
-    player = {1, 0, 1, 2500};
+    given = Given(true, false, true, 2500);
     CConfDialog& d = Open();
     EXPECT_TRUE(d.AutoRunCheck()->isChecked());
     EXPECT_FALSE(d.LastSongCheck()->isChecked());
@@ -150,9 +154,9 @@ TEST_F(ConfDialogTest, FirstRunShowsZeroAndApplyKeepsTheIntervalButTakesTheBoxes
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, kOutOfRange);
     EXPECT_EQ(prompts.messages[0].icon, IPrompts::Icon::Warning);
-    EXPECT_EQ(player.m_nDelays, 0u);
-    EXPECT_EQ(player.m_bLastSongFunctional, 1);
-    EXPECT_EQ(player.m_bAnimated, 1);
+    EXPECT_EQ(d.Settings().nDelays, 0u);
+    EXPECT_TRUE(d.Settings().bLastSongFunctional);
+    EXPECT_TRUE(d.Settings().bAnimated);
     EXPECT_TRUE(d.isVisible());
 }
 
@@ -162,7 +166,7 @@ TEST_F(ConfDialogTest, IntervalIsCheckedOnApply)
     {
         const char* text;
         const QString* message; // nullptr: accepted
-        quint32 applied;        // the player's interval afterwards (it starts at 700)
+        quint32 applied;        // the interval afterwards (it starts at 700)
     };
     const Case cases[] = {
         {"100", nullptr, 100},         {"10000", nullptr, 10000},
@@ -175,12 +179,12 @@ TEST_F(ConfDialogTest, IntervalIsCheckedOnApply)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        player.m_nDelays = 700;
+        given.nDelays = 700;
         prompts.messages.clear();
         CConfDialog& d = Open();
         d.DelaysEdit()->setText(QString::fromUtf8(c.text));
         Apply();
-        EXPECT_EQ(player.m_nDelays, c.applied);
+        EXPECT_EQ(d.Settings().nDelays, c.applied);
         if (c.message == nullptr) {
             EXPECT_TRUE(prompts.messages.empty());
             continue;
@@ -198,7 +202,7 @@ TEST_F(ConfDialogTest, IntervalIsCheckedOnApply)
 
 TEST_F(ConfDialogTest, ArrowsStepWithinTheRangeWithoutSeparators)
 {
-    player.m_nDelays = 999;
+    given.nDelays = 999;
     CConfDialog& d = Open();
     auto* up = d.DelaysSpin()->findChild<QWidget*>(QStringLiteral("spinUp"));
     auto* down = d.DelaysSpin()->findChild<QWidget*>(QStringLiteral("spinDown"));
@@ -208,7 +212,7 @@ TEST_F(ConfDialogTest, ArrowsStepWithinTheRangeWithoutSeparators)
     EXPECT_EQ(d.DelaysEdit()->text(), QStringLiteral("1000"));
     Apply();
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(player.m_nDelays, 1000u);
+    EXPECT_EQ(d.Settings().nDelays, 1000u);
 
     // A number typed in the range is where the arrows go on from; the keys step too.
     d.DelaysEdit()->setText(QStringLiteral("5000"));
@@ -238,7 +242,7 @@ TEST_F(ConfDialogTest, TypingAdmitsDigitsOnly)
 
 TEST_F(ConfDialogTest, CloseAppliesNothing)
 {
-    player = {0, 0, 0, 300};
+    given = Given(false, false, false, 300);
     CConfDialog& d = Open();
     d.AutoRunCheck()->setChecked(true);
     d.LastSongCheck()->setChecked(true);
@@ -248,16 +252,35 @@ TEST_F(ConfDialogTest, CloseAppliesNothing)
     QTest::mouseClick(Button("closeButton"), Qt::LeftButton);
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(finished.at(0).at(0).toInt(), QDialog::Rejected);
-    EXPECT_EQ(player.m_bAutoRun, 0);
-    EXPECT_EQ(player.m_bLastSongFunctional, 0);
-    EXPECT_EQ(player.m_bAnimated, 0);
-    EXPECT_EQ(player.m_nDelays, 300u);
+    EXPECT_FALSE(d.Settings().bAutoRun);
+    EXPECT_FALSE(d.Settings().bLastSongFunctional);
+    EXPECT_FALSE(d.Settings().bAnimated);
+    EXPECT_EQ(d.Settings().nDelays, 300u);
     EXPECT_FALSE(QFile::exists(EntryPath()));
+}
+
+TEST_F(ConfDialogTest, ApplyHandsBackTheGivenSettingsWithItsFourFieldsEdited)
+{
+    given = Given(false, false, false, 300);
+    CConfDialog& d = Open();
+    EXPECT_EQ(d.Settings(), given);
+    d.AutoRunCheck()->setChecked(true);
+    d.LastSongCheck()->setChecked(true);
+    d.AnimatedCheck()->setChecked(true);
+    d.DelaysEdit()->setText(QStringLiteral("900"));
+    Apply();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(d.Settings(), Given(true, true, true, 900));
+
+    d.AnimatedCheck()->setChecked(false);
+    d.DelaysEdit()->setText(QStringLiteral("150"));
+    Apply();
+    EXPECT_EQ(d.Settings(), Given(true, true, false, 150));
 }
 
 TEST_F(ConfDialogTest, EnterOutsideTheButtonsValidatesAndClosesWithoutApplying)
 {
-    player.m_nDelays = 300;
+    given.nDelays = 300;
     CConfDialog& d = Open();
     d.AnimatedCheck()->setChecked(true);
     d.DelaysEdit()->setText(QStringLiteral("50"));
@@ -272,18 +295,18 @@ TEST_F(ConfDialogTest, EnterOutsideTheButtonsValidatesAndClosesWithoutApplying)
     QTest::keyClick(d.DelaysEdit(), Qt::Key_Return);
     EXPECT_EQ(finished.size(), 1);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(player.m_nDelays, 300u);
-    EXPECT_EQ(player.m_bAnimated, 0);
+    EXPECT_EQ(d.Settings().nDelays, 300u);
+    EXPECT_FALSE(d.Settings().bAnimated);
 }
 
 TEST_F(ConfDialogTest, EnterOnAFocusedButtonPressesIt)
 {
-    player.m_nDelays = 300;
+    given.nDelays = 300;
     CConfDialog& d = Open();
     d.AnimatedCheck()->setChecked(true);
     Button("applyButton")->setFocus();
     QTest::keyClick(Button("applyButton"), Qt::Key_Return);
-    EXPECT_EQ(player.m_bAnimated, 1);
+    EXPECT_TRUE(d.Settings().bAnimated);
     EXPECT_TRUE(d.isVisible());
 }
 
@@ -293,38 +316,38 @@ TEST_F(ConfDialogTest, StartWithTheSessionIsWrittenOnEveryApplyAndDeletedWhenCle
     d.AutoRunCheck()->setChecked(true);
     Apply();
     EXPECT_TRUE(QFile::exists(EntryPath()));
-    EXPECT_EQ(player.m_bAutoRun, 1);
+    EXPECT_TRUE(d.Settings().bAutoRun);
     EXPECT_EQ(d.m_nAutoRunCheck, 1);
 
     // Written again, as it is, by the next Apply.
     QFile::remove(EntryPath());
     Apply();
     EXPECT_TRUE(QFile::exists(EntryPath()));
-    EXPECT_EQ(player.m_bAutoRun, 1);
+    EXPECT_TRUE(d.Settings().bAutoRun);
 
     d.AutoRunCheck()->setChecked(false);
     Apply();
     EXPECT_FALSE(QFile::exists(EntryPath()));
-    EXPECT_EQ(player.m_bAutoRun, 0);
+    EXPECT_FALSE(d.Settings().bAutoRun);
     EXPECT_EQ(d.m_nAutoRunCheck, 0);
 }
 
 TEST_F(ConfDialogTest, FailedAutostartChangesLeaveTheFlags)
 {
     // Clearing with no entry on disk: nothing deleted, the player still believes it is on.
-    player.m_bAutoRun = 1;
+    given.bAutoRun = true;
     CConfDialog& d = Open();
     d.AutoRunCheck()->setChecked(false);
     Apply();
-    EXPECT_EQ(player.m_bAutoRun, 1);
+    EXPECT_TRUE(d.Settings().bAutoRun);
     EXPECT_EQ(d.m_nAutoRunCheck, 1);
 
     // Ticking when the entry cannot be written.
-    player.m_bAutoRun = 0;
+    given.bAutoRun = false;
     BlockAutostartFolder();
     CConfDialog& again = Open();
     again.AutoRunCheck()->setChecked(true);
     Apply();
-    EXPECT_EQ(player.m_bAutoRun, 0);
+    EXPECT_FALSE(again.Settings().bAutoRun);
     EXPECT_EQ(again.m_nAutoRunCheck, 0);
 }

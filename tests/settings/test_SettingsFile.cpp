@@ -73,7 +73,7 @@ CSettings With(const std::function<void(CSettings&)>& change)
 
 TEST_F(SettingsFileTest, MissingFileGivesTheDefaults)
 {
-    const CSettings expected{0, 300, QString(), 0, 0, 0, 0};
+    const CSettings expected{0, 300, QString(), false, false, false, 0};
     EXPECT_EQ(CSettingsFile::Load(FilePath()), expected);
     EXPECT_EQ(LoadText(""), expected);
     EXPECT_EQ(LoadText("[other]\nMod=3\nVolume=10\n"), expected);
@@ -105,15 +105,15 @@ TEST_F(SettingsFileTest, ValuesAreCutToTheirLengthThenConverted)
         {"Delays=123456", With([](CSettings& s) { s.nDelays = 12345; })},
         {"Delays=50", With([](CSettings& s) { s.nDelays = 50; })},
         {"Delays=-5", With([](CSettings& s) { s.nDelays = 4294967291u; })},
-        {"AutoRun=1", With([](CSettings& s) { s.bAutoRun = 1; })},
-        {"AutoRun=01", With([](CSettings& s) { s.bAutoRun = 0; })},
-        {"AutoRun=yes", With([](CSettings& s) { s.bAutoRun = 0; })},
-        {"AutoRun=2", With([](CSettings& s) { s.bAutoRun = 0; })},
-        {"AutoRun=1x", With([](CSettings& s) { s.bAutoRun = 0; })},
-        {"LastSongFunctional=1", With([](CSettings& s) { s.bLastSongFunctional = 1; })},
-        {"LastSongFunctional=true", With([](CSettings& s) { s.bLastSongFunctional = 0; })},
-        {"Animated=1", With([](CSettings& s) { s.bAnimated = 1; })},
-        {"Animated=0", With([](CSettings& s) { s.bAnimated = 0; })},
+        {"AutoRun=1", With([](CSettings& s) { s.bAutoRun = true; })},
+        {"AutoRun=01", With([](CSettings& s) { s.bAutoRun = false; })},
+        {"AutoRun=yes", With([](CSettings& s) { s.bAutoRun = false; })},
+        {"AutoRun=2", With([](CSettings& s) { s.bAutoRun = false; })},
+        {"AutoRun=1x", With([](CSettings& s) { s.bAutoRun = false; })},
+        {"LastSongFunctional=1", With([](CSettings& s) { s.bLastSongFunctional = true; })},
+        {"LastSongFunctional=true", With([](CSettings& s) { s.bLastSongFunctional = false; })},
+        {"Animated=1", With([](CSettings& s) { s.bAnimated = true; })},
+        {"Animated=0", With([](CSettings& s) { s.bAnimated = false; })},
         {"LastSong=/音乐/歌曲.mp3",
          With([](CSettings& s) { s.strLastSong = QString::fromUtf8("/音乐/歌曲.mp3"); })},
         {"LastSong=" + QFile::encodeName(song300),
@@ -137,7 +137,7 @@ TEST_F(SettingsFileTest, SectionAndKeyNamesIgnoreCase)
     EXPECT_EQ(loaded, With([](CSettings& s) {
                   s.nPlayMode = 2;
                   s.nVolume = 640;
-                  s.bAnimated = 1;
+                  s.bAnimated = true;
               }));
 }
 
@@ -161,7 +161,7 @@ TEST_F(SettingsFileTest, BinaryGarbageGivesTheDefaultsAndCanBeSavedOver)
 
 TEST_F(SettingsFileTest, NewFileListsTheKeysInWriteOrder)
 {
-    const CSettings settings{3, 640, QString::fromUtf8("/音乐/歌.mp3"), 1, 0, 1, 2500};
+    const CSettings settings{3, 640, QString::fromUtf8("/音乐/歌.mp3"), true, false, true, 2500};
     ASSERT_TRUE(CSettingsFile::Save(FilePath(), settings));
     EXPECT_EQ(ReadAll(FilePath()), QByteArray("[configuration]\n"
                                               "Mod=3\n"
@@ -192,12 +192,12 @@ TEST_F(SettingsFileTest, DelaysBelowOneHundredAreWrittenAsOneHundred)
     }
 }
 
-TEST_F(SettingsFileTest, FlagsAreWrittenAsOneForAnyNonZeroValue)
+TEST_F(SettingsFileTest, FlagsAreWrittenAsOneAndZero)
 {
     const QByteArray text = SaveOver("", With([](CSettings& s) {
-                                         s.bLastSongFunctional = 7;
-                                         s.bAutoRun = -1;
-                                         s.bAnimated = 0;
+                                         s.bLastSongFunctional = true;
+                                         s.bAutoRun = true;
+                                         s.bAnimated = false;
                                      }));
     EXPECT_TRUE(text.contains("\nLastSongFunctional=1\nAutoRun=1\nAnimated=0\n")) << text.data();
 }
@@ -212,7 +212,7 @@ TEST_F(SettingsFileTest, MissingKeysAreCompletedAndEverythingElseIsKept)
                                 "Theme=dark\n"
                                 "[more]\n"
                                 "y=20\n";
-    const CSettings settings{1, 800, QStringLiteral("/a.mp3"), 0, 1, 1, 150};
+    const CSettings settings{1, 800, QStringLiteral("/a.mp3"), false, true, true, 150};
     const QByteArray text = SaveOver(previous, settings);
     EXPECT_EQ(text, QByteArray("; written by hand\n\n\n"
                                "[window]\n"
@@ -233,7 +233,7 @@ TEST_F(SettingsFileTest, MissingKeysAreCompletedAndEverythingElseIsKept)
 
 TEST_F(SettingsFileTest, ByteOrderMarksSurviveASave)
 {
-    const CSettings settings{1, 800, QStringLiteral("/a.mp3"), 0, 1, 1, 150};
+    const CSettings settings{1, 800, QStringLiteral("/a.mp3"), false, true, true, 150};
     struct Case
     {
         const char* name;

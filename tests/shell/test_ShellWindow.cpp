@@ -4,9 +4,9 @@
 
 #include "app/CAdjustProgress.h"
 #include "app/CSonviraDlg.h"
+#include "base/PlayMode.h"
 #include "controls/CScrollStatic.h"
 #include "dialogs/CAboutDlg.h"
-#include "base/PlayMode.h"
 #include "platform/PrivateBus.h"
 #include "settings/CConfDialog.h"
 #include "shell/CDBusMenuExporter.h"
@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -335,24 +336,24 @@ TEST_F(ShellWindowTest, AnimationSwingsBetweenTheTwoIconsWithThePlayingPathAsTip
     ASSERT_TRUE(w.PlaySong(path));
     ASSERT_EQ(w.Player().Device().GetPath(), path);
     // The ticks below are the only swings.
-    Seam(w).m_timer2.stop();
+    Seam(w).m_traySwing.stop();
     tray.calls.clear();
 
     // Switched off, or not playing: the icon and its tip stay.
-    Seam(w).m_bAnimated = 0;
+    Seam(w).m_settings.bAnimated = false;
     ASSERT_TRUE(w.Player().IsPlaying());
-    w.OnTimer(2);
-    Seam(w).m_bAnimated = 1;
+    w.AnimateTray();
+    Seam(w).m_settings.bAnimated = true;
     w.OnPause();
     ASSERT_FALSE(w.Player().IsPlaying());
-    w.OnTimer(2);
+    w.AnimateTray();
     EXPECT_TRUE(tray.calls.empty());
     EXPECT_EQ(Seam(w).m_bIconToggle, 1);
 
     w.OnPause();
     ASSERT_TRUE(w.Player().IsPlaying());
     for (int tick = 0; tick < 3; ++tick)
-        w.OnTimer(2);
+        w.AnimateTray();
     ASSERT_EQ(tray.calls.size(), 3u);
     const int expected[] = {159, 138, 159};
     for (int tick = 0; tick < 3; ++tick) {
@@ -368,9 +369,9 @@ TEST_F(ShellWindowTest, AnimationSwingsBetweenTheTwoIconsWithThePlayingPathAsTip
 
     // Pausing stops the swing where it is; playing again goes on from there.
     w.OnPause();
-    w.OnTimer(2);
+    w.AnimateTray();
     w.OnPause();
-    w.OnTimer(2);
+    w.AnimateTray();
     ASSERT_EQ(tray.calls.size(), 4u);
     EXPECT_EQ(tray.calls[3].iconId, 138);
 }
@@ -404,7 +405,7 @@ TEST_F(ShellWindowTest, HiddenToTheTrayTheTickDrawsNothingButTheNextSongStillSta
 
     tray.Click(ITrayIcon::Mouse::LeftButtonUp);
     ASSERT_FALSE(w.isVisible());
-    QSignalSpy ticks(&Seam(w).m_timer1, &QTimer::timeout);
+    QSignalSpy ticks(&Seam(w).m_playbackTick, &QTimer::timeout);
     const int titleAt = Seam(w).m_titleLabel->Motion().CurX();
     const QString timeShown = Seam(w).m_timeLabel->text();
     const int barShown = Seam(w).m_progress->value();
@@ -415,7 +416,7 @@ TEST_F(ShellWindowTest, HiddenToTheTrayTheTickDrawsNothingButTheNextSongStillSta
         [&] { return w.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) > 1000; }, 3000));
     EXPECT_TRUE(w.Player().IsPlaying());
     EXPECT_EQ(ticks.size(), 0);
-    EXPECT_FALSE(Seam(w).m_timer1.isActive());
+    EXPECT_FALSE(Seam(w).m_playbackTick.isActive());
     EXPECT_EQ(Seam(w).m_titleLabel->Motion().CurX(), titleAt);
     EXPECT_EQ(Seam(w).m_timeLabel->text(), timeShown);
     EXPECT_EQ(Seam(w).m_progress->value(), barShown);
@@ -428,7 +429,7 @@ TEST_F(ShellWindowTest, HiddenToTheTrayTheTickDrawsNothingButTheNextSongStillSta
     EXPECT_TRUE(Seam(w).m_timeLabel->text().endsWith(QStringLiteral("/00:06")))
         << Seam(w).m_timeLabel->text().toStdString();
     EXPECT_GT(Seam(w).m_progress->value(), 1500);
-    EXPECT_TRUE(Seam(w).m_timer1.isActive());
+    EXPECT_TRUE(Seam(w).m_playbackTick.isActive());
     TRY_TRUE(Seam(w).m_titleLabel->Motion().CurX() != titleAt);
 }
 
@@ -458,7 +459,7 @@ TEST_F(ShellWindowTest, HiddenEveryPlayModeMovesOnAtTheSongsEndAsWhenShown)
         w.Player().PlayCurrent();
         tray.Click(ITrayIcon::Mouse::LeftButtonUp);
         ASSERT_FALSE(w.isVisible());
-        QSignalSpy ticks(&Seam(w).m_timer1, &QTimer::timeout);
+        QSignalSpy ticks(&Seam(w).m_playbackTick, &QTimer::timeout);
         // A start is the state change that PlayCurrent sends, at the song's very beginning.
         QStringList started;
         int ticksAtStart = -1;
@@ -485,7 +486,7 @@ TEST_F(ShellWindowTest, HiddenEveryPlayModeMovesOnAtTheSongsEndAsWhenShown)
         EXPECT_TRUE(c.next.contains(started.front())) << started.front().toStdString();
         EXPECT_EQ(ticksAtStart, 0);
         EXPECT_TRUE(w.Player().IsPlaying());
-        EXPECT_FALSE(Seam(w).m_timer1.isActive());
+        EXPECT_FALSE(Seam(w).m_playbackTick.isActive());
     }
 }
 
@@ -499,12 +500,12 @@ TEST_F(ShellWindowTest, MinimisedTheTickStopsAndRestoredItShowsTheSongBeforeGoin
     w.FillList(w.Player().Paths());
     ASSERT_TRUE(w.Player().OpenSong(a));
     w.Player().PlayCurrent();
-    ASSERT_TRUE(Seam(w).m_timer1.isActive());
+    ASSERT_TRUE(Seam(w).m_playbackTick.isActive());
 
     w.showMinimized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMinimized(); }, 2000));
-    EXPECT_FALSE(Seam(w).m_timer1.isActive());
-    QSignalSpy ticks(&Seam(w).m_timer1, &QTimer::timeout);
+    EXPECT_FALSE(Seam(w).m_playbackTick.isActive());
+    QSignalSpy ticks(&Seam(w).m_playbackTick, &QTimer::timeout);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.Player().Device().GetPath() == b; }, 4000));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return w.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) > 1000; }, 3000));
@@ -512,7 +513,7 @@ TEST_F(ShellWindowTest, MinimisedTheTickStopsAndRestoredItShowsTheSongBeforeGoin
 
     w.showNormal();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMinimized(); }, 2000));
-    EXPECT_TRUE(Seam(w).m_timer1.isActive());
+    EXPECT_TRUE(Seam(w).m_playbackTick.isActive());
     EXPECT_TRUE(Seam(w).m_timeLabel->text().endsWith(QStringLiteral("/00:06")))
         << Seam(w).m_timeLabel->text().toStdString();
     EXPECT_FALSE(Seam(w).m_timeLabel->text().startsWith(QStringLiteral("00:00/")))
@@ -537,7 +538,7 @@ TEST_F(ShellWindowTest, AfterATickTheProgressBarIsWithinAPixelOfTheSong)
     while (clock.elapsed() < 1500) {
         QTest::qWait(20);
         const quint32 before = w.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION);
-        w.OnTimer(1);
+        w.OnPlaybackTick();
         const quint32 after = w.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION);
         const double shown = Seam(w).m_progress->value() / 10000.0 * width;
         EXPECT_GE(shown, pixel(before) - 1.0) << before;
@@ -593,33 +594,51 @@ TEST_F(ShellWindowTest, SkinItemOfTheMenuOpensTheSkinDialog)
 TEST_F(ShellWindowTest, ConfigItemOfTheMenuChangesThePlayersSettingsOnApply)
 {
     CSonviraDlg& w = Start();
-    Seam(w).m_bAnimated = 0;
+    Seam(w).m_settings.bAnimated = false;
     w.Player().SetResumesLastSong(false);
-    Seam(w).m_nDelays = 0;
+    Seam(w).m_settings.nDelays = 0;
     ConfigureFromTheTray([](CConfDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("配置"));
         dialog.AnimatedCheck()->setChecked(true);
         dialog.LastSongCheck()->setChecked(true);
         dialog.DelaysEdit()->setText(QStringLiteral("500"));
     });
-    EXPECT_EQ(Seam(w).m_bAnimated, 1);
+    EXPECT_TRUE(Seam(w).m_settings.bAnimated);
     EXPECT_TRUE(w.Player().ResumesLastSong());
-    EXPECT_EQ(Seam(w).m_nDelays, 500u);
-    EXPECT_EQ(Seam(w).m_bAutoRun, 0);
+    EXPECT_EQ(Seam(w).m_settings.nDelays, 500u);
+    EXPECT_FALSE(Seam(w).m_settings.bAutoRun);
+}
+
+TEST_F(ShellWindowTest, WhatMovedWhileTheConfigurationWasOpenIsKept)
+{
+    // The media controls may change the volume and the play mode while the dialog is open;
+    // taking its settings back must not undo that.
+    CSonviraDlg& w = Start();
+    w.Player().SetVolume(300);
+    w.SetPlayMode(PlayMode::Sequential);
+    ConfigureFromTheTray([&w](CConfDialog& dialog) {
+        w.Player().SetVolume(720);
+        w.SetPlayMode(PlayMode::Random);
+        dialog.AnimatedCheck()->setChecked(true);
+    });
+    EXPECT_EQ(w.Player().Volume(), 720);
+    EXPECT_EQ(w.Player().PlayMode(), PlayMode::Random);
+    EXPECT_EQ(Seam(w).m_volume->value(), 720);
+    EXPECT_TRUE(Seam(w).m_settings.bAnimated);
 }
 
 TEST_F(ShellWindowTest, TheSwingTickRunsOnlyWhileTheSwingIsOn)
 {
     CSonviraDlg& w = Start();
-    Seam(w).m_bAnimated = 0;
-    Seam(w).m_nDelays = 200;
+    Seam(w).m_settings.bAnimated = false;
+    Seam(w).m_settings.nDelays = 200;
     w.Player().SetPaths({TestMedia::Tone(QStringLiteral("wav"), 3.0)});
     w.FillList(w.Player().Paths());
     Seam(w).m_listSongs->setCurrentIndex(Seam(w).m_listSongs->model()->index(0, 0));
     w.OnDblclkSongList();
     ASSERT_TRUE(w.Player().IsPlaying());
-    EXPECT_TRUE(Seam(w).m_timer1.isActive());
-    EXPECT_FALSE(Seam(w).m_timer2.isActive());
+    EXPECT_TRUE(Seam(w).m_playbackTick.isActive());
+    EXPECT_FALSE(Seam(w).m_traySwing.isActive());
 
     auto configure = [this](bool animated) {
         ConfigureFromTheTray([animated](CConfDialog& dialog) {
@@ -628,11 +647,11 @@ TEST_F(ShellWindowTest, TheSwingTickRunsOnlyWhileTheSwingIsOn)
         });
     };
     configure(true);
-    EXPECT_TRUE(Seam(w).m_timer2.isActive());
-    EXPECT_EQ(Seam(w).m_timer2.interval(), 500);
+    EXPECT_TRUE(Seam(w).m_traySwing.isActive());
+    EXPECT_EQ(Seam(w).m_traySwing.interval(), 500);
     configure(false);
-    EXPECT_FALSE(Seam(w).m_timer2.isActive());
-    EXPECT_TRUE(Seam(w).m_timer1.isActive());
+    EXPECT_FALSE(Seam(w).m_traySwing.isActive());
+    EXPECT_TRUE(Seam(w).m_playbackTick.isActive());
 }
 
 TEST_F(ShellWindowTest, AboutItemOpensTheAboutBoxLeavingAHiddenWindowHidden)
@@ -701,7 +720,7 @@ TEST_F(ShellWindowTest, BackgroundMenuHoldsTheTrayItemsAndRunsThem)
 
     auto* menu = w.findChild<QMenu*>(QStringLiteral("backgroundMenu"));
     ASSERT_NE(menu, nullptr);
-    Seam(w).m_bAnimated = 0;
+    Seam(w).m_settings.bAnimated = false;
     WhenModal<CConfDialog>([](CConfDialog& dialog) {
         dialog.AnimatedCheck()->setChecked(true);
         dialog.DelaysEdit()->setText(QStringLiteral("300"));
@@ -709,8 +728,8 @@ TEST_F(ShellWindowTest, BackgroundMenuHoldsTheTrayItemsAndRunsThem)
                           Qt::LeftButton);
     });
     ItemOf(*menu, QStringLiteral("配置..."))->trigger();
-    EXPECT_EQ(Seam(w).m_bAnimated, 1) << "the configuration is reachable without a tray";
-    EXPECT_EQ(Seam(w).m_nDelays, 300u);
+    EXPECT_TRUE(Seam(w).m_settings.bAnimated) << "the configuration is reachable without a tray";
+    EXPECT_EQ(Seam(w).m_settings.nDelays, 300u);
 
     bool skins = false;
     WhenModal<CSkinDlg>([&skins](CSkinDlg&) { skins = true; });
@@ -782,17 +801,17 @@ TEST_F(ShellWindowTest, TheTrayIsHandedTheMenuWithItsBoldDefaultAndItsItemsWork)
 TEST_F(ShellWindowTest, AFirstRunsSwingIsNeverFasterThanTheLeastSavedInterval)
 {
     CSonviraDlg& w = Start();
-    ASSERT_EQ(Seam(w).m_nDelays, 0u) << "a first run: no settings file";
-    Seam(w).m_bAnimated = 0;
+    ASSERT_EQ(Seam(w).m_settings.nDelays, 0u) << "a first run: no settings file";
+    Seam(w).m_settings.bAnimated = false;
     w.Player().SetPaths({TestMedia::Tone(QStringLiteral("wav"), 3.0)});
     w.FillList(w.Player().Paths());
     Seam(w).m_listSongs->setCurrentIndex(Seam(w).m_listSongs->model()->index(0, 0));
     w.OnDblclkSongList();
     ASSERT_TRUE(w.Player().IsPlaying());
     ConfigureFromTheTray([](CConfDialog& dialog) { dialog.AnimatedCheck()->setChecked(true); });
-    ASSERT_EQ(Seam(w).m_bAnimated, 1);
-    EXPECT_TRUE(Seam(w).m_timer2.isActive());
-    EXPECT_GE(Seam(w).m_timer2.interval(), 100);
+    ASSERT_TRUE(Seam(w).m_settings.bAnimated);
+    EXPECT_TRUE(Seam(w).m_traySwing.isActive());
+    EXPECT_GE(Seam(w).m_traySwing.interval(), 100);
 }
 
 namespace

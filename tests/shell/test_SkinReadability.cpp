@@ -131,6 +131,6 @@ TEST_P(SkinReadability, AboutLinkKeepsTheSkinsColourAfterAHover)
 
 INSTANTIATE_TEST_SUITE_P(
     EverySkin, SkinReadability, ::testing::ValuesIn(kSkinFiles),
-    [](const ::testing::TestParamInfo<const char*>& info) {
-        return QString::fromLatin1(info.param).section(u'.', 0, 0).toStdString();
+    [](const ::testing::TestParamInfo<const char*>& testInfo) {
+        return QString::fromLatin1(testInfo.param).section(u'.', 0, 0).toStdString();
     });

@@ -9,8 +9,7 @@ class CSonviraDlgTestSeam
 {
 public:
     explicit CSonviraDlgTestSeam(CSonviraDlg& dlg)
-        : m_bAnimated(dlg.m_bAnimated), m_nDelays(dlg.m_nDelays), m_bAutoRun(dlg.m_bAutoRun),
-          m_bVisible(dlg.m_bVisible), m_bIconToggle(dlg.m_bIconToggle),
+        : m_settings(dlg.m_settings), m_bVisible(dlg.m_bVisible), m_bIconToggle(dlg.m_bIconToggle),
           m_titleLabel(dlg.m_titleLabel), m_modeBar(dlg.m_modeBar), m_skinLabel(dlg.m_skinLabel),
           m_topmostLabel(dlg.m_topmostLabel), m_progress(dlg.m_progress),
           m_listSongs(dlg.m_listSongs), m_listModel(dlg.m_listModel), m_volume(dlg.m_volume),
@@ -20,14 +19,13 @@ public:
           m_modeButton(dlg.m_modeButton), m_filterEdit(dlg.m_filterEdit),
           m_deleteButton(dlg.m_deleteButton), m_clearButton(dlg.m_clearButton),
           m_modeLabel(dlg.m_modeLabel), m_prevButton(dlg.m_prevButton),
-          m_nextButton(dlg.m_nextButton), m_lyrics(dlg.m_lyrics), m_timer1(dlg.m_timer1),
-          m_timer2(dlg.m_timer2)
+          m_nextButton(dlg.m_nextButton), m_lyrics(dlg.m_lyrics),
+          m_playbackTick(dlg.m_playbackTick), m_traySwing(dlg.m_traySwing)
     {
     }
 
-    int& m_bAnimated;
-    quint32& m_nDelays;
-    int& m_bAutoRun;
+    // The shell's settings; the core's fields are asked of the core.
+    CSettings& m_settings;
     int& m_bVisible;
     int& m_bIconToggle;
     CScrollStatic* const& m_titleLabel;
@@ -52,8 +50,8 @@ public:
     QPushButton* const& m_prevButton;
     QPushButton* const& m_nextButton;
     CDesktopLyrics* const& m_lyrics;
-    QTimer& m_timer1;
-    QTimer& m_timer2;
+    QTimer& m_playbackTick;
+    QTimer& m_traySwing;
 };
 
 // Seam(w).m_pauseButton reads as w.m_pauseButton did.

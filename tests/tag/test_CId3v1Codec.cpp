@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "abc",
                         "", "", ""),
                  {QString(29, 'T') + kReplacement, QStringLiteral("衋bc"), "", "", ""}}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ReadCase>& testInfo) { return testInfo.param.name; });
 
 struct BuildCase
 {
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"", "", "", "", QString(27, 'c') + QStringLiteral("😀")},
                   0,
                   Record("", "", "", "", QByteArray(27, 'c'))}),
-    [](const ::testing::TestParamInfo<BuildCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BuildCase>& testInfo) { return testInfo.param.name; });
 
 TEST(Id3v1Codec, ChineseTextsRoundTrip)
 {

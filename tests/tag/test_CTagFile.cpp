@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TagFileRead,
                                            BadReadCase{"OneByteShort", 127, Cause::BadSeek, false},
                                            BadReadCase{"ExactlyOneRecord", 128, Cause::None, false},
                                            BadReadCase{"NoTag", 5000, Cause::None, false}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(TagFileTest, FolderAndEmptyPathCannotBeRead)
 {

@@ -17,18 +17,28 @@ namespace
 constexpr int kMaxErrorsInARow = 64;
 } // namespace
 
-std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path)
+std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path, std::string* detail)
 {
+    // The step that failed, with FFmpeg's words for its error code when there is one.
+    const auto refused = [detail](const char* step, int code = 0) {
+        if (detail) {
+            *detail = std::string("FFmpeg: ") + step;
+            char words[AV_ERROR_MAX_STRING_SIZE] = {};
+            if (code < 0 && av_strerror(code, words, sizeof words) == 0)
+                *detail += std::string(": ") + words;
+        }
+        return nullptr;
+    };
     std::unique_ptr<CFfmpegDecoder> decoder(new CFfmpegDecoder());
-    if (avformat_open_input(&decoder->m_format, path, nullptr, nullptr) < 0)
-        return nullptr;
-    if (avformat_find_stream_info(decoder->m_format, nullptr) < 0)
-        return nullptr;
+    if (const int code = avformat_open_input(&decoder->m_format, path, nullptr, nullptr); code < 0)
+        return refused("open", code);
+    if (const int code = avformat_find_stream_info(decoder->m_format, nullptr); code < 0)
+        return refused("stream info", code);
     const AVCodec* codec = nullptr;
     const int stream =
         av_find_best_stream(decoder->m_format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (stream < 0 || !codec)
-        return nullptr;
+        return refused("audio stream", stream);
     decoder->m_stream = stream;
     for (unsigned i = 0; i < decoder->m_format->nb_streams; ++i) {
         if (static_cast<int>(i) != stream)
@@ -37,34 +47,39 @@ std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path)
     AVStream* audio = decoder->m_format->streams[stream];
 
     decoder->m_codec = avcodec_alloc_context3(codec);
-    if (!decoder->m_codec || avcodec_parameters_to_context(decoder->m_codec, audio->codecpar) < 0)
-        return nullptr;
+    if (!decoder->m_codec)
+        return refused("codec context");
+    if (const int code = avcodec_parameters_to_context(decoder->m_codec, audio->codecpar); code < 0)
+        return refused("codec parameters", code);
     decoder->m_codec->pkt_timebase = audio->time_base;
-    if (avcodec_open2(decoder->m_codec, codec, nullptr) < 0)
-        return nullptr;
+    if (const int code = avcodec_open2(decoder->m_codec, codec, nullptr); code < 0)
+        return refused("codec", code);
     const int rate = decoder->m_codec->sample_rate;
     const int channels = decoder->m_codec->ch_layout.nb_channels;
     if (rate <= 0 || channels <= 0)
-        return nullptr;
+        return refused("no sample rate or channels");
 
     AVChannelLayout inLayout{};
     if (decoder->m_codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&inLayout, channels);
-    else if (av_channel_layout_copy(&inLayout, &decoder->m_codec->ch_layout) < 0)
-        return nullptr;
+    else if (const int code = av_channel_layout_copy(&inLayout, &decoder->m_codec->ch_layout);
+             code < 0)
+        return refused("channel layout", code);
     AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, std::min(channels, 2));
-    const int made = swr_alloc_set_opts2(&decoder->m_resampler, &outLayout, AV_SAMPLE_FMT_FLT, rate,
-                                         &inLayout, decoder->m_codec->sample_fmt, rate, 0, nullptr);
+    int made = swr_alloc_set_opts2(&decoder->m_resampler, &outLayout, AV_SAMPLE_FMT_FLT, rate,
+                                   &inLayout, decoder->m_codec->sample_fmt, rate, 0, nullptr);
     av_channel_layout_uninit(&inLayout);
     av_channel_layout_uninit(&outLayout);
-    if (made < 0 || swr_init(decoder->m_resampler) < 0)
-        return nullptr;
+    if (made >= 0)
+        made = swr_init(decoder->m_resampler);
+    if (made < 0)
+        return refused("resampler", made);
 
     decoder->m_packet = av_packet_alloc();
     decoder->m_frame = av_frame_alloc();
     if (!decoder->m_packet || !decoder->m_frame)
-        return nullptr;
+        return refused("packet buffers");
 
     decoder->m_output = AudioFormat{rate, std::min(channels, 2)};
     decoder->m_startTime = audio->start_time != AV_NOPTS_VALUE ? audio->start_time : 0;

@@ -3,6 +3,7 @@
 #include "audio/IAudioDecoder.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 struct AVFormatContext;
@@ -16,7 +17,8 @@ struct SwrContext;
 class CFfmpegDecoder : public IAudioDecoder
 {
 public:
-    static std::unique_ptr<CFfmpegDecoder> Open(const char* path);
+    // Null when the file cannot be decoded, and why in *detail (when given).
+    static std::unique_ptr<CFfmpegDecoder> Open(const char* path, std::string* detail = nullptr);
     ~CFfmpegDecoder() override;
     CFfmpegDecoder(const CFfmpegDecoder&) = delete;
     CFfmpegDecoder& operator=(const CFfmpegDecoder&) = delete;

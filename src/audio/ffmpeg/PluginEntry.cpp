@@ -5,7 +5,9 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <cstdio>
 #include <mutex>
+#include <string>
 
 extern "C" __attribute__((visibility("default"))) int sonvira_decoder_plugin_version()
 {
@@ -13,10 +15,14 @@ extern "C" __attribute__((visibility("default"))) int sonvira_decoder_plugin_ver
 }
 
 extern "C" __attribute__((visibility("default"))) IAudioDecoder*
-sonvira_decoder_plugin_open(const char* path)
+sonvira_decoder_plugin_open(const char* path, char* detail, std::size_t detailSize)
 {
     // FFmpeg reports damaged packets on the terminal unless told otherwise.
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-    return CFfmpegDecoder::Open(path).release();
+    std::string why;
+    std::unique_ptr<CFfmpegDecoder> decoder = CFfmpegDecoder::Open(path, &why);
+    if (!decoder && detail && detailSize > 0)
+        std::snprintf(detail, detailSize, "%s", why.c_str());
+    return decoder.release();
 }

@@ -1,4 +1,4 @@
-#include "desktop/CPathOpener.h"
+#include "player/CPathOpener.h"
 
 #include "base/FileName.h"
 #include "player/CPlayer.h"

@@ -1,13 +1,15 @@
-#include "platform/CMprisPlayerAdaptor.h"
+#include "mpris/CMprisPlayerAdaptor.h"
 
-#include "platform/CMprisPlayMode.h"
 #include "base/FileName.h"
-#include "platform/IMediaPlayer.h"
+#include "mpris/CMprisPlayMode.h"
+#include "mpris/IMediaPlayer.h"
+#include "platform/CDelayedReply.h"
+#include "platform/IOpenCheck.h"
 
 #include <QCryptographicHash>
-#include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -28,8 +30,9 @@ QDBusObjectPath CMprisPlayerAdaptor::NoTrack()
     return QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
 }
 
-CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, IMediaPlayer& player)
-    : QDBusAbstractAdaptor(object), m_player(player)
+CMprisPlayerAdaptor::CMprisPlayerAdaptor(QObject* object, IMediaPlayer& player,
+                                         std::shared_ptr<const IOpenCheck> check)
+    : QDBusAbstractAdaptor(object), m_player(player), m_check(std::move(check))
 {
 }
 
@@ -107,6 +110,9 @@ double CMprisPlayerAdaptor::GetVolume() const
 
 void CMprisPlayerAdaptor::SetVolume(double volume)
 {
+    // NaN would slip through the clamp and come out as silence.
+    if (!std::isfinite(volume))
+        return;
     m_player.SetVolume(std::clamp(volume, 0.0, 1.0));
 }
 
@@ -177,10 +183,19 @@ void CMprisPlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong 
     });
 }
 
-void CMprisPlayerAdaptor::OpenUri(const QString& Uri)
+void CMprisPlayerAdaptor::OpenUri(const QString& Uri, const QDBusMessage& call)
 {
-    const QString path = FileName::FromUrl(QUrl(Uri));
-    if (path.isEmpty())
-        return;
-    Later([this, path] { m_player.OpenPaths({path}); });
+    const CDelayedReply reply(m_bus, call);
+    const bool started = m_runner.Run<IOpenCheck::Verdict>(
+        [check = m_check, Uri] { return check->CheckUri(Uri); },
+        [this, reply](const IOpenCheck::Verdict& verdict) {
+            if (!verdict.IsAccepted()) {
+                reply.Refuse(QDBusError::InvalidArgs, verdict.refusal);
+                return;
+            }
+            reply.Accept();
+            m_player.OpenPaths({verdict.path});
+        });
+    if (!started)
+        reply.RefuseBusy();
 }

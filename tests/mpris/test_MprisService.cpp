@@ -1,19 +1,23 @@
 // The MPRIS interfaces over a scripted player: names and types on the bus, what each call asks
 // of the player, the seek rules, the play-mode mapping and the change announcements.
+#include "mpris/CMprisPlayerAdaptor.h"
+#include "mpris/CMprisRootAdaptor.h"
+#include "mpris/CMprisService.h"
 #include "base/FileName.h"
-#include "platform/CMprisPlayerAdaptor.h"
-#include "platform/CMprisRootAdaptor.h"
-#include "platform/CMprisService.h"
-#include "platform/IMediaPlayer.h"
-#include "platform/MprisClient.h"
+#include "mpris/IMediaPlayer.h"
+#include "mpris/MprisClient.h"
 #include "platform/PrivateBus.h"
+#include "platform/ScriptedOpenCheck.h"
 #include "support/TryWait.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -67,9 +71,10 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-        service = std::make_unique<CMprisService>(player);
+        service = std::make_unique<CMprisService>(player, check);
         ASSERT_TRUE(service->Register(bus.Connect()));
-        client = std::make_unique<MprisClient>(bus.Connect());
+        clientBus = bus.Connect();
+        client = std::make_unique<MprisClient>(clientBus);
     }
 
     // Lets the commands that run after the answer run, and takes in what the service told: it
@@ -91,8 +96,26 @@ protected:
 
     PrivateBus bus;
     ScriptedPlayer player;
+    std::shared_ptr<ScriptedOpenCheck> check = std::make_shared<ScriptedOpenCheck>();
     std::unique_ptr<CMprisService> service;
+    QDBusConnection clientBus{QString()};
     std::unique_ptr<MprisClient> client;
+};
+
+// The commands that take no arguments, and what each asks of the player.
+const struct
+{
+    const char* method;
+    const char* iface;
+} kCommands[] = {
+    {"Play", "org.mpris.MediaPlayer2.Player"},
+    {"Pause", "org.mpris.MediaPlayer2.Player"},
+    {"PlayPause", "org.mpris.MediaPlayer2.Player"},
+    {"Stop", "org.mpris.MediaPlayer2.Player"},
+    {"Next", "org.mpris.MediaPlayer2.Player"},
+    {"Previous", "org.mpris.MediaPlayer2.Player"},
+    {"Raise", "org.mpris.MediaPlayer2"},
+    {"Quit", "org.mpris.MediaPlayer2"},
 };
 } // namespace
 
@@ -143,29 +166,37 @@ TEST_F(MprisServiceTest, PropertiesHaveTheTypesOfTheStandard)
 
 TEST_F(MprisServiceTest, MethodsReachThePlayerAfterTheAnswer)
 {
-    const struct
-    {
-        const char* method;
-        const char* iface;
-        const char* command;
-    } cases[] = {
-        {"Play", "org.mpris.MediaPlayer2.Player", "Play"},
-        {"Pause", "org.mpris.MediaPlayer2.Player", "Pause"},
-        {"PlayPause", "org.mpris.MediaPlayer2.Player", "PlayPause"},
-        {"Stop", "org.mpris.MediaPlayer2.Player", "Stop"},
-        {"Next", "org.mpris.MediaPlayer2.Player", "Next"},
-        {"Previous", "org.mpris.MediaPlayer2.Player", "Previous"},
-        {"Raise", "org.mpris.MediaPlayer2", "Raise"},
-        {"Quit", "org.mpris.MediaPlayer2", "Quit"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kCommands) {
         SCOPED_TRACE(c.method);
         player.log.clear();
         const QDBusMessage reply =
             client->Call(QString::fromLatin1(c.method), {}, QString::fromLatin1(c.iface));
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
         Settle();
-        EXPECT_EQ(player.log, QStringList{QString::fromLatin1(c.command)});
+        EXPECT_EQ(player.log, QStringList{QString::fromLatin1(c.method)});
+    }
+}
+
+TEST_F(MprisServiceTest, CommandsThatWantNoAnswerAct)
+{
+    // As dbus-send sends them: a signal to the player without --type=method_call, a call that
+    // wants no answer without --print-reply.
+    const auto signal = [](const QString& method, const QString& iface) {
+        return QDBusMessage::createTargetedSignal(CMprisService::kServiceName,
+                                                  CMprisService::kObjectPath, iface, method);
+    };
+    const auto call = [](const QString& method, const QString& iface) {
+        return QDBusMessage::createMethodCall(CMprisService::kServiceName,
+                                              CMprisService::kObjectPath, iface, method);
+    };
+    for (const auto& make : {+signal, +call}) {
+        for (const auto& c : kCommands) {
+            const QString method = QString::fromLatin1(c.method);
+            SCOPED_TRACE(method.toStdString());
+            player.log.clear();
+            ASSERT_TRUE(clientBus.send(make(method, QString::fromLatin1(c.iface))));
+            TRY_EQ(player.log, QStringList{method});
+        }
     }
 }
 
@@ -279,15 +310,60 @@ TEST_F(MprisServiceTest, SetPositionOnlyForTheOpenSongAndWithinIt)
     }
 }
 
-TEST_F(MprisServiceTest, OpenUriTakesLocalFilesOnly)
+TEST_F(MprisServiceTest, OpenUriOpensWhatTheCheckTakes)
 {
-    client->Call(QStringLiteral("OpenUri"), {QStringLiteral("file:///music/%E6%BE%9C.mp3")});
-    client->Call(QStringLiteral("OpenUri"), {QStringLiteral("http://example.com/a.mp3")});
+    check->Refuse(QStringLiteral("/etc/shadow"));
+    const QDBusMessage refused =
+        client->Call(QStringLiteral("OpenUri"), {QStringLiteral("file:///etc/shadow")});
+    EXPECT_EQ(refused.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(refused.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
     // GBK bytes, which are no UTF-8: the song is the file those bytes name.
-    client->Call(QStringLiteral("OpenUri"), {QStringLiteral("file:///music/%C7%E0.mp3")});
+    const QDBusMessage taken =
+        client->Call(QStringLiteral("OpenUri"), {QStringLiteral("file:///music/%C7%E0.mp3")});
+    EXPECT_EQ(taken.type(), QDBusMessage::ReplyMessage) << taken.errorMessage().toStdString();
     Settle();
-    EXPECT_EQ(player.log, (QStringList{QStringLiteral("Open /music/澜.mp3"),
-                                       "Open " + FileName::Decode("/music/\xC7\xE0.mp3")}));
+    EXPECT_EQ(player.log, QStringList{"Open " + FileName::Decode("/music/\xC7\xE0.mp3")});
+}
+
+TEST_F(MprisServiceTest, AStuckLookAtAFileHoldsOnlyItsOwnAnswer)
+{
+    const QString stuck = QStringLiteral("/mnt/dead/song.mp3");
+    check->Stick(stuck);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(CMprisService::kServiceName, CMprisService::kObjectPath,
+                                       MprisClient::kPlayer, QStringLiteral("OpenUri"));
+    call << QStringLiteral("file://") + stuck;
+    QDBusPendingCall pending = clientBus.asyncCall(call, 60000);
+    TRY_EQ(check->Waiting(), 1);
+
+    // The player's thread goes on serving while the look is stuck.
+    EXPECT_EQ(client->Get(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
+    client->Call(QStringLiteral("Next"));
+    TRY_EQ(player.log, QStringList{QStringLiteral("Next")});
+    EXPECT_FALSE(pending.isFinished());
+
+    check->Release();
+    TRY_TRUE(pending.isFinished());
+    EXPECT_FALSE(pending.isError()) << pending.error().message().toStdString();
+    TRY_EQ(player.log, (QStringList{QStringLiteral("Next"), "Open " + stuck}));
+}
+
+TEST_F(MprisServiceTest, AStuckLookIsAbandonedWhenThePlayerLeaves)
+{
+    const QString stuck = QStringLiteral("/mnt/dead/song.mp3");
+    check->Stick(stuck);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(CMprisService::kServiceName, CMprisService::kObjectPath,
+                                       MprisClient::kPlayer, QStringLiteral("OpenUri"));
+    call << QStringLiteral("file://") + stuck;
+    clientBus.send(call);
+    TRY_EQ(check->Waiting(), 1);
+    service.reset();
+    // The look comes back after all: its result has nowhere to go.
+    check->Release();
+    TRY_EQ(check->Waiting(), 0);
+    Settle();
+    EXPECT_TRUE(player.log.isEmpty());
 }
 
 TEST_F(MprisServiceTest, MetadataOfASongNamedInGbkCarriesItsBytes)
@@ -365,6 +441,17 @@ TEST_F(MprisServiceTest, VolumeIsKeptWithinZeroAndOne)
     }
 }
 
+TEST_F(MprisServiceTest, AVolumeThatIsNoNumberIsIgnored)
+{
+    const double cases[] = {std::nan(""), HUGE_VAL, -HUGE_VAL};
+    for (const double asked : cases) {
+        SCOPED_TRACE(asked);
+        client->Set(QStringLiteral("Volume"), asked);
+        EXPECT_DOUBLE_EQ(player.volume, 0.3);
+        EXPECT_TRUE(player.log.isEmpty()) << player.log.join(u',').toStdString();
+    }
+}
+
 TEST_F(MprisServiceTest, RefreshAnnouncesOnlyWhatChanged)
 {
     service->Refresh();
@@ -406,7 +493,7 @@ TEST_F(MprisServiceTest, SeekedCarriesThePositionInMicroseconds)
 TEST(MprisServiceRegistration, NoBusNoService)
 {
     ScriptedPlayer player;
-    CMprisService service(player);
+    CMprisService service(player, std::make_shared<ScriptedOpenCheck>());
     EXPECT_FALSE(service.Register(QDBusConnection(QStringLiteral("not-connected"))));
     EXPECT_FALSE(service.IsRegistered());
     service.Refresh(); // must not try to send
@@ -420,7 +507,7 @@ TEST(MprisServiceRegistration, ANameHeldElsewhereIsLeftAlone)
     ASSERT_TRUE(other.registerService(CMprisService::kServiceName));
 
     ScriptedPlayer player;
-    CMprisService service(player);
+    CMprisService service(player, std::make_shared<ScriptedOpenCheck>());
     const QDBusConnection mine = bus.Connect();
     EXPECT_FALSE(service.Register(mine));
     EXPECT_EQ(mine.interface()->serviceOwner(CMprisService::kServiceName).value(),
@@ -435,7 +522,7 @@ TEST(MprisServiceRegistration, LeavingTheBusReleasesTheName)
     const QDBusConnection watcher = bus.Connect();
     {
         ScriptedPlayer player;
-        CMprisService service(player);
+        CMprisService service(player, std::make_shared<ScriptedOpenCheck>());
         ASSERT_TRUE(service.Register(bus.Connect()));
         EXPECT_TRUE(watcher.interface()->isServiceRegistered(CMprisService::kServiceName).value());
     }

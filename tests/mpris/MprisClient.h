@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CMprisService.h"
+#include "mpris/CMprisService.h"
 #include "platform/PrivateBus.h"
 
 #include <QDBusArgument>
@@ -70,7 +70,7 @@ public:
     QList<QVariantMap> changes;
     QList<qlonglong> seeks;
 
-public Q_SLOTS:
+public slots:
     void OnPropertiesChanged(const QString& iface, const QVariantMap& changed, const QStringList&)
     {
         if (iface == kPlayer)

@@ -1,9 +1,7 @@
-#include "desktop/CSonviraMediaPlayer.h"
+#include "mpris/CSonviraMediaPlayer.h"
 
-#include "app/WindowTexts.h"
-#include "desktop/CPathOpener.h"
+#include "player/CPathOpener.h"
 #include "player/CPlayer.h"
-
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +32,7 @@ IMediaPlayer::Status CSonviraMediaPlayer::PlaybackStatus() const
 
 QString CSonviraMediaPlayer::TitleNotice() const
 {
-    return m_player.IsOutputLost() ? WindowTexts::kOutputLostText : QString();
+    return m_player.IsOutputLost() ? CPlayer::kOutputLostText : QString();
 }
 
 QString CSonviraMediaPlayer::CurrentPath() const

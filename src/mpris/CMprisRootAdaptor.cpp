@@ -1,7 +1,7 @@
-#include "platform/CMprisRootAdaptor.h"
+#include "mpris/CMprisRootAdaptor.h"
 
+#include "mpris/IMediaPlayer.h"
 #include "platform/AppInfo.h"
-#include "platform/IMediaPlayer.h"
 
 QStringList CMprisRootAdaptor::MimeTypes()
 {

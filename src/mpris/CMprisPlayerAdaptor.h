@@ -1,14 +1,22 @@
 #pragma once
 
+#include "platform/COffThreadRunner.h"
+
 #include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QVariantMap>
 
+#include <memory>
+
 class IMediaPlayer;
+class IOpenCheck;
 
 // org.mpris.MediaPlayer2.Player over the player. Methods answer at once and then run the
 // player's own command, which may show one of its message boxes (the first or last song).
-// Positions and lengths are in microseconds here, in milliseconds in the player.
+// Positions and lengths are in microseconds here, in milliseconds in the player. OpenUri is
+// answered once check has looked at the file, away from the window's thread.
 class CMprisPlayerAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -35,7 +43,11 @@ public:
     static QDBusObjectPath NoTrack();
 
     // object is the D-Bus object the interface is exported on.
-    CMprisPlayerAdaptor(QObject* object, IMediaPlayer& player);
+    CMprisPlayerAdaptor(QObject* object, IMediaPlayer& player,
+                        std::shared_ptr<const IOpenCheck> check);
+
+    // The bus the object is on, which OpenUri answers over.
+    void SetBus(const QDBusConnection& bus) { m_bus = bus; }
 
     QString GetPlaybackStatus() const;
     QString GetLoopStatus() const;
@@ -53,7 +65,7 @@ public:
     bool CanControl() const { return true; }
     bool CanSeek() const;
 
-public Q_SLOTS:
+public slots:
     void Next();
     void Previous();
     void Pause();
@@ -62,9 +74,9 @@ public Q_SLOTS:
     void Play();
     void Seek(qlonglong Offset);
     void SetPosition(const QDBusObjectPath& TrackId, qlonglong Position);
-    void OpenUri(const QString& Uri);
+    void OpenUri(const QString& Uri, const QDBusMessage& call);
 
-Q_SIGNALS:
+signals:
     void Seeked(qlonglong Position);
 
 private:
@@ -72,4 +84,8 @@ private:
     template <typename F> void Later(F command);
 
     IMediaPlayer& m_player;
+    // Shared with checks that may outlive the adaptor, stuck on a dead mount.
+    std::shared_ptr<const IOpenCheck> m_check;
+    COffThreadRunner m_runner;
+    QDBusConnection m_bus{QString()};
 };

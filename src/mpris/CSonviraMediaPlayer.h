@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/IMediaPlayer.h"
+#include "mpris/IMediaPlayer.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "platform/CMprisPlayMode.h"
+#include "mpris/CMprisPlayMode.h"
 
 #include "base/PlayMode.h"
 

@@ -34,7 +34,7 @@ public:
     QStringList SupportedUriSchemes() const;
     QStringList SupportedMimeTypes() const { return MimeTypes(); }
 
-public Q_SLOTS:
+public slots:
     void Raise();
     void Quit();
 

@@ -1,7 +1,7 @@
 #include "dialogs/CInfoDlg.h"
 
-#include "platform/DialogLayout.h"
 #include "base/FileName.h"
+#include "platform/DialogLayout.h"
 #include "platform/IPrompts.h"
 
 #include <QGroupBox>

@@ -1,11 +1,11 @@
 #include "lyrics/CDesktopLyrics.h"
 
 #include "audio/CMci.h"
+#include "base/FileName.h"
 #include "lyrics/CDesktopLyricsWindow.h"
 #include "lyrics/CLyricsFill.h"
 #include "lyrics/CLyricsLoader.h"
 #include "platform/AppInfo.h"
-#include "base/FileName.h"
 #include "settings/CLyricsSettingsFile.h"
 
 #include <QAction>

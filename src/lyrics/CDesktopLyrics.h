@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/CSafeSave.h"
 #include "lyrics/CLyrics.h"
 #include "lyrics/CLyricsTracker.h"
-#include "base/CSafeSave.h"
 #include "settings/CLyricsSettings.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "lyrics/CLyricsLoader.h"
 
+#include "base/RegularFile.h"
 #include "lyrics/CLrcDecoder.h"
 #include "lyrics/CLrcFinder.h"
 #include "lyrics/CLrcParser.h"
-#include "base/RegularFile.h"
 
 CLyricsLoader::Result CLyricsLoader::LoadFor(const QString& songPath, const QString& ownLyricsDir)
 {

@@ -2,6 +2,7 @@
 #include "app/CPlatformChoice.h"
 #include "app/CQtTranslations.h"
 #include "app/CSonviraDlg.h"
+#include "base/FileName.h"
 #include "desktop/CCommandLine.h"
 #include "desktop/CDesktopIntegration.h"
 #include "desktop/COpenableFiles.h"
@@ -14,7 +15,6 @@
 #include "platform/CQtUrlOpener.h"
 #include "platform/CSingleInstance.h"
 #include "platform/CTerminationSignals.h"
-#include "base/FileName.h"
 #include "shell/CSystemTrayIcon.h"
 
 #include <QApplication>

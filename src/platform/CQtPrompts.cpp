@@ -1,7 +1,7 @@
 #include "platform/CQtPrompts.h"
 
-#include "platform/AppInfo.h"
 #include "base/FileName.h"
+#include "platform/AppInfo.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -55,8 +55,8 @@ public:
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
     }
-    CScanPost(std::shared_ptr<Shared> shared, ScanBatch events, bool done)
-        : QEvent(Type()), shared(std::move(shared)), events(std::move(events)), done(done)
+    CScanPost(std::shared_ptr<Shared> scan, ScanBatch batch, bool walkDone)
+        : QEvent(Type()), shared(std::move(scan)), events(std::move(batch)), done(walkDone)
     {
     }
     const std::shared_ptr<Shared> shared;

@@ -12,13 +12,13 @@ using AudioPreloadTest = PlayerFixture;
 
 TEST_F(AudioPreloadTest, TheAudioLibrariesOpenOnceTheFirstFrameIsPainted)
 {
-    CSonviraDlg& dlg = Start();
+    CSonviraDlg& window = Start();
     QCoreApplication::processEvents();
     EXPECT_FALSE(ProcessMaps().contains("/libsndfile.so.1"))
         << "opened before the window was shown";
 
-    dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (const char* soname :
          {"/libsndfile.so.1", "/libpulse.so.0", "/libmpg123.so.0", "/libsamplerate.so.0"})
         EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessMaps().contains(soname); }, 5000))

@@ -4,11 +4,11 @@
 
 #include "app/CAdjustProgress.h"
 #include "desktop/COpenableFiles.h"
-#include "player/CPathOpener.h"
-#include "mpris/CSonviraMediaPlayer.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "lyrics/CDesktopLyricsWindow.h"
 #include "mpris/CMprisPlayerAdaptor.h"
+#include "mpris/CSonviraMediaPlayer.h"
+#include "player/CPathOpener.h"
 #include "shell/FakeTrayIcon.h"
 #include "support/SonviraDlgTestSeam.h"
 #include "support/TestMedia.h"

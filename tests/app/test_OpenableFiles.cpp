@@ -1,7 +1,7 @@
 // Which files named from outside the window the player takes: local file: URIs and paths of
 // existing, regular, readable music files (and, as paths, folders), by the bytes of their names.
-#include "desktop/COpenableFiles.h"
 #include "base/FileName.h"
+#include "desktop/COpenableFiles.h"
 #include "support/TempDirTest.h"
 
 #include <QDir>

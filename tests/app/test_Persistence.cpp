@@ -62,8 +62,8 @@ TEST_F(PersistenceTest, EverythingComesBackAfterARestart)
 
 TEST_F(PersistenceTest, ShortAnimationIntervalIsRaisedAtSave)
 {
-    CSonviraDlg& dlg = Start();
-    Seam(dlg).m_settings.nDelays = 5;
+    CSonviraDlg& window = Start();
+    Seam(window).m_settings.nDelays = 5;
     CSonviraDlg& again = Restart();
     EXPECT_EQ(Seam(again).m_settings.nDelays, 100u);
 }
@@ -74,22 +74,22 @@ TEST_F(PersistenceTest, LastSongResumesAtStartUp)
     WriteFile(
         QStringLiteral("lanxiu.ini"),
         QStringLiteral("[configuration]\nLastSong=%1\nLastSongFunctional=1\n").arg(song).toUtf8());
-    CSonviraDlg& dlg = Start();
-    EXPECT_TRUE(dlg.Player().IsPlaying());
-    EXPECT_TRUE(dlg.Player().Device().IsOpen());
-    EXPECT_EQ(dlg.TitleText(), song);
-    EXPECT_TRUE(Seam(dlg).m_pauseButton->isEnabled());
-    EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("暂停"));
-    EXPECT_TRUE(Seam(dlg).m_playbackTick.isActive());
+    CSonviraDlg& window = Start();
+    EXPECT_TRUE(window.Player().IsPlaying());
+    EXPECT_TRUE(window.Player().Device().IsOpen());
+    EXPECT_EQ(window.TitleText(), song);
+    EXPECT_TRUE(Seam(window).m_pauseButton->isEnabled());
+    EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_TRUE(Seam(window).m_playbackTick.isActive());
 }
 
 TEST_F(PersistenceTest, NoResumeWithoutTheSwitchOrWithoutASong)
 {
     WriteFile(QStringLiteral("lanxiu.ini"),
               QByteArrayLiteral("[configuration]\nLastSong=/music/x.mp3\nLastSongFunctional=0\n"));
-    CSonviraDlg& dlg = Start();
-    EXPECT_FALSE(dlg.Player().IsPlaying());
-    EXPECT_FALSE(Seam(dlg).m_pauseButton->isEnabled());
+    CSonviraDlg& window = Start();
+    EXPECT_FALSE(window.Player().IsPlaying());
+    EXPECT_FALSE(Seam(window).m_pauseButton->isEnabled());
     CSonviraDlg& again = Restart();
     EXPECT_EQ(again.Player().LastSong(), QStringLiteral("/music/x.mp3"));
 
@@ -106,14 +106,14 @@ TEST_F(PersistenceTest, AMissingLastSongShowsOneErrorAndTheWindowComesUpIdle)
     WriteFile(
         QStringLiteral("lanxiu.ini"),
         QByteArrayLiteral("[configuration]\nLastSong=/gone/away.mp3\nLastSongFunctional=1\n"));
-    CSonviraDlg& dlg = Start();
+    CSonviraDlg& window = Start();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("ERROR"));
     EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("away.mp3")));
-    EXPECT_FALSE(dlg.Player().IsPlaying());
-    EXPECT_FALSE(Seam(dlg).m_pauseButton->isEnabled());
-    EXPECT_FALSE(Seam(dlg).m_playbackTick.isActive());
-    EXPECT_EQ(dlg.Player().LastSong(), QStringLiteral("/gone/away.mp3"));
+    EXPECT_FALSE(window.Player().IsPlaying());
+    EXPECT_FALSE(Seam(window).m_pauseButton->isEnabled());
+    EXPECT_FALSE(Seam(window).m_playbackTick.isActive());
+    EXPECT_EQ(window.Player().LastSong(), QStringLiteral("/gone/away.mp3"));
 }
 
 TEST_F(PersistenceTest, ADamagedPlaylistKeepsItsCompletePathsAndABackup)
@@ -124,14 +124,14 @@ TEST_F(PersistenceTest, ADamagedPlaylistKeepsItsCompletePathsAndABackup)
     damaged[0] = 3; // a third record that never comes
     WriteFile(QStringLiteral("Default.xpl"), damaged);
 
-    CSonviraDlg& dlg = Start();
-    EXPECT_EQ(dlg.Player().Paths(),
+    CSonviraDlg& window = Start();
+    EXPECT_EQ(window.Player().Paths(),
               (QStringList{QStringLiteral("/music/a.mp3"), QStringLiteral("/music/b.mp3")}));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(prompts.messages[0].text.contains(ProgramFile(QStringLiteral("Default.xpl"))));
     EXPECT_EQ(ReadFile(QStringLiteral("Default.xpl.bak")), damaged);
 
-    ASSERT_TRUE(dlg.Player().AppendIfNew(QStringLiteral("/music/c.mp3")));
+    ASSERT_TRUE(window.Player().AppendIfNew(QStringLiteral("/music/c.mp3")));
     CSonviraDlg& again = Restart();
     EXPECT_EQ(prompts.messages.size(), 1u); // the repaired file says nothing any more
     EXPECT_EQ(again.Player().Paths().size(), 3);
@@ -142,10 +142,10 @@ TEST_F(PersistenceTest, AProgramFolderThatCannotBeWrittenStartsAndExitsQuietly)
 {
     // Nothing can be created in /proc, not even by root.
     programDirOverride = QStringLiteral("/proc");
-    CSonviraDlg& dlg = Start();
-    dlg.Player().SetPaths({QStringLiteral("/music/a.mp3")});
-    Seam(dlg).m_settings.nDelays = 300;
-    dlg.reject();
+    CSonviraDlg& window = Start();
+    window.Player().SetPaths({QStringLiteral("/music/a.mp3")});
+    Seam(window).m_settings.nDelays = 300;
+    window.reject();
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/Default.xpl")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/lanxiu.ini")));
@@ -166,12 +166,12 @@ TEST_F(PersistenceTest, TheStartRemovesTheTemporaryFilesOfAKilledSaveOnly)
     for (const QString& name : left + others)
         WriteFile(name, QByteArray(5000, 'x'));
 
-    CSonviraDlg& dlg = Start();
+    CSonviraDlg& window = Start();
     for (const QString& name : left)
         EXPECT_FALSE(QFile::exists(ProgramFile(name))) << name.toStdString();
     for (const QString& name : others)
         EXPECT_EQ(ReadFile(name), QByteArray(5000, 'x')) << name.toStdString();
-    EXPECT_EQ(dlg.Player().Paths(), QStringList{QStringLiteral("/music/a.mp3")});
+    EXPECT_EQ(window.Player().Paths(), QStringList{QStringLiteral("/music/a.mp3")});
 }
 
 TEST_F(PersistenceTest, AWindowThatMayNotSaveSaysSoOnceAndLeavesTheFilesAlone)
@@ -182,16 +182,16 @@ TEST_F(PersistenceTest, AWindowThatMayNotSaveSaysSoOnceAndLeavesTheFilesAlone)
     WriteFile(QStringLiteral("lanxiu.ini"), "[configuration]\nVolume=620\n");
     saveFiles = false;
     filesNotice = QStringLiteral("另一个播放器正在使用这个文件夹。");
-    CSonviraDlg& dlg = Start();
+    CSonviraDlg& window = Start();
     EXPECT_TRUE(prompts.messages.empty()) << "not before the window is up";
     QCoreApplication::processEvents();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, filesNotice);
-    EXPECT_EQ(Seam(dlg).m_volume->value(), 620);
-    EXPECT_EQ(dlg.Player().Paths().size(), 1);
-    Seam(dlg).m_volume->setValue(100);
-    dlg.Player().AppendIfNew(QStringLiteral("/music/b.mp3"));
-    dlg.reject();
+    EXPECT_EQ(Seam(window).m_volume->value(), 620);
+    EXPECT_EQ(window.Player().Paths().size(), 1);
+    Seam(window).m_volume->setValue(100);
+    window.Player().AppendIfNew(QStringLiteral("/music/b.mp3"));
+    window.reject();
     QCoreApplication::processEvents();
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(ReadFile(QStringLiteral("Default.xpl")), list);

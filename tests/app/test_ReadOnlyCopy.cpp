@@ -8,8 +8,8 @@
 #include "platform/EnvScope.h"
 #include "playlist/CPlaylistFile.h"
 #include "support/FakePrompts.h"
-#include "support/SonviraDlgTestSeam.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/SonviraDlgTestSeam.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,7 +94,7 @@ TEST_F(ReadOnlyCopyTest, ReadsItsOwnFilesSavesToTheConfigurationFolderAndSaysSoO
         {
             const std::unique_ptr<CSonviraDlg> window = Start();
             EXPECT_EQ(window->Player().Paths(), (QStringList{QStringLiteral("/music/一.mp3"),
-                                                       QStringLiteral("/music/two.wav")}));
+                                                             QStringLiteral("/music/two.wav")}));
             EXPECT_EQ(Seam(*window).m_volume->value(), 620);
             ASSERT_EQ(prompts.messages.size(), 1u);
             const QString text = prompts.messages[0].text;

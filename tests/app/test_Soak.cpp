@@ -55,15 +55,15 @@ protected:
 TEST_F(SoakTest, TwoLapsInSequentialModeWithAChangingFilterKeepMemoryFlatAndNeverStall)
 {
     const QStringList songs = MakeSongs();
-    CSonviraDlg& dlg = Start();
-    dlg.Player().SetPaths(songs);
-    dlg.FillList(songs);
-    Seam(dlg).m_modeBar->setValue(30);
-    dlg.OnModeBarScroll();
-    ASSERT_EQ(dlg.Player().PlayMode(), 1);
-    Seam(dlg).m_listSongs->setCurrentIndex(Seam(dlg).m_listSongs->model()->index(0, 0));
-    dlg.OnDblclkSongList();
-    ASSERT_EQ(dlg.Player().Device().GetPath(), songs[0]);
+    CSonviraDlg& window = Start();
+    window.Player().SetPaths(songs);
+    window.FillList(songs);
+    Seam(window).m_modeBar->setValue(30);
+    window.OnModeBarScroll();
+    ASSERT_EQ(window.Player().PlayMode(), 1);
+    Seam(window).m_listSongs->setCurrentIndex(Seam(window).m_listSongs->model()->index(0, 0));
+    window.OnDblclkSongList();
+    ASSERT_EQ(window.Player().Device().GetPath(), songs[0]);
 
     // What a user types into the filter box while listening: matches, no match, cleared.
     const QStringList filters = {QStringLiteral("第1"),    QStringLiteral("wav"), QString(),
@@ -82,10 +82,10 @@ TEST_F(SoakTest, TwoLapsInSequentialModeWithAChangingFilterKeepMemoryFlatAndNeve
     while (lap < 2) {
         QTest::qWait(10);
         if (sinceFilter.elapsed() >= 250) {
-            Seam(dlg).m_filterEdit->setText(filters[filterStep++ % filters.size()]);
+            Seam(window).m_filterEdit->setText(filters[filterStep++ % filters.size()]);
             sinceFilter.restart();
         }
-        const QString current = dlg.Player().Device().GetPath();
+        const QString current = window.Player().Device().GetPath();
         if (current != played.last()) {
             longestSong = qMax(longestSong, sinceChange.restart());
             played.append(current);
@@ -103,8 +103,8 @@ TEST_F(SoakTest, TwoLapsInSequentialModeWithAChangingFilterKeepMemoryFlatAndNeve
     ASSERT_EQ(played.size(), 2 * kSongs + 1);
     for (int i = 0; i < played.size(); ++i)
         ASSERT_EQ(played[i], songs[i % kSongs]) << "song " << i;
-    EXPECT_TRUE(dlg.Player().Device().IsOpen());
-    EXPECT_TRUE(dlg.Player().IsPlaying());
+    EXPECT_TRUE(window.Player().Device().IsOpen());
+    EXPECT_TRUE(window.Player().IsPlaying());
     EXPECT_TRUE(prompts.messages.empty());
 
     ASSERT_GT(lapResident[0], 0);

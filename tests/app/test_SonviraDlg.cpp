@@ -47,7 +47,7 @@ QString TextOf(QWidget* widget)
 
 TEST_F(SonviraDlgTest, EveryControlSitsAtItsPlaceWithItsText)
 {
-    CSonviraDlg& dlg = Start();
+    CSonviraDlg& window = Start();
     const ControlCase cases[] = {
         {"titleLabel", "单击此处打开文件...", Rect(4, 8, 76, 12)},
         {"pauseButton", "暂停", Rect(6, 39, 18, 14)},
@@ -72,33 +72,34 @@ TEST_F(SonviraDlgTest, EveryControlSitsAtItsPlaceWithItsText)
     };
     for (const ControlCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* widget = dlg.findChild<QWidget*>(QString::fromLatin1(c.name));
+        auto* widget = window.findChild<QWidget*>(QString::fromLatin1(c.name));
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->geometry(), c.place);
         if (c.text) {
             EXPECT_EQ(TextOf(widget), QString::fromUtf8(c.text));
         }
     }
-    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("澜岫音乐伴侣"));
-    EXPECT_EQ(dlg.size(), Rect(0, 0, 260, 237).size());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("澜岫音乐伴侣"));
+    EXPECT_EQ(window.size(), Rect(0, 0, 260, 237).size());
 }
 
 TEST_F(SonviraDlgTest, StartUpLeavesTheWindowIdle)
 {
-    CSonviraDlg& dlg = Start();
-    EXPECT_FALSE(Seam(dlg).m_pauseButton->isEnabled());
-    EXPECT_FALSE(dlg.Player().IsPlaying());
-    EXPECT_EQ(Seam(dlg).m_bVisible, 1);
-    EXPECT_FALSE(dlg.Player().IsScanRunning());
-    EXPECT_FALSE(Seam(dlg).m_playbackTick.isActive());
-    EXPECT_FALSE(Seam(dlg).m_traySwing.isActive());
-    EXPECT_EQ(Seam(dlg).m_volume->minimum(), 0);
-    EXPECT_EQ(Seam(dlg).m_volume->maximum(), 1000);
-    EXPECT_EQ(Seam(dlg).m_volumeLabel->text(), QString::number(Seam(dlg).m_volume->value() / 10));
-    EXPECT_EQ(Seam(dlg).m_progress->maximum(), 10000);
-    EXPECT_EQ(Seam(dlg).m_modeBar->maximum(), 100);
-    EXPECT_EQ(dlg.TitleText(), QStringLiteral("单击此处打开文件..."));
-    auto* list = Seam(dlg).m_listSongs;
+    CSonviraDlg& window = Start();
+    EXPECT_FALSE(Seam(window).m_pauseButton->isEnabled());
+    EXPECT_FALSE(window.Player().IsPlaying());
+    EXPECT_EQ(Seam(window).m_bVisible, 1);
+    EXPECT_FALSE(window.Player().IsScanRunning());
+    EXPECT_FALSE(Seam(window).m_playbackTick.isActive());
+    EXPECT_FALSE(Seam(window).m_traySwing.isActive());
+    EXPECT_EQ(Seam(window).m_volume->minimum(), 0);
+    EXPECT_EQ(Seam(window).m_volume->maximum(), 1000);
+    EXPECT_EQ(Seam(window).m_volumeLabel->text(),
+              QString::number(Seam(window).m_volume->value() / 10));
+    EXPECT_EQ(Seam(window).m_progress->maximum(), 10000);
+    EXPECT_EQ(Seam(window).m_modeBar->maximum(), 100);
+    EXPECT_EQ(window.TitleText(), QStringLiteral("单击此处打开文件..."));
+    auto* list = Seam(window).m_listSongs;
     ASSERT_EQ(list->model()->columnCount(), 3);
     EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
     EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("歌曲名称"));
@@ -110,12 +111,12 @@ TEST_F(SonviraDlgTest, StartUpLeavesTheWindowIdle)
 
 TEST_F(SonviraDlgTest, VolumeLabelShowsTheSliderDividedByTen)
 {
-    CSonviraDlg& dlg = Start();
+    CSonviraDlg& window = Start();
     const std::pair<int, QString> cases[] = {
         {300, "30"}, {9, "0"}, {0, "0"}, {1000, "100"}, {5, "0"}};
     for (const auto& [position, text] : cases) {
-        Seam(dlg).m_volume->setValue(position);
-        EXPECT_EQ(Seam(dlg).m_volumeLabel->text(), text) << position;
+        Seam(window).m_volume->setValue(position);
+        EXPECT_EQ(Seam(window).m_volumeLabel->text(), text) << position;
     }
 }
 
@@ -125,27 +126,27 @@ TEST_F(SonviraDlgTest, EscapeAndEnterAndCloseEndTheWindowThroughTheDestructionSe
         SCOPED_TRACE(key);
         QFile::remove(ProgramFile(QStringLiteral("Default.xpl")));
         QFile::remove(ProgramFile(QStringLiteral("lanxiu.ini")));
-        CSonviraDlg& dlg = Restart();
-        dlg.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-        QSignalSpy finished(&dlg, &QDialog::finished);
-        QTest::keyClick(&dlg, static_cast<Qt::Key>(key));
+        CSonviraDlg& window = Restart();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy finished(&window, &QDialog::finished);
+        QTest::keyClick(&window, static_cast<Qt::Key>(key));
         EXPECT_EQ(finished.count(), 1);
-        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_FALSE(window.isVisible());
         EXPECT_TRUE(QFile::exists(ProgramFile(QStringLiteral("Default.xpl"))));
         EXPECT_TRUE(QFile::exists(ProgramFile(QStringLiteral("lanxiu.ini"))));
     }
-    CSonviraDlg& dlg = Restart();
-    dlg.show();
-    QSignalSpy finished(&dlg, &QDialog::finished);
-    dlg.close();
+    CSonviraDlg& window = Restart();
+    window.show();
+    QSignalSpy finished(&window, &QDialog::finished);
+    window.close();
     EXPECT_EQ(finished.count(), 1);
 }
 
 TEST_F(SonviraDlgTest, BackgroundMenuOffersTheAboutItem)
 {
-    CSonviraDlg& dlg = Start();
-    auto* about = dlg.findChild<QAction*>(QStringLiteral("aboutAction"));
+    CSonviraDlg& window = Start();
+    auto* about = window.findChild<QAction*>(QStringLiteral("aboutAction"));
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->text(), QStringLiteral("关于澜岫音乐伴侣(&A)..."));
 }

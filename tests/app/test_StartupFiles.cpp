@@ -122,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                            "QDialog { background-image: url(\"%1\"); }", Special::Fifo},
                       Case{"SkinImageZero", "image.png", "QPushButton { image: url(%1); }",
                            Special::ZeroLink}),
-    [](const ::testing::TestParamInfo<Case>& testInfo) { return std::string(testInfo.param.name); });
+    [](const ::testing::TestParamInfo<Case>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST_F(StartupFilesTest, ADamagedListIsNotBackedUpThroughALinkToADevice)
 {

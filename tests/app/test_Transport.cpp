@@ -28,21 +28,21 @@ class TransportTest : public PlayerFixture
 {
 protected:
     // Puts paths in the playlist and shows them, as a loaded playlist would.
-    void SetPlaylist(CSonviraDlg& dlg, const QStringList& paths)
+    void SetPlaylist(CSonviraDlg& window, const QStringList& paths)
     {
-        dlg.Player().SetPaths(paths);
-        dlg.FillList(dlg.Player().Paths());
+        window.Player().SetPaths(paths);
+        window.FillList(window.Player().Paths());
     }
 
-    void SelectRow(CSonviraDlg& dlg, int row)
+    void SelectRow(CSonviraDlg& window, int row)
     {
-        Seam(dlg).m_listSongs->setCurrentIndex(Seam(dlg).m_listSongs->model()->index(row, 0));
+        Seam(window).m_listSongs->setCurrentIndex(Seam(window).m_listSongs->model()->index(row, 0));
     }
 
-    void PlayRow(CSonviraDlg& dlg, int row)
+    void PlayRow(CSonviraDlg& window, int row)
     {
-        SelectRow(dlg, row);
-        dlg.OnDblclkSongList();
+        SelectRow(window, row);
+        window.OnDblclkSongList();
     }
 };
 } // namespace
@@ -76,32 +76,34 @@ TEST_F(TransportTest, NextSongFollowsThePlayMode)
         {3, {b}, a, a},
         {7, {a, b}, a, QString()},
     };
-    CSonviraDlg& dlg = Start();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("mode %1 current %2").arg(c.mode).arg(c.current).toStdString());
+    CSonviraDlg& window = Start();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("mode %1 current %2").arg(row.mode).arg(row.current).toStdString());
         // Through the settings, since a stored mode out of the range is taken as it is.
-        ChangeSettings(dlg.Player(), [&](CSettings& settings) { settings.nPlayMode = c.mode; });
-        dlg.Player().SetPaths(c.list);
-        dlg.Player().Device().Open(c.current);
-        EXPECT_EQ(dlg.Player().GetNextSong(), c.expected);
+        ChangeSettings(window.Player(),
+                       [&](CSettings& settings) { settings.nPlayMode = row.mode; });
+        window.Player().SetPaths(row.list);
+        window.Player().Device().Open(row.current);
+        EXPECT_EQ(window.Player().GetNextSong(), row.expected);
     }
 }
 
 TEST_F(TransportTest, RandomModeDrawsFromTheWholeList)
 {
-    CSonviraDlg& dlg = Start();
-    dlg.Player().SetPlayMode(3);
-    dlg.Player().SetPaths(QStringList{QStringLiteral("/x/1"), QStringLiteral("/x/2")});
-    dlg.Player().Device().Open(QStringLiteral("/x/1"));
-    const QString first = dlg.Player().GetNextSong();
-    EXPECT_TRUE(dlg.Player().Paths().contains(first));
+    CSonviraDlg& window = Start();
+    window.Player().SetPlayMode(3);
+    window.Player().SetPaths(QStringList{QStringLiteral("/x/1"), QStringLiteral("/x/2")});
+    window.Player().Device().Open(QStringLiteral("/x/1"));
+    const QString first = window.Player().GetNextSong();
+    EXPECT_TRUE(window.Player().Paths().contains(first));
     // Seeded with the time in whole seconds: a second draw in the same second repeats it.
-    EXPECT_EQ(dlg.Player().GetNextSong(), first);
+    EXPECT_EQ(window.Player().GetNextSong(), first);
 }
 
 TEST_F(TransportTest, ModeBarSnapsToItsBands)
 {
-    CSonviraDlg& dlg = Start();
+    CSonviraDlg& window = Start();
     const struct
     {
         int position;
@@ -115,11 +117,11 @@ TEST_F(TransportTest, ModeBarSnapsToItsBands)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
-        Seam(dlg).m_modeBar->setValue(c.position);
-        dlg.OnModeBarScroll();
-        EXPECT_EQ(dlg.Player().PlayMode(), c.mode);
-        EXPECT_EQ(Seam(dlg).m_modeBar->value(), c.snapped);
-        EXPECT_EQ(Seam(dlg).m_modeLabel->text(), QString::fromUtf8(c.text));
+        Seam(window).m_modeBar->setValue(c.position);
+        window.OnModeBarScroll();
+        EXPECT_EQ(window.Player().PlayMode(), c.mode);
+        EXPECT_EQ(Seam(window).m_modeBar->value(), c.snapped);
+        EXPECT_EQ(Seam(window).m_modeLabel->text(), QString::fromUtf8(c.text));
     }
 }
 
@@ -182,21 +184,21 @@ TEST_F(TransportTest, ModeBarMovesOneModePerStepEachWay)
                                bar->rect().contains(at) ? at : bar->rect().center());
          }},
     };
-    CSonviraDlg& dlg = Start();
-    dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    CSonviraDlg& window = Start();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const std::array<int, 4> positions{0, 25, 50, 100};
     for (const Input& input : inputs) {
         SCOPED_TRACE(input.name);
-        dlg.ShowPlayMode(0);
-        dlg.Player().SetPlayMode(0);
+        window.ShowPlayMode(0);
+        window.Player().SetPlayMode(0);
         for (bool forward : {true, false}) {
             for (const QString& expected : forward ? up : down) {
-                input.step(Seam(dlg).m_modeBar, forward);
+                input.step(Seam(window).m_modeBar, forward);
                 QApplication::processEvents();
-                EXPECT_EQ(Seam(dlg).m_modeLabel->text(), expected);
-                EXPECT_EQ(Seam(dlg).m_modeBar->value(),
-                          positions.at(static_cast<size_t>(dlg.Player().PlayMode())));
+                EXPECT_EQ(Seam(window).m_modeLabel->text(), expected);
+                EXPECT_EQ(Seam(window).m_modeBar->value(),
+                          positions.at(static_cast<size_t>(window.Player().PlayMode())));
             }
         }
     }
@@ -204,121 +206,121 @@ TEST_F(TransportTest, ModeBarMovesOneModePerStepEachWay)
 
 TEST_F(TransportTest, StoredModeOutsideTheRangeLeavesTheManualLook)
 {
-    CSonviraDlg& dlg = Start();
-    dlg.ShowPlayMode(2);
-    dlg.ShowPlayMode(4);
-    EXPECT_EQ(Seam(dlg).m_modeLabel->text(), QStringLiteral("循环模式"));
-    EXPECT_EQ(Seam(dlg).m_modeBar->value(), 50);
+    CSonviraDlg& window = Start();
+    window.ShowPlayMode(2);
+    window.ShowPlayMode(4);
+    EXPECT_EQ(Seam(window).m_modeLabel->text(), QStringLiteral("循环模式"));
+    EXPECT_EQ(Seam(window).m_modeBar->value(), 50);
 }
 
 TEST_F(TransportTest, OpeningFromTheTitlePlaysAndScrolls)
 {
     const QString song = TestMedia::Tone(QStringLiteral("mp3"), 3.0);
     ASSERT_FALSE(song.isEmpty());
-    CSonviraDlg& dlg = Start();
+    CSonviraDlg& window = Start();
     prompts.filesToOpen.push_back(song);
-    QTest::mouseClick(Seam(dlg).m_titleLabel, Qt::LeftButton);
+    QTest::mouseClick(Seam(window).m_titleLabel, Qt::LeftButton);
 
-    EXPECT_EQ(dlg.Player().Paths(), QStringList{song});
-    EXPECT_EQ(Seam(dlg).m_listSongs->model()->rowCount(), 1);
-    EXPECT_TRUE(dlg.Player().IsPlaying());
-    EXPECT_TRUE(Seam(dlg).m_pauseButton->isEnabled());
-    EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("暂停"));
-    EXPECT_TRUE(Seam(dlg).m_titleLabel->IsScrolling());
-    EXPECT_EQ(Seam(dlg).m_titleLabel->Text(), song);
-    EXPECT_EQ(dlg.TitleText(), song);
-    EXPECT_EQ(dlg.Player().LastSong(), song);
-    EXPECT_TRUE(Seam(dlg).m_playbackTick.isActive());
+    EXPECT_EQ(window.Player().Paths(), QStringList{song});
+    EXPECT_EQ(Seam(window).m_listSongs->model()->rowCount(), 1);
+    EXPECT_TRUE(window.Player().IsPlaying());
+    EXPECT_TRUE(Seam(window).m_pauseButton->isEnabled());
+    EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_TRUE(Seam(window).m_titleLabel->IsScrolling());
+    EXPECT_EQ(Seam(window).m_titleLabel->Text(), song);
+    EXPECT_EQ(window.TitleText(), song);
+    EXPECT_EQ(window.Player().LastSong(), song);
+    EXPECT_TRUE(Seam(window).m_playbackTick.isActive());
     // The tray swing is off in fresh settings, so its tick does not run.
-    EXPECT_FALSE(Seam(dlg).m_traySwing.isActive());
+    EXPECT_FALSE(Seam(window).m_traySwing.isActive());
     EXPECT_TRUE(prompts.lastFilter.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dlg.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) > 300; }, 3000));
+        [&] { return window.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) > 300; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Seam(dlg).m_timeLabel->text() != QStringLiteral("00:00/00:00"); }, 2000));
-    EXPECT_TRUE(Seam(dlg).m_timeLabel->text().endsWith(QStringLiteral("/00:03")));
+        [&] { return Seam(window).m_timeLabel->text() != QStringLiteral("00:00/00:00"); }, 2000));
+    EXPECT_TRUE(Seam(window).m_timeLabel->text().endsWith(QStringLiteral("/00:03")));
 }
 
 TEST_F(TransportTest, OpeningASongAlreadyInThePlaylistPlaysNothing)
 {
     const QString song = TestMedia::Tone(QStringLiteral("wav"), 1.0);
-    CSonviraDlg& dlg = Start();
-    SetPlaylist(dlg, {song});
+    CSonviraDlg& window = Start();
+    SetPlaylist(window, {song});
     prompts.filesToOpen.push_back(song);
-    dlg.OnTitleClicked();
-    EXPECT_FALSE(dlg.Player().IsPlaying());
-    EXPECT_FALSE(dlg.Player().Device().IsOpen());
-    EXPECT_EQ(dlg.Player().Paths().size(), 1);
+    window.OnTitleClicked();
+    EXPECT_FALSE(window.Player().IsPlaying());
+    EXPECT_FALSE(window.Player().Device().IsOpen());
+    EXPECT_EQ(window.Player().Paths().size(), 1);
     EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(TransportTest, PauseResumeAndStop)
 {
     const QString song = TestMedia::Tone(QStringLiteral("wav"), 3.0);
-    CSonviraDlg& dlg = Start();
-    SetPlaylist(dlg, {song});
-    PlayRow(dlg, 0);
-    ASSERT_TRUE(dlg.Player().IsPlaying());
-    EXPECT_EQ(dlg.Player().Selected(), song);
+    CSonviraDlg& window = Start();
+    SetPlaylist(window, {song});
+    PlayRow(window, 0);
+    ASSERT_TRUE(window.Player().IsPlaying());
+    EXPECT_EQ(window.Player().Selected(), song);
 
-    QTest::mouseClick(Seam(dlg).m_pauseButton, Qt::LeftButton);
-    EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("恢复"));
-    EXPECT_FALSE(dlg.Player().IsPlaying());
-    EXPECT_TRUE(dlg.Player().Device().IsPaused());
-    EXPECT_TRUE(Seam(dlg).m_pauseButton->isEnabled());
+    QTest::mouseClick(Seam(window).m_pauseButton, Qt::LeftButton);
+    EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("恢复"));
+    EXPECT_FALSE(window.Player().IsPlaying());
+    EXPECT_TRUE(window.Player().Device().IsPaused());
+    EXPECT_TRUE(Seam(window).m_pauseButton->isEnabled());
 
-    QTest::mouseClick(Seam(dlg).m_pauseButton, Qt::LeftButton);
-    EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("暂停"));
-    EXPECT_TRUE(dlg.Player().IsPlaying());
-    EXPECT_FALSE(dlg.Player().Device().IsPaused());
+    QTest::mouseClick(Seam(window).m_pauseButton, Qt::LeftButton);
+    EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_TRUE(window.Player().IsPlaying());
+    EXPECT_FALSE(window.Player().Device().IsPaused());
 
-    QTest::mouseClick(Seam(dlg).m_pauseButton, Qt::LeftButton); // paused again, then stop
-    Seam(dlg).m_progress->setValue(5000);
-    QTest::mouseClick(Seam(dlg).m_stopButton, Qt::LeftButton);
-    EXPECT_FALSE(dlg.Player().Device().IsOpen());
-    EXPECT_EQ(dlg.Player().Device().GetPath(), song);
-    EXPECT_FALSE(Seam(dlg).m_pauseButton->isEnabled());
-    EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("恢复"));
-    EXPECT_EQ(Seam(dlg).m_titleLabel->Text(), kPrompt);
-    EXPECT_FALSE(Seam(dlg).m_titleLabel->IsScrolling());
-    EXPECT_EQ(dlg.TitleText(), kPrompt);
-    EXPECT_EQ(Seam(dlg).m_progress->value(), 0);
-    EXPECT_FALSE(Seam(dlg).m_playbackTick.isActive());
-    EXPECT_FALSE(Seam(dlg).m_traySwing.isActive());
-    EXPECT_EQ(dlg.Player().LastSong(), song);
+    QTest::mouseClick(Seam(window).m_pauseButton, Qt::LeftButton); // paused again, then stop
+    Seam(window).m_progress->setValue(5000);
+    QTest::mouseClick(Seam(window).m_stopButton, Qt::LeftButton);
+    EXPECT_FALSE(window.Player().Device().IsOpen());
+    EXPECT_EQ(window.Player().Device().GetPath(), song);
+    EXPECT_FALSE(Seam(window).m_pauseButton->isEnabled());
+    EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("恢复"));
+    EXPECT_EQ(Seam(window).m_titleLabel->Text(), kPrompt);
+    EXPECT_FALSE(Seam(window).m_titleLabel->IsScrolling());
+    EXPECT_EQ(window.TitleText(), kPrompt);
+    EXPECT_EQ(Seam(window).m_progress->value(), 0);
+    EXPECT_FALSE(Seam(window).m_playbackTick.isActive());
+    EXPECT_FALSE(Seam(window).m_traySwing.isActive());
+    EXPECT_EQ(window.Player().LastSong(), song);
 }
 
 TEST_F(TransportTest, PreviousAndNextStartTheNeighbourLikeARowPlay)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 3.0, 440);
     const QString b = TestMedia::Tone(QStringLiteral("wav"), 3.0, 660);
-    CSonviraDlg& dlg = Start();
-    SetPlaylist(dlg, {a, b});
-    PlayRow(dlg, 0);
+    CSonviraDlg& window = Start();
+    SetPlaylist(window, {a, b});
+    PlayRow(window, 0);
 
-    dlg.OnPrev();
+    window.OnPrev();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("已经是第一首歌曲咯..."));
-    EXPECT_EQ(dlg.Player().Device().GetPath(), a);
+    EXPECT_EQ(window.Player().Device().GetPath(), a);
 
-    dlg.OnStop();
-    Seam(dlg).m_volume->setValue(0);
-    dlg.OnNext();
-    EXPECT_EQ(dlg.Player().Device().GetPath(), b);
-    EXPECT_TRUE(dlg.Player().IsPlaying());
-    EXPECT_TRUE(Seam(dlg).m_pauseButton->isEnabled());
-    EXPECT_TRUE(Seam(dlg).m_playbackTick.isActive());
-    EXPECT_EQ(Seam(dlg).m_titleLabel->Text(), b);
-    EXPECT_EQ(dlg.Player().LastSong(), b);
+    window.OnStop();
+    Seam(window).m_volume->setValue(0);
+    window.OnNext();
+    EXPECT_EQ(window.Player().Device().GetPath(), b);
+    EXPECT_TRUE(window.Player().IsPlaying());
+    EXPECT_TRUE(Seam(window).m_pauseButton->isEnabled());
+    EXPECT_TRUE(Seam(window).m_playbackTick.isActive());
+    EXPECT_EQ(Seam(window).m_titleLabel->Text(), b);
+    EXPECT_EQ(window.Player().LastSong(), b);
 
-    dlg.OnNext();
+    window.OnNext();
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[1].text, QStringLiteral("已经是最后一首歌曲咯..."));
     EXPECT_TRUE(prompts.messages[1].caption.isEmpty());
-    EXPECT_EQ(dlg.Player().Device().GetPath(), b);
+    EXPECT_EQ(window.Player().Device().GetPath(), b);
 
-    dlg.OnPrev();
-    EXPECT_EQ(dlg.Player().Device().GetPath(), a);
+    window.OnPrev();
+    EXPECT_EQ(window.Player().Device().GetPath(), a);
     EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
@@ -326,82 +328,82 @@ TEST_F(TransportTest, SequentialModeStepsToTheNextFileAtTheEnd)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 0.6, 440);
     const QString b = TestMedia::Tone(QStringLiteral("wav"), 0.6, 550);
-    CSonviraDlg& dlg = Start();
-    dlg.Player().SetPlayMode(1);
-    SetPlaylist(dlg, {a, b});
-    PlayRow(dlg, 0);
+    CSonviraDlg& window = Start();
+    window.Player().SetPlayMode(1);
+    SetPlaylist(window, {a, b});
+    PlayRow(window, 0);
     // A song shorter than a second is played to its end, then the next one starts.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Player().Device().GetPath() == b; }, 3000));
-    EXPECT_TRUE(dlg.Player().IsPlaying());
-    EXPECT_EQ(Seam(dlg).m_titleLabel->Text(), b);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Player().Device().GetPath() == a; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Player().Device().GetPath() == b; }, 3000));
+    EXPECT_TRUE(window.Player().IsPlaying());
+    EXPECT_EQ(Seam(window).m_titleLabel->Text(), b);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Player().Device().GetPath() == a; }, 3000));
 }
 
 TEST_F(TransportTest, LoopModeReplaysTheSong)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 1.0, 440);
-    CSonviraDlg& dlg = Start();
-    dlg.Player().SetPlayMode(2);
-    SetPlaylist(dlg, {a});
-    PlayRow(dlg, 0);
+    CSonviraDlg& window = Start();
+    window.Player().SetPlayMode(2);
+    SetPlaylist(window, {a});
+    PlayRow(window, 0);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dlg.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) > 700; }, 3000));
+        [&] { return window.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) > 700; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dlg.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) < 400; }, 3000));
-    EXPECT_TRUE(dlg.Player().Device().IsOpen());
-    EXPECT_EQ(dlg.Player().Device().GetPath(), a);
-    EXPECT_TRUE(dlg.Player().IsPlaying());
+        [&] { return window.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) < 400; }, 3000));
+    EXPECT_TRUE(window.Player().Device().IsOpen());
+    EXPECT_EQ(window.Player().Device().GetPath(), a);
+    EXPECT_TRUE(window.Player().IsPlaying());
 }
 
 TEST_F(TransportTest, ManualModeStopsAtTheEndAndKeepsTheButtons)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 0.5);
-    CSonviraDlg& dlg = Start();
-    SetPlaylist(dlg, {a});
-    PlayRow(dlg, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Player().Device().IsOpen(); }, 3000));
-    EXPECT_FALSE(dlg.Player().IsPlaying());
-    EXPECT_TRUE(Seam(dlg).m_titleLabel->Text().isEmpty());
-    EXPECT_TRUE(Seam(dlg).m_playbackTick.isActive());
-    EXPECT_TRUE(Seam(dlg).m_pauseButton->isEnabled());
-    EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("暂停"));
+    CSonviraDlg& window = Start();
+    SetPlaylist(window, {a});
+    PlayRow(window, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Player().Device().IsOpen(); }, 3000));
+    EXPECT_FALSE(window.Player().IsPlaying());
+    EXPECT_TRUE(Seam(window).m_titleLabel->Text().isEmpty());
+    EXPECT_TRUE(Seam(window).m_playbackTick.isActive());
+    EXPECT_TRUE(Seam(window).m_pauseButton->isEnabled());
+    EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("暂停"));
     QTest::qWait(250);
-    EXPECT_EQ(Seam(dlg).m_timeLabel->text(), QStringLiteral("00:00/00:00"));
-    EXPECT_EQ(Seam(dlg).m_progress->value(), 0);
+    EXPECT_EQ(Seam(window).m_timeLabel->text(), QStringLiteral("00:00/00:00"));
+    EXPECT_EQ(Seam(window).m_progress->value(), 0);
 }
 
 TEST_F(TransportTest, ClickOnTheBarSeeksAndAPausedSongShowsPlaying)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 4.0);
-    CSonviraDlg& dlg = Start();
-    dlg.show();
-    SetPlaylist(dlg, {a});
-    PlayRow(dlg, 0);
-    dlg.OnPause();
-    ASSERT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("恢复"));
+    CSonviraDlg& window = Start();
+    window.show();
+    SetPlaylist(window, {a});
+    PlayRow(window, 0);
+    window.OnPause();
+    ASSERT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("恢复"));
 
-    const QRect bar = Seam(dlg).m_progress->rect();
-    QSignalSpy seek(Seam(dlg).m_progress, &CAdjustProgress::seekRequested);
-    QTest::mouseClick(Seam(dlg).m_progress, Qt::LeftButton, {},
+    const QRect bar = Seam(window).m_progress->rect();
+    QSignalSpy seek(Seam(window).m_progress, &CAdjustProgress::seekRequested);
+    QTest::mouseClick(Seam(window).m_progress, Qt::LeftButton, {},
                       QPoint(bar.width() / 2, bar.height() / 2));
     ASSERT_EQ(seek.size(), 1);
     EXPECT_NEAR(seek.at(0).at(0).toDouble(), 0.5, 0.01);
     // The seek request is queued: it runs once the click has been handled.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Player().IsPlaying(); }, 1000));
-    EXPECT_EQ(Seam(dlg).m_pauseButton->text(), QStringLiteral("暂停"));
-    EXPECT_FALSE(dlg.Player().Device().IsPaused());
-    EXPECT_NEAR(static_cast<double>(dlg.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION)),
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Player().IsPlaying(); }, 1000));
+    EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("暂停"));
+    EXPECT_FALSE(window.Player().Device().IsPaused());
+    EXPECT_NEAR(static_cast<double>(window.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION)),
                 2000.0, 300.0);
 }
 
 TEST_F(TransportTest, ADragReleasedOffTheBarDoesNotSeek)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 4.0);
-    CSonviraDlg& dlg = Start();
-    dlg.show();
-    SetPlaylist(dlg, {a});
-    PlayRow(dlg, 0);
-    CAdjustProgress* bar = Seam(dlg).m_progress;
+    CSonviraDlg& window = Start();
+    window.show();
+    SetPlaylist(window, {a});
+    PlayRow(window, 0);
+    CAdjustProgress* bar = Seam(window).m_progress;
     const int w = bar->width();
     const int y = bar->height() / 2;
     const struct
@@ -428,7 +430,7 @@ TEST_F(TransportTest, ADragReleasedOffTheBarDoesNotSeek)
             EXPECT_LT(seek.at(0).at(0).toDouble(), 1.0);
         } else {
             QApplication::processEvents();
-            EXPECT_LT(dlg.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION), 3000u)
+            EXPECT_LT(window.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION), 3000u)
                 << "the song must not jump to its end";
         }
     }
@@ -436,62 +438,63 @@ TEST_F(TransportTest, ADragReleasedOffTheBarDoesNotSeek)
 
 TEST_F(TransportTest, ProgressClickKeepsThePositionWhileStopped)
 {
-    CSonviraDlg& dlg = Start();
-    dlg.show();
-    const QRect bar = Seam(dlg).m_progress->rect();
-    QSignalSpy seek(Seam(dlg).m_progress, &CAdjustProgress::seekRequested);
-    QTest::mouseClick(Seam(dlg).m_progress, Qt::LeftButton, {}, QPoint(0, bar.height() / 2));
-    EXPECT_EQ(Seam(dlg).m_progress->value(), 0);
-    QTest::mouseClick(Seam(dlg).m_progress, Qt::LeftButton, {},
+    CSonviraDlg& window = Start();
+    window.show();
+    const QRect bar = Seam(window).m_progress->rect();
+    QSignalSpy seek(Seam(window).m_progress, &CAdjustProgress::seekRequested);
+    QTest::mouseClick(Seam(window).m_progress, Qt::LeftButton, {}, QPoint(0, bar.height() / 2));
+    EXPECT_EQ(Seam(window).m_progress->value(), 0);
+    QTest::mouseClick(Seam(window).m_progress, Qt::LeftButton, {},
                       QPoint(bar.width() / 4, bar.height() / 2));
     // The seek request is queued.
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(seek.size(), 2);
-    EXPECT_EQ(Seam(dlg).m_progress->value(),
+    EXPECT_EQ(Seam(window).m_progress->value(),
               static_cast<int>(10000.0f * seek.at(1).at(0).toFloat()));
-    EXPECT_FALSE(dlg.Player().IsPlaying());
+    EXPECT_FALSE(window.Player().IsPlaying());
 }
 
 TEST_F(TransportTest, MuteSilencesTheNextSongToo)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 2.0);
-    CSonviraDlg& dlg = Start();
-    Seam(dlg).m_volume->setValue(500);
-    QTest::mouseClick(Seam(dlg).m_muteButton, Qt::LeftButton);
-    EXPECT_EQ(Seam(dlg).m_volume->value(), 0);
-    EXPECT_EQ(Seam(dlg).m_volumeLabel->text(), QStringLiteral("0"));
-    SetPlaylist(dlg, {a});
-    PlayRow(dlg, 0);
-    EXPECT_EQ(Seam(dlg).m_volume->value(), 0);
+    CSonviraDlg& window = Start();
+    Seam(window).m_volume->setValue(500);
+    QTest::mouseClick(Seam(window).m_muteButton, Qt::LeftButton);
+    EXPECT_EQ(Seam(window).m_volume->value(), 0);
+    EXPECT_EQ(Seam(window).m_volumeLabel->text(), QStringLiteral("0"));
+    SetPlaylist(window, {a});
+    PlayRow(window, 0);
+    EXPECT_EQ(Seam(window).m_volume->value(), 0);
 }
 
 TEST_F(TransportTest, ASongThatCannotBeOpenedLeavesThePlayerIdleAndUsable)
 {
     const QString good = TestMedia::Tone(QStringLiteral("wav"), 2.0);
     const QString gone = ProgramFile(QStringLiteral("gone.mp3"));
-    CSonviraDlg& dlg = Start();
-    SetPlaylist(dlg, {gone, good});
-    PlayRow(dlg, 0);
+    CSonviraDlg& window = Start();
+    SetPlaylist(window, {gone, good});
+    PlayRow(window, 0);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("ERROR"));
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("文件“%1”不存在。").arg(gone));
-    EXPECT_FALSE(dlg.Player().IsPlaying());
-    EXPECT_FALSE(Seam(dlg).m_playbackTick.isActive());
-    EXPECT_FALSE(Seam(dlg).m_pauseButton->isEnabled());
+    EXPECT_FALSE(window.Player().IsPlaying());
+    EXPECT_FALSE(Seam(window).m_playbackTick.isActive());
+    EXPECT_FALSE(Seam(window).m_pauseButton->isEnabled());
 
-    PlayRow(dlg, 1);
-    EXPECT_TRUE(dlg.Player().IsPlaying());
-    EXPECT_TRUE(dlg.Player().Device().IsOpen());
+    PlayRow(window, 1);
+    EXPECT_TRUE(window.Player().IsPlaying());
+    EXPECT_TRUE(window.Player().Device().IsOpen());
 }
 
 TEST_F(TransportTest, AZeroAnimationIntervalDoesNotSpin)
 {
     const QString a = TestMedia::Tone(QStringLiteral("wav"), 2.0);
-    CSonviraDlg& dlg = Start();
-    Seam(dlg).m_settings.bAnimated = true;
-    Seam(dlg).m_settings.nDelays = 0;
-    SetPlaylist(dlg, {a});
-    PlayRow(dlg, 0);
-    EXPECT_TRUE(Seam(dlg).m_traySwing.isActive());
-    EXPECT_EQ(Seam(dlg).m_traySwing.interval(), 100) << "never faster than the least interval kept";
+    CSonviraDlg& window = Start();
+    Seam(window).m_settings.bAnimated = true;
+    Seam(window).m_settings.nDelays = 0;
+    SetPlaylist(window, {a});
+    PlayRow(window, 0);
+    EXPECT_TRUE(Seam(window).m_traySwing.isActive());
+    EXPECT_EQ(Seam(window).m_traySwing.interval(), 100)
+        << "never faster than the least interval kept";
 }

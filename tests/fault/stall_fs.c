@@ -3,7 +3,8 @@
 // listing can be held on command, beside /control, which takes "freeze" and "thaw" and tells on
 // reading how things stand: "frozen=F waiting=W open=O ends=E" (reads and listings held now,
 // handles of served files and of the folder not yet released, reads that came back short: a
-// reader reached the end of a file). Never cached by the kernel, so every read and listing reaches it.
+// reader reached the end of a file). Never cached by the kernel, so every read and listing reaches
+// it.
 //
 //   stall_fs FOLDER MOUNTPOINT     runs in the foreground until unmounted or signalled
 #define FUSE_USE_VERSION 31

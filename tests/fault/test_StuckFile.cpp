@@ -174,5 +174,5 @@ TEST_P(StuckFileTest, AnOpenWhoseReadsBlockGivesUpAsTimedOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Decoders, StuckFileTest, ::testing::Values("wav", "mp3", "wma"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
 } // namespace

@@ -171,8 +171,9 @@ TEST_P(StuckScanTest, AScanStuckInAListingStopsWithinItsBoundAndTheThawReachesNo
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, StuckScanTest, ::testing::Values(ScanEnd::Stop, ScanEnd::Destroy),
-                         [](const auto& info) {
-                             return std::string(info.param == ScanEnd::Stop ? "Stop" : "Destroy");
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param == ScanEnd::Stop ? "Stop"
+                                                                                : "Destroy");
                          });
 
 // The window's exit while its scan is stuck in a listing: it saves the list and ends.
@@ -237,9 +238,9 @@ TEST_P(StuckLoadTest, APlaylistWhoseReadBlocksCountsAsRefusedOnceTheBoundIsPast)
 
 INSTANTIATE_TEST_SUITE_P(Ends, StuckLoadTest,
                          ::testing::Values(LoaderEnd::Kept, LoaderEnd::Destroyed),
-                         [](const auto& info) {
-                             return std::string(info.param == LoaderEnd::Kept ? "Kept"
-                                                                              : "Destroyed");
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param == LoaderEnd::Kept ? "Kept"
+                                                                                  : "Destroyed");
                          });
 
 // The window's Default.xpl leads to the stuck mount (a link into a network share). Its first
@@ -286,7 +287,7 @@ TEST_P(StuckWindowTest, TheFirstClickAndTheExitReturnAndLeaveTheFileAlone)
     EXPECT_EQ(ReadAll(served), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Order, StuckWindowTest, ::testing::Bool(), [](const auto& info) {
-    return std::string(info.param ? "ClickThenExit" : "Exit");
+INSTANTIATE_TEST_SUITE_P(Order, StuckWindowTest, ::testing::Bool(), [](const auto& testInfo) {
+    return std::string(testInfo.param ? "ClickThenExit" : "Exit");
 });
 } // namespace

@@ -1,6 +1,6 @@
 // Which encoding a lyrics file is read in, and what text comes out.
-#include "lyrics/CLrcDecoder.h"
 #include "base/CGb18030Codec.h"
+#include "lyrics/CLrcDecoder.h"
 
 #include <QStringEncoder>
 #include <gtest/gtest.h>

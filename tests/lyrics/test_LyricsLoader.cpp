@@ -1,7 +1,7 @@
 // Where a song's lyrics are found and which files are refused.
+#include "base/FileName.h"
 #include "lyrics/CLrcFinder.h"
 #include "lyrics/CLyricsLoader.h"
-#include "base/FileName.h"
 #include "support/TempDirTest.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The MPRIS interfaces over a scripted player: names and types on the bus, what each call asks
 // of the player, the seek rules, the play-mode mapping and the change announcements.
+#include "base/FileName.h"
 #include "mpris/CMprisPlayerAdaptor.h"
 #include "mpris/CMprisRootAdaptor.h"
 #include "mpris/CMprisService.h"
-#include "base/FileName.h"
 #include "mpris/IMediaPlayer.h"
 #include "mpris/MprisClient.h"
 #include "platform/PrivateBus.h"

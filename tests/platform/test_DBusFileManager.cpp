@@ -1,5 +1,5 @@
-#include "platform/CDBusFileManager.h"
 #include "base/FileName.h"
+#include "platform/CDBusFileManager.h"
 
 #include "platform/PrivateBus.h"
 

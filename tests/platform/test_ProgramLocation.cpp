@@ -98,24 +98,24 @@ TEST_F(ProgramLocationTest, AReadOnlyCopyKeepsReadingItsOwnSkins)
 
 TEST_F(ProgramLocationTest, EachFileIsReadFromWhereItWasSavedOnceItWas)
 {
-    const QString data = MakeDir(QStringLiteral("config/sonvira"));
+    const QString dataDir = MakeDir(QStringLiteral("config/sonvira"));
     const QString origin = MakeDir(QStringLiteral("medium/player"));
     for (const QString& name : {QStringLiteral("lanxiu.ini"), QStringLiteral("Default.xpl")}) {
         QFile file(QDir(origin).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    QFile saved(QDir(data).filePath(QStringLiteral("lanxiu.ini")));
+    QFile saved(QDir(dataDir).filePath(QStringLiteral("lanxiu.ini")));
     ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
     saved.close();
 
-    EXPECT_EQ(CProgramLocation::ReadPath(data, origin, QStringLiteral("lanxiu.ini")),
-              QDir(data).filePath(QStringLiteral("lanxiu.ini")))
+    EXPECT_EQ(CProgramLocation::ReadPath(dataDir, origin, QStringLiteral("lanxiu.ini")),
+              QDir(dataDir).filePath(QStringLiteral("lanxiu.ini")))
         << "the copy saved wins";
-    EXPECT_EQ(CProgramLocation::ReadPath(data, origin, QStringLiteral("Default.xpl")),
+    EXPECT_EQ(CProgramLocation::ReadPath(dataDir, origin, QStringLiteral("Default.xpl")),
               QDir(origin).filePath(QStringLiteral("Default.xpl")))
         << "nothing saved yet: the program's own";
-    EXPECT_EQ(CProgramLocation::ReadPath(data, QString(), QStringLiteral("Default.xpl")),
-              QDir(data).filePath(QStringLiteral("Default.xpl")))
+    EXPECT_EQ(CProgramLocation::ReadPath(dataDir, QString(), QStringLiteral("Default.xpl")),
+              QDir(dataDir).filePath(QStringLiteral("Default.xpl")))
         << "a copy that reads where it saves";
 }
 

@@ -1,6 +1,6 @@
 // One player per session: who owns the name, and files handed from a later start to the first.
-#include "platform/CSingleInstance.h"
 #include "base/FileName.h"
+#include "platform/CSingleInstance.h"
 #include "platform/PrivateBus.h"
 #include "platform/ScriptedOpenCheck.h"
 #include "support/TryWait.h"

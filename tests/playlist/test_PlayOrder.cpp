@@ -1,5 +1,5 @@
-#include "playlist/CPlayOrder.h"
 #include "base/PlayMode.h"
+#include "playlist/CPlayOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/EnvScope.h"
 #include "playlist/CPlaylistFile.h"
 #include "support/FakePrompts.h"
-#include "support/ReadOnlyFolder.h"
+#include "support/ReadOnlyScope.h"
 #include "support/SonviraDlgTestSeam.h"
 
 #include <QApplication>
@@ -90,7 +90,7 @@ TEST_F(ReadOnlyCopyTest, ReadsItsOwnFilesSavesToTheConfigurationFolderAndSaysSoO
     const QByteArray ownList = Read(Own(QStringLiteral("Default.xpl")));
     const QByteArray ownIni = Read(Own(QStringLiteral("lanxiu.ini")));
     {
-        const ReadOnlyFolder readOnly(m_root.path(), m_exeDir);
+        const ReadOnlyScope readOnly(m_root.path(), m_exeDir);
         {
             const std::unique_ptr<CSonviraDlg> window = Start();
             EXPECT_EQ(window->Player().Paths(), (QStringList{QStringLiteral("/music/一.mp3"),
@@ -123,7 +123,7 @@ TEST_F(ReadOnlyCopyTest, WhereNothingCanBeWrittenItSaysSo)
 {
     ::chmod(QFile::encodeName(m_config).constData(), 0555);
     {
-        const ReadOnlyFolder readOnly(m_root.path(), m_exeDir);
+        const ReadOnlyScope readOnly(m_root.path(), m_exeDir);
         const std::unique_ptr<CSonviraDlg> window = Start();
         EXPECT_EQ(Seam(*window).m_volume->value(), 620) << "its own files are still read";
         ASSERT_EQ(prompts.messages.size(), 1u);

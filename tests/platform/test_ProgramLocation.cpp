@@ -1,7 +1,7 @@
 // Portable and installed copies: where settings, playlist, skins and the plug-in are found.
 #include "platform/CProgramLocation.h"
 #include "platform/EnvScope.h"
-#include "support/ReadOnlyFolder.h"
+#include "support/ReadOnlyScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +86,7 @@ TEST_F(ProgramLocationTest, AReadOnlyCopyKeepsReadingItsOwnSkins)
     ::chmod(QFile::encodeName(MakeDir(QStringLiteral("config"))).constData(), 0777);
     CProgramLocation location;
     {
-        const ReadOnlyFolder readOnly(root.path(), exeDir);
+        const ReadOnlyScope readOnly(root.path(), exeDir);
         location = CProgramLocation::ForExecutableDir(exeDir);
     }
     EXPECT_TRUE(location.IsInstalled());

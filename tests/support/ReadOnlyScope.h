@@ -5,32 +5,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Makes a file read-only for this process while the scope lasts. Root ignores file modes, so
-// a test run as root also acts as an ordinary user for the scope.
+// Takes the write permission off a file or a folder, target, for the scope; dir, the folder
+// holding it, is opened to everyone meanwhile. Root ignores permissions, so a test run as root
+// acts as an ordinary user (nobody) for the scope.
 class ReadOnlyScope
 {
 public:
-    ReadOnlyScope(const QString& dir, const QString& file) : m_dir(dir), m_file(file)
+    ReadOnlyScope(const QString& dir, const QString& target)
+        : m_dir(QFile::encodeName(dir)), m_target(QFile::encodeName(target))
     {
-        ::chmod(QFile::encodeName(m_file).constData(), 0444);
-        if (::geteuid() == 0) {
-            ::chmod(QFile::encodeName(m_dir).constData(), 0755);
+        struct stat st = {};
+        m_isFolder = ::stat(m_target.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        ::chmod(m_dir.constData(), 0755);
+        ::chmod(m_target.constData(), m_isFolder ? 0555 : 0444);
+        if (::geteuid() == 0)
             m_droppedRoot = ::seteuid(kNobody) == 0;
-        }
     }
     ~ReadOnlyScope()
     {
         if (m_droppedRoot && ::seteuid(0) != 0)
             return;
-        ::chmod(QFile::encodeName(m_file).constData(), 0644);
-        ::chmod(QFile::encodeName(m_dir).constData(), 0700);
+        ::chmod(m_target.constData(), m_isFolder ? 0755 : 0644);
+        ::chmod(m_dir.constData(), 0700);
     }
     ReadOnlyScope(const ReadOnlyScope&) = delete;
     ReadOnlyScope& operator=(const ReadOnlyScope&) = delete;
 
 private:
     static constexpr uid_t kNobody = 65534;
-    QString m_dir;
-    QString m_file;
+    QByteArray m_dir;
+    QByteArray m_target;
+    bool m_isFolder = false;
     bool m_droppedRoot = false;
 };

@@ -33,6 +33,8 @@ struct CFolderScanner::Handover
 // Guarded by the hand-over lock.
 struct CFolderScanner::Shared
 {
+    explicit Shared(std::shared_ptr<Handover> lock) : handover(std::move(lock)) {}
+
     const std::shared_ptr<Handover> handover;
     // Read by the walk before each entry.
     std::atomic<bool> stop{false};

@@ -11,6 +11,10 @@ door_open() {
 }
 
 player_start() {
+  # Emptied here, not only by the background job's redirection, which may come after the script
+  # next reads them: the last player's lines would pass for this one's.
+  : >"$work/player.out"
+  : >"$work/player.err"
   PULSE_SERVER=unix:$door "$player" "$@" >"$work/player.out" 2>"$work/player.err" &
   player_pid=$!
   e2e_track_pid "$player_pid"

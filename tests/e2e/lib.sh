@@ -215,15 +215,16 @@ e2e_find_window() {
   [ -n "$id" ] && echo "$id"
 }
 
-# The window named $2 of process $1 only: a window of a player killed just before may still be
-# mapped for a moment, and a signal sent on its sight would meet a player still starting.
+# The window named $2 of process $1 only (--all: xdotool takes either criterion otherwise): a
+# window of a player killed just before may still be mapped for a moment, and a signal sent on
+# its sight would meet a player still starting.
 e2e_wait_window_of() {
   e2e_wait_for 30 e2e_find_window_of "$1" "$2"
 }
 
 e2e_find_window_of() {
   local id
-  id=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1)
+  id=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1)
   [ -n "$id" ] && echo "$id"
 }
 

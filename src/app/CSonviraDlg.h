@@ -137,6 +137,12 @@ public:
     void OnRemoveFromList();
     void OnDeleteFile();
     void OnClear();
+    // Brings back the list the last 清空 emptied, while the list has not changed since.
+    void OnUndoClear();
+    bool CanUndoClear() const;
+    // Adds the songs of an M3U or PLS file; writes the list as one.
+    void OnImportList();
+    void OnExportList();
     void OnRclickSongList();
     void OnOpenFileLocation();
     void OnChangeFilter();
@@ -209,6 +215,8 @@ private:
     // --- the core shown (SonviraDlgTransport.cpp)
     void ConnectPlayer();
     void OnSongStarted();
+    // Marks the song playing in the list, with its length, and scrolls to it.
+    void ShowPlayingRow();
     void OnStopped();
     // The pause button and the tick as the core's state asks.
     void ShowState();
@@ -313,4 +321,6 @@ private:
     // Default.xpl is something the player does not read (a FIFO, a device, a huge file): the
     // exit leaves it alone.
     bool m_bKeepPlaylistFile = false;
+    // What the last 清空 took away, for 撤销清空.
+    CPathList m_clearedPaths;
 };

@@ -89,6 +89,7 @@ void CSonviraDlg::TakeShellSettings(const CSettings& settings)
 void CSonviraDlg::OnPlaylistTaken(CPlaylistFile::Status status)
 {
     qApp->removeEventFilter(this);
+    m_clearedPaths.clear();
     FillList(m_player.Paths());
     if (status == CPlaylistFile::Status::Refused) {
         qCInfo(lcFiles) << "not a playlist file, left alone:" << PlaylistReadPath();

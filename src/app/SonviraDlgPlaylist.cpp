@@ -6,6 +6,7 @@
 #include "platform/AppInfo.h"
 #include "platform/IFileManager.h"
 #include "platform/IPrompts.h"
+#include "playlist/CForeignPlaylist.h"
 #include "playlist/CPathFilter.h"
 #include "playlist/CPlaylistModel.h"
 #include "playlist/MusicTypes.h"
@@ -17,12 +18,16 @@
 #include <QShortcut>
 #include <QTableView>
 
+#include <utility>
+
 namespace
 {
 const QString kAppTitle = AppInfo::ProductName();
 const QString kSearchingTitle = kAppTitle + QStringLiteral("---搜索中...");
 const QString kAddText = QStringLiteral("添加");
 const QString kStopText = QStringLiteral("停！");
+const QString kListFilter =
+    QStringLiteral("播放列表(*.m3u8 *.m3u *.pls);;M3U 播放列表(*.m3u8 *.m3u);;PLS 播放列表(*.pls)");
 
 QString AddedTitle(int rows)
 {
@@ -34,7 +39,10 @@ void CSonviraDlg::SetUpPlaylistEditing()
 {
     connect(&m_player, &CPlayer::scanStarted, this, &CSonviraDlg::OnScanStarted);
     connect(&m_player, &CPlayer::scanProgress, this, &CSonviraDlg::OnScanProgress);
-    connect(&m_player, &CPlayer::listChanged, this, [this] { FillList(m_player.Paths()); });
+    connect(&m_player, &CPlayer::listChanged, this, [this] {
+        m_clearedPaths.clear();
+        FillList(m_player.Paths());
+    });
     connect(&m_player, &CPlayer::playlistTaken, this, &CSonviraDlg::OnPlaylistTaken);
     connect(&m_player, &CPlayer::alreadyListed, this, [this] {
         Prompts().Message(this, QStringLiteral("孩纸。这首歌已在播放列表里了哈。。"),
@@ -82,6 +90,15 @@ void CSonviraDlg::RunPlaylistCommand(int command)
         break;
     case CPlaylistMenu::SongInfo:
         OnSongInfo();
+        break;
+    case CPlaylistMenu::ImportList:
+        OnImportList();
+        break;
+    case CPlaylistMenu::ExportList:
+        OnExportList();
+        break;
+    case CPlaylistMenu::UndoClear:
+        OnUndoClear();
         break;
     default:
         break;
@@ -139,6 +156,7 @@ void CSonviraDlg::OnScanStarted()
 
 void CSonviraDlg::OnScanProgress(const CScanProgress& progress)
 {
+    m_clearedPaths.clear();
     // Rows go after whatever the view shows, filter results included, numbered on from there.
     m_listModel->AppendPaths(m_player.Paths(), progress.firstAdded);
     if (progress.enteredFolder)
@@ -186,13 +204,56 @@ void CSonviraDlg::OnDeleteFile()
 
 void CSonviraDlg::OnClear()
 {
+    m_player.AwaitPlaylist();
+    if (!m_player.Paths().isEmpty())
+        m_clearedPaths = m_player.Paths();
     m_listModel->Clear();
     m_player.ClearPaths();
 }
 
+bool CSonviraDlg::CanUndoClear() const
+{
+    // Every change after a clear starts with songs added (which forget the cleared list), so
+    // an empty list is still the one the clear left.
+    return !m_clearedPaths.isEmpty() && m_player.Paths().isEmpty();
+}
+
+void CSonviraDlg::OnUndoClear()
+{
+    if (!CanUndoClear())
+        return;
+    m_player.SetPaths(std::exchange(m_clearedPaths, CPathList()));
+    OnChangeFilter();
+}
+
+void CSonviraDlg::OnImportList()
+{
+    const QString path = Prompts().OpenFile(this, kListFilter, QString(), QStringLiteral("m3u"));
+    if (path.isEmpty())
+        return;
+    const QStringList songs = CForeignPlaylist::Read(path);
+    if (songs.isEmpty()) {
+        Prompts().Message(this,
+                          QStringLiteral("“%1”里没有可添加的歌曲。").arg(FileName::Display(path)),
+                          QString(), IPrompts::Icon::Warning);
+        return;
+    }
+    m_player.AppendPaths(songs);
+}
+
+void CSonviraDlg::OnExportList()
+{
+    m_player.AwaitPlaylist();
+    const QString path = Prompts().SaveFile(this, kListFilter, QStringLiteral("m3u8"));
+    if (path.isEmpty() || CForeignPlaylist::Write(path, m_player.Paths().ToStrings()))
+        return;
+    Prompts().Message(this, QStringLiteral("未能写入“%1”。").arg(FileName::Display(path)),
+                      QString(), IPrompts::Icon::Error);
+}
+
 void CSonviraDlg::OnRclickSongList()
 {
-    const auto menu = CPlaylistMenu::Create(this, true);
+    const auto menu = CPlaylistMenu::Create(this, true, CanUndoClear());
     RunPopup(*menu);
 }
 

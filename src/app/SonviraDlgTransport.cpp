@@ -30,8 +30,11 @@ void CSonviraDlg::ConnectPlayer()
 {
     connect(&m_player, &CPlayer::songStarted, this, &CSonviraDlg::OnSongStarted);
     connect(&m_player, &CPlayer::stopped, this, &CSonviraDlg::OnStopped);
-    connect(&m_player, &CPlayer::songEnded, this,
-            [this](const QString& next) { m_titleLabel->SetText(next); });
+    connect(&m_player, &CPlayer::songEnded, this, [this](const QString& next) {
+        m_titleLabel->SetText(next);
+        if (next.isEmpty())
+            m_listModel->SetPlayingPath(QString());
+    });
     connect(&m_player, &CPlayer::stateChanged, this, &CSonviraDlg::ShowState);
     // A mode set from the desktop's media controls moves the bar too.
     connect(&m_player, &CPlayer::playModeChanged, this, &CSonviraDlg::ShowPlayMode);
@@ -73,10 +76,22 @@ void CSonviraDlg::OnSongStarted()
     m_titleLabel->SetDirection(0);
     m_titleLabel->SetPosY(0);
     m_titleLabel->SetText(SongTitle());
+    ShowPlayingRow();
+}
+
+void CSonviraDlg::ShowPlayingRow()
+{
+    const QString path = m_player.CurrentPath();
+    m_listModel->SetPlayingPath(path);
+    // The length is known once the song is open; no file is opened only for it.
+    m_listModel->SetLength(path, m_player.Device().GetStatus(CMci::MCI_STATUS_LENGTH));
+    if (const int row = m_listModel->RowOf(path); row >= 0)
+        m_listSongs->scrollTo(m_listModel->index(row, CPlaylistModel::ColumnNumber));
 }
 
 void CSonviraDlg::OnStopped()
 {
+    m_listModel->SetPlayingPath(QString());
     m_titleLabel->StopScroll();
     m_titleLabel->SetText(kTitlePrompt);
     StopTick();

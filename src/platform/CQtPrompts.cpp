@@ -61,6 +61,18 @@ QString CQtPrompts::OpenFile(QWidget* owner, const QString& filter, const QStrin
     return FileName::FromUrl(dialog.selectedUrls().value(0));
 }
 
+QString CQtPrompts::SaveFile(QWidget* owner, const QString& filter, const QString& defaultSuffix)
+{
+    QFileDialog dialog(owner, QString(), QString(), filter);
+    dialog.setObjectName(QStringLiteral("saveFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return FileName::FromUrl(dialog.selectedUrls().value(0));
+}
+
 QString CQtPrompts::ChooseFolder(QWidget* owner, const QString& title)
 {
     return FileName::FromUrl(QFileDialog::getExistingDirectoryUrl(owner, title));

@@ -13,5 +13,6 @@ public:
     QString OpenFile(QWidget* owner, const QString& filter = QString(),
                      const QString& initialName = QString(),
                      const QString& defaultSuffix = QString()) override;
+    QString SaveFile(QWidget* owner, const QString& filter, const QString& defaultSuffix) override;
     QString ChooseFolder(QWidget* owner, const QString& title) override;
 };

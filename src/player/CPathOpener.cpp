@@ -2,6 +2,7 @@
 
 #include "base/FileName.h"
 #include "player/CPlayer.h"
+#include "playlist/CForeignPlaylist.h"
 #include "playlist/MusicTypes.h"
 
 CPathOpener::CPathOpener(CPlayer& player, QObject* parent) : QObject(parent), m_player(player)
@@ -13,8 +14,14 @@ void CPathOpener::Open(const QStringList& paths)
 {
     QStringList folders;
     QStringList files;
-    for (const QString& path : paths)
-        (FileName::IsFolder(path) ? folders : files).append(path);
+    for (const QString& path : paths) {
+        if (FileName::IsFolder(path))
+            folders.append(path);
+        else if (CForeignPlaylist::IsPlaylistFile(path))
+            files += CForeignPlaylist::Read(path);
+        else
+            files.append(path);
+    }
     m_player.AppendPaths(files);
     QueueFolders(folders);
     // Played the way a file opened from the title is played; one already listed plays too.
@@ -28,6 +35,8 @@ void CPathOpener::Drop(const QStringList& paths)
     for (const QString& path : paths) {
         if (FileName::IsFolder(path))
             folders.append(path);
+        else if (CForeignPlaylist::IsPlaylistFile(path))
+            m_player.AppendPaths(CForeignPlaylist::Read(path));
         else if (MusicTypes::IsMusicFile(path))
             m_player.AddSingleFile(path);
     }

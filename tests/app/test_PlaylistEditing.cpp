@@ -39,8 +39,9 @@ TEST_F(PlaylistEditing, ListPopupHoldsEveryCommandThenSongInfo)
     PopupProbe probe;
     emit Seam(*dlg).m_listSongs->customContextMenuRequested(QPoint(5, 5));
     ASSERT_TRUE(probe.seen);
-    EXPECT_EQ(probe.items, (QStringList{"添加>", "删除>", "播了个放", "检测下下>", "打开文件位置",
-                                        "歌曲信息..."}));
+    EXPECT_EQ(probe.items,
+              (QStringList{"添加>", "删除>", "播了个放", "检测下下>", "打开文件位置", "歌曲信息...",
+                           "", "导入播放列表...", "导出播放列表...", "撤销清空"}));
     EXPECT_EQ(probe.sub[0], (QStringList{"添加单个文件", "添加文佳夹"}));
     EXPECT_EQ(probe.sub[1], (QStringList{"从列表中删除", "物理删除文件"}));
     EXPECT_EQ(probe.sub[3], QStringList{"删除无效列表"});
@@ -303,9 +304,11 @@ TEST_F(PlaylistEditing, OpenFileLocationShowsTheSelectedRowsFile)
     const QStringList list{QStringLiteral("/m/my music/a b.mp3"),
                            QStringLiteral("/m/-rf/\"q\" 'x'.mp3")};
     SetPlaylist(list);
-    SelectRow(1);
+    SelectRow(0);
+    // The right-click makes its row the one the command acts on.
+    QTableView* view = Seam(*dlg).m_listSongs;
     PopupProbe probe(QStringLiteral("打开文件位置"));
-    emit Seam(*dlg).m_listSongs->customContextMenuRequested(QPoint(5, 5));
+    emit view->customContextMenuRequested(view->visualRect(view->model()->index(1, 1)).center());
     ASSERT_TRUE(probe.seen);
     EXPECT_EQ(files.shown, QStringList{list[1]});
     SelectRow(0);

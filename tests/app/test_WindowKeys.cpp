@@ -177,8 +177,8 @@ TEST_F(WindowKeys, VolumeMovesTenForAClickBesideTheThumbAndFiveForAWheelNotch)
     option.maximum = slider->maximum();
     option.sliderPosition = slider->sliderPosition();
     option.sliderValue = slider->value();
-    const QRect thumb =
-        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QRect thumb = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                        QStyle::SC_SliderHandle, slider);
     QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier,
                       QPoint(thumb.right() + 12, slider->height() / 2));
     TRY_EQ(Seam(window).m_volumeLabel->text(), QStringLiteral("40"));

@@ -15,6 +15,65 @@ namespace
 {
 // Consecutive decoding errors after which a file counts as ending there.
 constexpr int kMaxErrorsInARow = 64;
+// DSD comes out of FFmpeg as PCM at an eighth of its bit rate (352.8 kHz for DSD64, twice that
+// for DSD128), beyond what a sound server takes or needs; it is halved down to this or less.
+constexpr int kMaxDsdRate = 96000;
+
+bool IsDsd(AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_DSD_LSBF || codec == AV_CODEC_ID_DSD_MSBF ||
+           codec == AV_CODEC_ID_DSD_LSBF_PLANAR || codec == AV_CODEC_ID_DSD_MSBF_PLANAR ||
+           codec == AV_CODEC_ID_WAVPACK;
+}
+
+int OutputRate(const AVCodecContext* codec)
+{
+    int rate = codec->sample_rate;
+    // WavPack holds DSD too, which comes out at DSD's rates; PCM that fast (DXD) loses only
+    // what no one hears.
+    if (IsDsd(codec->codec_id) && rate > 2 * kMaxDsdRate) {
+        while (rate > kMaxDsdRate && rate % 2 == 0)
+            rate /= 2;
+    }
+    return rate;
+}
+
+// Lets a blocking read of the length scan give up once the scan is no longer wanted.
+int Cancelled(void* cancel)
+{
+    return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
+// The end of the stream's last packet, in its time base from its first; -1 when the file
+// cannot be read or the scan is cancelled. Demuxes only, so it costs a read of the file.
+std::int64_t ScanEnd(const std::string& path, int stream, const std::atomic<bool>& cancel)
+{
+    AVFormatContext* format = avformat_alloc_context();
+    if (!format)
+        return -1;
+    format->interrupt_callback =
+        AVIOInterruptCB{Cancelled, const_cast<std::atomic<bool>*>(&cancel)};
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+        return -1;
+    std::int64_t end = -1;
+    if (avformat_find_stream_info(format, nullptr) >= 0 &&
+        stream < static_cast<int>(format->nb_streams)) {
+        AVStream* audio = format->streams[stream];
+        const std::int64_t start = audio->start_time != AV_NOPTS_VALUE ? audio->start_time : 0;
+        AVPacket* packet = av_packet_alloc();
+        while (packet && !cancel && av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == stream) {
+                const std::int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+                if (at != AV_NOPTS_VALUE)
+                    end = std::max(end, at + packet->duration - start);
+            }
+            av_packet_unref(packet);
+        }
+        av_packet_free(&packet);
+    }
+    avformat_close_input(&format);
+    return cancel ? -1 : end;
+}
 } // namespace
 
 std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path, std::string* detail)
@@ -54,9 +113,10 @@ std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path, std::stri
     decoder->m_codec->pkt_timebase = audio->time_base;
     if (const int code = avcodec_open2(decoder->m_codec, codec, nullptr); code < 0)
         return refused("codec", code);
-    const int rate = decoder->m_codec->sample_rate;
+    const int inRate = decoder->m_codec->sample_rate;
+    const int rate = OutputRate(decoder->m_codec);
     const int channels = decoder->m_codec->ch_layout.nb_channels;
-    if (rate <= 0 || channels <= 0)
+    if (inRate <= 0 || rate <= 0 || channels <= 0)
         return refused("no sample rate or channels");
 
     AVChannelLayout inLayout{};
@@ -68,7 +128,7 @@ std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path, std::stri
     AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, std::min(channels, 2));
     int made = swr_alloc_set_opts2(&decoder->m_resampler, &outLayout, AV_SAMPLE_FMT_FLT, rate,
-                                   &inLayout, decoder->m_codec->sample_fmt, rate, 0, nullptr);
+                                   &inLayout, decoder->m_codec->sample_fmt, inRate, 0, nullptr);
     av_channel_layout_uninit(&inLayout);
     av_channel_layout_uninit(&outLayout);
     if (made >= 0)
@@ -82,6 +142,7 @@ std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path, std::stri
         return refused("packet buffers");
 
     decoder->m_output = AudioFormat{rate, std::min(channels, 2)};
+    decoder->m_path = path;
     decoder->m_startTime = audio->start_time != AV_NOPTS_VALUE ? audio->start_time : 0;
     if (audio->duration != AV_NOPTS_VALUE && audio->duration > 0)
         decoder->m_lengthFrames =
@@ -113,7 +174,6 @@ void CFfmpegDecoder::TakeFrame()
 {
     const std::int64_t start = FrameStart();
     const int inFrames = m_frame->nb_samples;
-    m_nextFrame = start + inFrames;
 
     const int room = swr_get_out_samples(m_resampler, inFrames);
     if (room <= 0)
@@ -128,6 +188,7 @@ void CFfmpegDecoder::TakeFrame()
     }
     m_pending.resize(static_cast<size_t>(converted) * static_cast<size_t>(m_output.channels));
     m_pendingFrom = 0;
+    m_nextFrame = start + converted;
 
     if (m_skipTo >= 0) {
         const std::int64_t drop = std::clamp<std::int64_t>(m_skipTo - start, 0, converted);
@@ -207,4 +268,17 @@ std::int64_t CFfmpegDecoder::Seek(std::int64_t frame)
     m_nextFrame = 0;
     m_skipTo = frame;
     return frame;
+}
+
+IAudioDecoder::LengthScan CFfmpegDecoder::ExactLengthScan() const
+{
+    // A container's length is what its header says, or a guess from the bit rate; a download
+    // cut short holds less, and some muxers write a wrong one. The packets tell.
+    const AVRational timeBase = m_format->streams[m_stream]->time_base;
+    const int rate = m_output.sampleRate;
+    return [path = m_path, stream = m_stream, timeBase,
+            rate](const std::atomic<bool>& cancel) -> std::int64_t {
+        const std::int64_t end = ScanEnd(path, stream, cancel);
+        return end > 0 ? av_rescale_q(end, timeBase, AVRational{1, rate}) : -1;
+    };
 }

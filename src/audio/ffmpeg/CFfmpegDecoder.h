@@ -27,6 +27,9 @@ public:
     std::int64_t LengthFrames() const override { return m_lengthFrames; }
     std::int64_t Read(float* out, std::int64_t frames) override;
     std::int64_t Seek(std::int64_t frame) override;
+    // Counts the packets of the whole file: the header's length may be a guess or promise more
+    // than the file holds.
+    LengthScan ExactLengthScan() const override;
 
 private:
     CFfmpegDecoder() = default;
@@ -41,6 +44,7 @@ private:
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
     int m_stream = -1;
+    std::string m_path;
     AudioFormat m_output;
     std::int64_t m_lengthFrames = 0;
     std::int64_t m_startTime = 0;

@@ -179,10 +179,12 @@ rm part1.mp3 part2.mp3
   head -c 13 /dev/zero
   cat musepack_sv8.mpc
 } >musepack_id3v2.mpc
-# A WMA download cut off at its middle: the header promises 6 s, the data holds 3 s.
-ff -f lavfi -i "${signal/d=3/d=6}" -ac 2 -c:a wmav2 -b:a 128k -fflags +bitexact wma_6s.wma
-head -c $(($(size_of wma_6s.wma) / 2)) wma_6s.wma >wma_cut.wma
-rm wma_6s.wma
+# A WMA download cut off at its middle: the header promises 20 s, the data holds 10 s. Long
+# enough that a length 1 % off is more than the codec's own delay; the gap is at 5.4 s.
+long=${signal//1.75\\,1.85/5.35\\,5.45}
+ff -f lavfi -i "${long/d=3/d=20}" -ac 2 -c:a wmav2 -b:a 128k -fflags +bitexact wma_20s.wma
+head -c $(($(size_of wma_20s.wma) / 2)) wma_20s.wma >wma_cut.wma
+rm wma_20s.wma
 
 # --- Not songs ---------------------------------------------------------------------------------
 : >empty.mp3

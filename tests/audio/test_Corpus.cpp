@@ -47,7 +47,8 @@ struct CorpusFile
     Expect expect;
     CAudioError::Cause cause; // why a file that fails is refused
     double seconds; // what the file holds, give or take a codec's delay and padding; 0: unknown
-    double gap = kGapCentre; // where the silent gap is, in seconds from the start
+    double gap = kGapCentre;     // where the silent gap is, in seconds from the start
+    double seekTolerance = 0.05; // how far from its target a seek may land, in seconds
 };
 
 const CorpusFile kCorpus[] = {
@@ -95,7 +96,9 @@ const CorpusFile kCorpus[] = {
     // Faults found on real files.
     {"mp3_joined.mp3", Expect::Plays, CAudioError::Cause::None, 3.5, 2.3},
     {"musepack_id3v2.mpc", Expect::Plays, CAudioError::Cause::None, 3.0},
-    {"wma_cut.wma", Expect::Plays, CAudioError::Cause::None, 3.0},
+    // FFmpeg times a WMA frame by the packet it starts in: 5 s in, a seek lands two frames
+    // (93 ms) late.
+    {"wma_cut.wma", Expect::Plays, CAudioError::Cause::None, 10.0, 5.4, 0.1},
     {"empty.mp3", Expect::Fails, CAudioError::Cause::Empty, 0.0},
     {"notes_text.mp3", Expect::Fails, CAudioError::Cause::UnknownFormat, 0.0},
     {"\xc7\xe0\xbb\xa8\xb4\xc9.mp3", Expect::Plays, CAudioError::Cause::None, 3.0},
@@ -342,7 +345,7 @@ TEST_P(CorpusTest, OpensMeasuresPlaysAndSeeks)
     EXPECT_EQ(mci.GetStatus(CMci::MCI_STATUS_POSITION), mci.GetStatus(CMci::MCI_STATUS_LENGTH));
     ASSERT_GT(decodedGap, 0) << "the silent gap is not in the decoded sound";
     ASSERT_GE(row.seekError, 0) << "the silent gap was not heard after the seek";
-    EXPECT_LE(row.seekError, 0.05);
+    EXPECT_LE(row.seekError, file.seekTolerance);
     EXPECT_NEAR(decodedGap, file.gap, 0.2);
 }
 

@@ -38,6 +38,13 @@ int OutputRate(const AVCodecContext* codec)
     return rate;
 }
 
+// Musepack's packets hold many frames and its stream header a wrong count, so only decoding
+// tells its length.
+bool HasCoarseTimes(AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_MUSEPACK7 || codec == AV_CODEC_ID_MUSEPACK8;
+}
+
 // Lets a blocking read of the length scan give up once the scan is no longer wanted.
 int Cancelled(void* cancel)
 {
@@ -161,10 +168,14 @@ CFfmpegDecoder::~CFfmpegDecoder()
     avformat_close_input(&m_format);
 }
 
-std::int64_t CFfmpegDecoder::FrameStart() const
+std::int64_t CFfmpegDecoder::FrameStart()
 {
     const std::int64_t pts = m_frame->best_effort_timestamp;
-    if (pts == AV_NOPTS_VALUE)
+    // Frames decoded from one packet of many (Musepack, Speex) all carry that packet's time:
+    // after the first, each starts where the one before ended.
+    const bool sameAsBefore = pts == m_lastPts;
+    m_lastPts = pts;
+    if (pts == AV_NOPTS_VALUE || sameAsBefore)
         return m_nextFrame;
     return av_rescale_q(pts - m_startTime, m_format->streams[m_stream]->time_base,
                         AVRational{1, m_output.sampleRate});
@@ -254,20 +265,53 @@ std::int64_t CFfmpegDecoder::Read(float* out, std::int64_t frames)
 
 std::int64_t CFfmpegDecoder::Seek(std::int64_t frame)
 {
+    if (m_codec->codec_id == AV_CODEC_ID_SPEEX)
+        return Restart(frame) ? frame : -1;
+    if (!SeekNear(frame))
+        return -1;
+    // FFmpeg's Musepack reader can be sent past the data by its seek table; decoding from the
+    // start to the target is what is left then.
+    if (HasCoarseTimes(m_codec->codec_id) && !DecodeMore())
+        return Restart(frame) ? frame : -1;
+    return frame;
+}
+
+bool CFfmpegDecoder::Restart(std::int64_t frame)
+{
+    std::unique_ptr<CFfmpegDecoder> fresh = Open(m_path.c_str());
+    if (!fresh)
+        return false;
+    std::swap(m_format, fresh->m_format);
+    std::swap(m_codec, fresh->m_codec);
+    std::swap(m_resampler, fresh->m_resampler);
+    std::swap(m_packet, fresh->m_packet);
+    std::swap(m_frame, fresh->m_frame);
+    ResetAfterSeek(frame);
+    return true;
+}
+
+bool CFfmpegDecoder::SeekNear(std::int64_t frame)
+{
     const AVRational timeBase = m_format->streams[m_stream]->time_base;
     const std::int64_t target =
         av_rescale_q(frame, AVRational{1, m_output.sampleRate}, timeBase) + m_startTime;
     if (av_seek_frame(m_format, m_stream, target, AVSEEK_FLAG_BACKWARD) < 0 &&
         av_seek_frame(m_format, m_stream, m_startTime, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
-        return -1;
+        return false;
     avcodec_flush_buffers(m_codec);
     swr_init(m_resampler);
+    ResetAfterSeek(frame);
+    return true;
+}
+
+void CFfmpegDecoder::ResetAfterSeek(std::int64_t frame)
+{
     m_pending.clear();
     m_pendingFrom = 0;
     m_inputDone = false;
     m_nextFrame = 0;
+    m_lastPts = AV_NOPTS_VALUE;
     m_skipTo = frame;
-    return frame;
 }
 
 IAudioDecoder::LengthScan CFfmpegDecoder::ExactLengthScan() const
@@ -276,6 +320,22 @@ IAudioDecoder::LengthScan CFfmpegDecoder::ExactLengthScan() const
     // cut short holds less, and some muxers write a wrong one. The packets tell.
     const AVRational timeBase = m_format->streams[m_stream]->time_base;
     const int rate = m_output.sampleRate;
+    if (HasCoarseTimes(m_codec->codec_id)) {
+        return [path = m_path](const std::atomic<bool>& cancel) -> std::int64_t {
+            std::unique_ptr<CFfmpegDecoder> decoder = Open(path.c_str());
+            if (!decoder)
+                return -1;
+            std::vector<float> block(4096 * static_cast<size_t>(decoder->m_output.channels));
+            std::int64_t frames = 0;
+            while (!cancel) {
+                const std::int64_t got = decoder->Read(block.data(), 4096);
+                if (got <= 0)
+                    break;
+                frames += got;
+            }
+            return cancel ? -1 : frames;
+        };
+    }
     return [path = m_path, stream = m_stream, timeBase,
             rate](const std::atomic<bool>& cancel) -> std::int64_t {
         const std::int64_t end = ScanEnd(path, stream, cancel);

@@ -36,7 +36,14 @@ private:
     // Decodes until some converted samples wait in m_pending; false at the end of the data.
     bool DecodeMore();
     void TakeFrame();
-    std::int64_t FrameStart() const;
+    // Moves the demuxer to the packet at or before `frame`; false when it cannot.
+    bool SeekNear(std::int64_t frame);
+    // Opens the file anew and decodes from its start up to `frame`: for Speex, whose pages
+    // FFmpeg times wrongly after a seek, and a Musepack seek that went astray.
+    bool Restart(std::int64_t frame);
+    // Forgets what was decoded, so that decoding goes on from a new place up to `frame`.
+    void ResetAfterSeek(std::int64_t frame);
+    std::int64_t FrameStart();
 
     AVFormatContext* m_format = nullptr;
     AVCodecContext* m_codec = nullptr;
@@ -53,6 +60,8 @@ private:
     size_t m_pendingFrom = 0;
     // Where the next decoded frame starts, for streams whose frames carry no time.
     std::int64_t m_nextFrame = 0;
+    // The time of the frame before, in the stream's time base (AV_NOPTS_VALUE: none yet).
+    std::int64_t m_lastPts = INT64_MIN;
     // After a seek, samples before this frame are dropped; -1 when nothing is to be dropped.
     std::int64_t m_skipTo = -1;
     bool m_inputDone = false;

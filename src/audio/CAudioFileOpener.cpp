@@ -155,8 +155,11 @@ std::unique_ptr<IAudioDecoder> CAudioFileOpener::Open(const QString& path, CAudi
                  QString::fromLatin1(DecoderPluginApi::kFileName));
         return nullptr;
     }
-    decoder = m_plugin.Open(nativePath, &why);
-    if (!decoder)
+    bool codingUnsupported = false;
+    decoder = m_plugin.Open(nativePath, &why, &codingUnsupported);
+    if (!decoder && codingUnsupported)
+        SetError(error, Cause::UnsupportedCoding, path, why);
+    else if (!decoder)
         SetError(error, Cause::UnknownFormat, path, (refusals << why).join(QStringLiteral("; ")));
     return decoder;
 }

@@ -80,7 +80,80 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"wavpack", QByteArray("wvpk", 4), false, false},
                       ChoiceCase{"monkeys_audio", QByteArray("MAC \x96\x0f", 6), false, false},
                       ChoiceCase{"tta", QByteArray("TTA1", 4), false, false}),
-    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ChoiceCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
+
+// A WAV file whose format chunk names the coding `tag`, followed by `data`.
+QByteArray Wav(quint16 tag, int blockAlign, const QByteArray& data)
+{
+    const auto le = [](quint32 value, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const QByteArray format = le(tag, 2) + le(2, 2) + le(44100, 4) + le(16000, 4) +
+                              le(static_cast<quint32>(blockAlign), 2) + le(16, 2) + le(0, 2);
+    const QByteArray body = QByteArray("WAVEfmt ") + le(static_cast<quint32>(format.size()), 4) +
+                            format + QByteArray("data") + le(static_cast<quint32>(data.size()), 4) +
+                            data;
+    return QByteArray("RIFF") + le(static_cast<quint32>(body.size()), 4) + body;
+}
+
+QByteArray Noise(int bytes)
+{
+    QByteArray out;
+    quint32 state = 12345;
+    for (int i = 0; i < bytes; ++i) {
+        state = state * 1103515245u + 12345u;
+        out += static_cast<char>(state >> 24);
+    }
+    return out;
+}
+
+struct RefusalCase
+{
+    const char* name;
+    QByteArray bytes;
+    CAudioError::Cause cause;
+};
+
+class Refusals : public TempDirTest, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+// A file whose format is known but whose coding is not is told apart from one that is no
+// known format at all, so that the user learns which of the two it is.
+TEST_P(Refusals, SayWhetherTheFormatOrOnlyItsCodingIsUnknown)
+{
+    const RefusalCase& c = GetParam();
+    const QString path = Write(QStringLiteral("song.bin"), c.bytes);
+    CDecoderPlugin plugin;
+    CAudioFileOpener opener(plugin);
+    CAudioError error;
+    EXPECT_EQ(opener.Open(path, &error), nullptr);
+    EXPECT_EQ(error.cause, c.cause) << error;
+    if (c.cause == CAudioError::Cause::UnsupportedCoding) {
+        EXPECT_FALSE(error.detail.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Refusals,
+    ::testing::Values(
+        RefusalCase{"coding_without_decoder", Wav(0x7777, 4, Noise(64000)),
+                    CAudioError::Cause::UnsupportedCoding},
+        // WMA Pro without the setup it needs: the decoder cannot start.
+        RefusalCase{"decoder_that_cannot_start", Wav(0x0162, 2048, Noise(64000)),
+                    CAudioError::Cause::UnsupportedCoding},
+        // AAC whose every frame the decoder refuses, as FFmpeg refuses some TAK files.
+        RefusalCase{"frames_the_decoder_refuses", Wav(0x00FF, 1024, Noise(64000)),
+                    CAudioError::Cause::UnsupportedCoding},
+        RefusalCase{"no_format_at_all", Noise(64000), CAudioError::Cause::UnknownFormat}),
+    [](const ::testing::TestParamInfo<RefusalCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 // The real thing: Musepack behind a tag opens, through FFmpeg, with its whole length.
 TEST_F(DecoderChoice, MusepackBehindATagPlaysWhole)
@@ -106,5 +179,38 @@ TEST_F(DecoderChoice, MusepackBehindATagPlaysWhole)
     while (const std::int64_t got = decoder->Read(block.data(), 4096))
         frames += got;
     EXPECT_NEAR(static_cast<double>(frames) / decoder->Format().sampleRate, 2.0, 0.1);
+}
+} // namespace
+
+namespace
+{
+// DSD comes out of FFmpeg at an eighth of its bit rate (352.8 kHz for DSD64), a rate few sound
+// servers take; it plays as PCM at 88.2 kHz, all of it.
+TEST_F(DecoderChoice, DsdPlaysAsPcmAtARateTheSoundServerTakes)
+{
+    const QString dir = TestMedia::TempDir();
+    const QString dsf = QDir(dir).filePath(QStringLiteral("dsd64.dsf"));
+    const QString dff = QDir(dir).filePath(QStringLiteral("dsd64.dff"));
+    const QString wv = QDir(dir).filePath(QStringLiteral("dsd64.wv"));
+    ASSERT_TRUE(ChildProcess::Run(QStringLiteral(SONVIRA_MAKE_DSD), {dsf}));
+    ASSERT_TRUE(ChildProcess::Run(QStringLiteral(SONVIRA_MAKE_DSD), {dff}));
+    ASSERT_TRUE(
+        ChildProcess::Run(QStringLiteral("wavpack"), {QStringLiteral("-q"), QStringLiteral("-y"),
+                                                      dsf, QStringLiteral("-o"), wv}));
+    for (const QString& path : {dsf, dff, wv}) {
+        CDecoderPlugin plugin;
+        CAudioFileOpener opener(plugin);
+        CAudioError error;
+        const std::unique_ptr<IAudioDecoder> decoder = opener.Open(path, &error);
+        ASSERT_TRUE(decoder) << error;
+        EXPECT_EQ(decoder->Format().sampleRate, 88200) << path.toStdString();
+        EXPECT_EQ(decoder->Format().channels, 2);
+        std::vector<float> block(4096 * 2);
+        std::int64_t frames = 0;
+        while (const std::int64_t got = decoder->Read(block.data(), 4096))
+            frames += got;
+        EXPECT_NEAR(static_cast<double>(frames) / 88200, 3.0, 0.05) << path.toStdString();
+        EXPECT_NEAR(static_cast<double>(decoder->LengthFrames()) / 88200, 3.0, 0.05);
+    }
 }
 } // namespace

@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace
@@ -83,8 +84,11 @@ std::int64_t ScanEnd(const std::string& path, int stream, const std::atomic<bool
 }
 } // namespace
 
-std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path, std::string* detail)
+std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path, std::string* detail,
+                                                     bool* codingUnsupported)
 {
+    if (codingUnsupported)
+        *codingUnsupported = false;
     // The step that failed, with FFmpeg's words for its error code when there is one.
     const auto refused = [detail](const char* step, int code = 0) {
         if (detail) {
@@ -100,9 +104,28 @@ std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path, std::stri
         return refused("open", code);
     if (const int code = avformat_find_stream_info(decoder->m_format, nullptr); code < 0)
         return refused("stream info", code);
+    // The format is known from here on: a refusal names it for the user.
+    const auto unsupported = [&](AVCodecID id) {
+        const AVCodecDescriptor* descriptor = avcodec_descriptor_get(id);
+        std::string name = descriptor ? descriptor->name : decoder->m_format->iformat->name;
+        name = name.substr(0, name.find(','));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (detail)
+            *detail = name;
+        if (codingUnsupported)
+            *codingUnsupported = true;
+        return nullptr;
+    };
     const AVCodec* codec = nullptr;
     const int stream =
         av_find_best_stream(decoder->m_format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream == AVERROR_DECODER_NOT_FOUND) {
+        const int any =
+            av_find_best_stream(decoder->m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        return unsupported(any >= 0 ? decoder->m_format->streams[any]->codecpar->codec_id
+                                    : AV_CODEC_ID_NONE);
+    }
     if (stream < 0 || !codec)
         return refused("audio stream", stream);
     decoder->m_stream = stream;
@@ -118,8 +141,8 @@ std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path, std::stri
     if (const int code = avcodec_parameters_to_context(decoder->m_codec, audio->codecpar); code < 0)
         return refused("codec parameters", code);
     decoder->m_codec->pkt_timebase = audio->time_base;
-    if (const int code = avcodec_open2(decoder->m_codec, codec, nullptr); code < 0)
-        return refused("codec", code);
+    if (avcodec_open2(decoder->m_codec, codec, nullptr) < 0)
+        return unsupported(codec->id);
     const int inRate = decoder->m_codec->sample_rate;
     const int rate = OutputRate(decoder->m_codec);
     const int channels = decoder->m_codec->ch_layout.nb_channels;
@@ -156,6 +179,10 @@ std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path, std::stri
             av_rescale_q(audio->duration, audio->time_base, AVRational{1, rate});
     else if (decoder->m_format->duration != AV_NOPTS_VALUE && decoder->m_format->duration > 0)
         decoder->m_lengthFrames = av_rescale(decoder->m_format->duration, rate, AV_TIME_BASE);
+    // A coding FFmpeg knows only in part (some TAK files) opens, then refuses every frame:
+    // better said at once than played as silence.
+    if (!decoder->DecodeMore() && decoder->m_errors > 0)
+        return unsupported(codec->id);
     return decoder;
 }
 
@@ -225,6 +252,7 @@ bool CFfmpegDecoder::DecodeMore()
             return false;
         if (received != AVERROR(EAGAIN)) {
             // A damaged frame: go on with the next packet, up to a point.
+            ++m_errors;
             if (++errors > kMaxErrorsInARow)
                 return false;
         }
@@ -237,6 +265,8 @@ bool CFfmpegDecoder::DecodeMore()
         }
         if (m_packet->stream_index == m_stream) {
             const int sent = avcodec_send_packet(m_codec, m_packet);
+            if (sent < 0 && sent != AVERROR(EAGAIN))
+                ++m_errors;
             if (sent < 0 && sent != AVERROR(EAGAIN) && ++errors > kMaxErrorsInARow) {
                 av_packet_unref(m_packet);
                 return false;

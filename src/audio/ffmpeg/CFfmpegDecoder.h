@@ -17,8 +17,11 @@ struct SwrContext;
 class CFfmpegDecoder : public IAudioDecoder
 {
 public:
-    // Null when the file cannot be decoded, and why in *detail (when given).
-    static std::unique_ptr<CFfmpegDecoder> Open(const char* path, std::string* detail = nullptr);
+    // Null when the file cannot be decoded, and why in *detail (when given). Where FFmpeg knows
+    // the format but cannot decode what it holds, *codingUnsupported (when given) turns true and
+    // *detail is the format's name ("TAK").
+    static std::unique_ptr<CFfmpegDecoder> Open(const char* path, std::string* detail = nullptr,
+                                                bool* codingUnsupported = nullptr);
     ~CFfmpegDecoder() override;
     CFfmpegDecoder(const CFfmpegDecoder&) = delete;
     CFfmpegDecoder& operator=(const CFfmpegDecoder&) = delete;
@@ -65,4 +68,6 @@ private:
     // After a seek, samples before this frame are dropped; -1 when nothing is to be dropped.
     std::int64_t m_skipTo = -1;
     bool m_inputDone = false;
+    // Frames and packets the codec refused so far.
+    int m_errors = 0;
 };

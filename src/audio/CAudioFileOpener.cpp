@@ -25,6 +25,9 @@ void SetError(CAudioError* error, Cause cause, const QString& path, const QStrin
         *error = CAudioError{cause, path, detail};
 }
 
+// ID3v2 tags in a row looked past at the start of a file.
+constexpr int kMaxTags = 4;
+
 // Bytes of the ID3v2 tag (with its footer) that starts at `at`, or 0 when there is none.
 std::int64_t Id3v2Size(int fd, std::int64_t at)
 {
@@ -112,14 +115,16 @@ std::unique_ptr<IAudioDecoder> CAudioFileOpener::Open(const QString& path, CAudi
     // The data's own first bytes, after any ID3v2 tags: a tag is put in front of Musepack, FLAC
     // or WavPack as readily as of MP3, so it says nothing about the format.
     std::int64_t at = 0;
-    for (;;) {
+    // A few in a row are seen (a tool that added its own before the old one); more would only
+    // cost reads.
+    for (int tags = 0;; ++tags) {
         headSize = ::pread(file.Get(), head, sizeof head, at);
         if (headSize < 0) {
             SetReadFailure(error, path, errno);
             return nullptr;
         }
         const std::int64_t tag = Id3v2Size(file.Get(), at);
-        if (tag <= 0 || at + tag >= opened.st_size)
+        if (tag <= 0 || at + tag >= opened.st_size || tags == kMaxTags)
             break;
         at += tag;
     }

@@ -158,6 +158,9 @@ enc speex.spx -ar 16000 -ac 1 -c:a libspeex
 enc ogg_flac.oga -c:a flac
 enc mp4_aac.mp4 -c:a aac -b:a 128k
 enc m4b_aac.m4b -c:a aac -b:a 96k -f ipod
+# A video with its sound: the sound is what plays.
+ff -f lavfi -i 'color=c=blue:s=64x64:r=10:d=3' -f lavfi -i "$signal" -map 0:v -map 1:a -ac 2 \
+  -c:v mpeg4 -c:a aac -b:a 128k -fflags +bitexact mp4_video_aac.mp4
 enc w64.w64 -c:a pcm_s16le
 enc caf_alac.caf -c:a alac
 enc au.au -c:a pcm_s16be

@@ -90,6 +90,7 @@ const CorpusFile kCorpus[] = {
     {"ogg_flac.oga", Expect::Plays, CAudioError::Cause::None, 3.0},
     {"mp4_aac.mp4", Expect::Plays, CAudioError::Cause::None, 3.0},
     {"m4b_aac.m4b", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"mp4_video_aac.mp4", Expect::Plays, CAudioError::Cause::None, 3.0},
     {"w64.w64", Expect::Plays, CAudioError::Cause::None, 3.0},
     {"caf_alac.caf", Expect::Plays, CAudioError::Cause::None, 3.0},
     {"au.au", Expect::Plays, CAudioError::Cause::None, 3.0},

@@ -10,6 +10,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -52,34 +53,74 @@ int Cancelled(void* cancel)
     return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
 }
 
-// The end of the stream's last packet, in its time base from its first; -1 when the file
-// cannot be read or the scan is cancelled. Demuxes only, so it costs a read of the file.
-std::int64_t ScanEnd(const std::string& path, int stream, const std::atomic<bool>& cancel)
+struct FormatCloser
+{
+    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
+};
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
+
+// The file opened anew for a pass of its own, whose reads give up once `cancel` turns true.
+FormatPtr OpenForScan(const std::string& path, const std::atomic<bool>& cancel)
 {
     AVFormatContext* format = avformat_alloc_context();
     if (!format)
-        return -1;
+        return nullptr;
     format->interrupt_callback =
         AVIOInterruptCB{Cancelled, const_cast<std::atomic<bool>*>(&cancel)};
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
-        return -1;
+        return nullptr;
+    FormatPtr opened(format);
+    if (avformat_find_stream_info(format, nullptr) < 0)
+        return nullptr;
+    return opened;
+}
+
+// The end of the stream's last packet from where `format` stands, in its time base from the
+// stream's start; -1 when no packet of it comes.
+std::int64_t LastPacketEnd(AVFormatContext* format, int stream, const std::atomic<bool>& cancel)
+{
+    const AVStream* audio = format->streams[stream];
+    const std::int64_t start = audio->start_time != AV_NOPTS_VALUE ? audio->start_time : 0;
     std::int64_t end = -1;
-    if (avformat_find_stream_info(format, nullptr) >= 0 &&
-        stream < static_cast<int>(format->nb_streams)) {
-        AVStream* audio = format->streams[stream];
-        const std::int64_t start = audio->start_time != AV_NOPTS_VALUE ? audio->start_time : 0;
-        AVPacket* packet = av_packet_alloc();
-        while (packet && !cancel && av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == stream) {
-                const std::int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-                if (at != AV_NOPTS_VALUE)
-                    end = std::max(end, at + packet->duration - start);
-            }
-            av_packet_unref(packet);
+    AVPacket* packet = av_packet_alloc();
+    while (packet && !cancel && av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == stream) {
+            const std::int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            if (at != AV_NOPTS_VALUE)
+                end = std::max(end, at + packet->duration - start);
         }
-        av_packet_free(&packet);
+        av_packet_unref(packet);
     }
-    avformat_close_input(&format);
+    av_packet_free(&packet);
+    return end;
+}
+
+// The end of the stream, in its time base from its start; -1 when the file cannot be read or
+// the scan is cancelled. A file as long as its header says (`claimed`, in the same units) is
+// told by its last packets, so those are looked at first; only where they disagree (a download
+// cut short) or the length was a guess from the bit rate is every packet read.
+std::int64_t ScanEnd(const std::string& path, int stream, std::int64_t claimed,
+                     const std::atomic<bool>& cancel)
+{
+    FormatPtr format = OpenForScan(path, cancel);
+    if (!format || stream >= static_cast<int>(format->nb_streams))
+        return -1;
+    if (claimed > 0 && format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE) {
+        const AVStream* audio = format->streams[stream];
+        const std::int64_t start = audio->start_time != AV_NOPTS_VALUE ? audio->start_time : 0;
+        const std::int64_t margin = av_rescale_q(2, AVRational{1, 1}, audio->time_base);
+        if (av_seek_frame(format.get(), stream, start + std::max<std::int64_t>(0, claimed - margin),
+                          AVSEEK_FLAG_BACKWARD) >= 0) {
+            const std::int64_t end = LastPacketEnd(format.get(), stream, cancel);
+            if (end > 0 && std::abs(end - claimed) <= claimed / 100)
+                return cancel ? -1 : end;
+        }
+        // Read from the start of a fresh open: a seek that went astray leaves no trusty place.
+        format = OpenForScan(path, cancel);
+        if (!format)
+            return -1;
+    }
+    const std::int64_t end = LastPacketEnd(format.get(), stream, cancel);
     return cancel ? -1 : end;
 }
 } // namespace
@@ -366,9 +407,11 @@ IAudioDecoder::LengthScan CFfmpegDecoder::ExactLengthScan() const
             return cancel ? -1 : frames;
         };
     }
-    return [path = m_path, stream = m_stream, timeBase,
-            rate](const std::atomic<bool>& cancel) -> std::int64_t {
-        const std::int64_t end = ScanEnd(path, stream, cancel);
+    const std::int64_t claimed =
+        m_lengthFrames > 0 ? av_rescale_q(m_lengthFrames, AVRational{1, rate}, timeBase) : -1;
+    return [path = m_path, stream = m_stream, timeBase, rate,
+            claimed](const std::atomic<bool>& cancel) -> std::int64_t {
+        const std::int64_t end = ScanEnd(path, stream, claimed, cancel);
         return end > 0 ? av_rescale_q(end, timeBase, AVRational{1, rate}) : -1;
     };
 }

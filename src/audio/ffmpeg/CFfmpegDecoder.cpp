@@ -21,7 +21,7 @@ constexpr int kMaxErrorsInARow = 64;
 // for DSD128), beyond what a sound server takes or needs; it is halved down to this or less.
 constexpr int kMaxDsdRate = 96000;
 
-bool IsDsd(AVCodecID codec)
+bool MayHoldDsd(AVCodecID codec)
 {
     return codec == AV_CODEC_ID_DSD_LSBF || codec == AV_CODEC_ID_DSD_MSBF ||
            codec == AV_CODEC_ID_DSD_LSBF_PLANAR || codec == AV_CODEC_ID_DSD_MSBF_PLANAR ||
@@ -33,7 +33,7 @@ int OutputRate(const AVCodecContext* codec)
     int rate = codec->sample_rate;
     // WavPack holds DSD too, which comes out at DSD's rates; PCM that fast (DXD) loses only
     // what no one hears.
-    if (IsDsd(codec->codec_id) && rate > 2 * kMaxDsdRate) {
+    if (MayHoldDsd(codec->codec_id) && rate > 2 * kMaxDsdRate) {
         while (rate > kMaxDsdRate && rate % 2 == 0)
             rate /= 2;
     }
@@ -45,6 +45,12 @@ int OutputRate(const AVCodecContext* codec)
 bool HasCoarseTimes(AVCodecID codec)
 {
     return codec == AV_CODEC_ID_MUSEPACK7 || codec == AV_CODEC_ID_MUSEPACK8;
+}
+
+// Where the stream's times count from.
+std::int64_t StreamStart(const AVStream* stream)
+{
+    return stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
 }
 
 // Lets a blocking read of the length scan give up once the scan is no longer wanted.
@@ -79,8 +85,7 @@ FormatPtr OpenForScan(const std::string& path, const std::atomic<bool>& cancel)
 // stream's start; -1 when no packet of it comes.
 std::int64_t LastPacketEnd(AVFormatContext* format, int stream, const std::atomic<bool>& cancel)
 {
-    const AVStream* audio = format->streams[stream];
-    const std::int64_t start = audio->start_time != AV_NOPTS_VALUE ? audio->start_time : 0;
+    const std::int64_t start = StreamStart(format->streams[stream]);
     std::int64_t end = -1;
     AVPacket* packet = av_packet_alloc();
     while (packet && !cancel && av_read_frame(format, packet) >= 0) {
@@ -107,7 +112,7 @@ std::int64_t ScanEnd(const std::string& path, int stream, std::int64_t claimed,
         return -1;
     if (claimed > 0 && format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE) {
         const AVStream* audio = format->streams[stream];
-        const std::int64_t start = audio->start_time != AV_NOPTS_VALUE ? audio->start_time : 0;
+        const std::int64_t start = StreamStart(audio);
         const std::int64_t margin = av_rescale_q(2, AVRational{1, 1}, audio->time_base);
         if (av_seek_frame(format.get(), stream, start + std::max<std::int64_t>(0, claimed - margin),
                           AVSEEK_FLAG_BACKWARD) >= 0) {
@@ -214,7 +219,7 @@ std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path, std::stri
 
     decoder->m_output = AudioFormat{rate, std::min(channels, 2)};
     decoder->m_path = path;
-    decoder->m_startTime = audio->start_time != AV_NOPTS_VALUE ? audio->start_time : 0;
+    decoder->m_startTime = StreamStart(audio);
     if (audio->duration != AV_NOPTS_VALUE && audio->duration > 0)
         decoder->m_lengthFrames =
             av_rescale_q(audio->duration, audio->time_base, AVRational{1, rate});

@@ -13,6 +13,7 @@
 #include "platform/IPrompts.h"
 #include "platform/OwnIcon.h"
 #include "playlist/CPlaylistModel.h"
+#include "settings/CWindowSettingsFile.h"
 #include "shell/CShyStatic.h"
 #include "shell/CTrayMenu.h"
 
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSlider>
@@ -57,7 +59,11 @@ CSonviraDlg::CSonviraDlg(const CSonviraOptions& options, QWidget* parent)
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     // The skin before the controls: each is then polished once, in the skin, and none is
     // restyled. Polishing the window parses the skin's rules, while the fonts may still load.
-    ApplySkin(QStringLiteral("science.she"));
+    m_windowSettings = CWindowSettingsFile::Load(SettingsReadPath());
+    if (m_windowSettings.skin.isEmpty() || !ApplySkin(m_windowSettings.skin)) {
+        m_windowSettings.skin.clear();
+        ApplySkin(QStringLiteral("science.she"));
+    }
     ensurePolished();
     if (m_options.fontConfig != nullptr)
         m_options.fontConfig->Wait();
@@ -231,6 +237,10 @@ void CSonviraDlg::OnInitDialog()
     m_topmostLabel->SetShyText(QStringLiteral("置顶"));
     m_skinLabel->SetShyText(QStringLiteral("皮肤"));
     m_volumeLabel->setText(QString::number(m_volume->value() / 10));
+    // Back where it was, unless no screen shows that place any more.
+    if (const QPoint place(m_windowSettings.nX, m_windowSettings.nY);
+        m_windowSettings.bPlaced != 0 && QGuiApplication::screenAt(place) != nullptr)
+        move(place);
 
     m_listSongs->setColumnWidth(CPlaylistModel::ColumnNumber, 40);
     m_listSongs->setColumnWidth(CPlaylistModel::ColumnName, 100);
@@ -304,6 +314,14 @@ void CSonviraDlg::OnDestroy()
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
+    // Where the song in hand stands and where the window is, before either goes.
+    m_windowSettings.nPosition =
+        m_player.IsInHand() ? m_player.Device().GetStatus(CMci::MCI_STATUS_POSITION) : 0;
+    if (isVisible() || m_bVisible == 0) {
+        m_windowSettings.bPlaced = 1;
+        m_windowSettings.nX = pos().x();
+        m_windowSettings.nY = pos().y();
+    }
     m_player.Close();
     StopTick();
     m_traySwing.stop();

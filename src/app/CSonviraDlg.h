@@ -3,6 +3,7 @@
 #include "base/CSafeSave.h"
 #include "player/CPlayer.h"
 #include "settings/CSettings.h"
+#include "settings/CWindowSettings.h"
 #include "shell/ITrayIcon.h"
 
 #include <QDialog>
@@ -178,7 +179,8 @@ public:
     void OnTopmostLabel();
     void OnSkinLabel();
     void OnSkinChosen(int index);
-    void ApplySkin(const QString& fileName);
+    // False when the skin could not be read; the present look then stays.
+    bool ApplySkin(const QString& fileName);
     void OnConfig();
     void StartTrayTimer();
 
@@ -321,6 +323,8 @@ private:
     // Default.xpl is something the player does not read (a FIFO, a device, a huge file): the
     // exit leaves it alone.
     bool m_bKeepPlaylistFile = false;
+    // The skin, the place and the song position kept in the section "window".
+    CWindowSettings m_windowSettings;
     // What the last 清空 took away, for 撤销清空.
     CPathList m_clearedPaths;
 };

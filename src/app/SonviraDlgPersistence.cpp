@@ -9,6 +9,7 @@
 #include "playlist/CPlaylistFile.h"
 #include "settings/CIniFile.h"
 #include "settings/CSettingsFile.h"
+#include "settings/CWindowSettingsFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +52,7 @@ void CSonviraDlg::LoadSettings()
     const CSettings settings = CSettingsFile::Load(SettingsReadPath());
     // The volume slider follows the core's volume.
     m_player.ApplySettings(settings);
+    m_player.SetResumePosition(m_windowSettings.nPosition);
     TakeShellSettings(settings);
     m_lyrics->LoadState(SettingsReadPath());
 }
@@ -69,7 +71,11 @@ CSafeSave::Result CSonviraDlg::SaveSettings()
     }
     const CSafeSave::Result configuration = CSettingsFile::Save(SettingsPath(), settings);
     const CSafeSave::Result lyrics = m_lyrics->SaveState(SettingsPath());
-    return configuration.status == CSafeSave::Status::Failed ? configuration : lyrics;
+    const CSafeSave::Result window = CWindowSettingsFile::Save(SettingsPath(), m_windowSettings);
+    for (const CSafeSave::Result& result : {configuration, lyrics})
+        if (result.status == CSafeSave::Status::Failed)
+            return result;
+    return window;
 }
 
 CSettings CSonviraDlg::AllSettings() const

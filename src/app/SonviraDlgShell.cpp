@@ -263,17 +263,17 @@ void CSonviraDlg::OnSkinLabel()
 void CSonviraDlg::OnSkinChosen(int index)
 {
     const QString file = SkinTable::File(index);
-    if (!file.isEmpty())
-        ApplySkin(file);
+    if (!file.isEmpty() && ApplySkin(file))
+        m_windowSettings.skin = file;
 }
 
-void CSonviraDlg::ApplySkin(const QString& fileName)
+bool CSonviraDlg::ApplySkin(const QString& fileName)
 {
     // A missing or unreadable skin keeps the present look; nothing is reported.
     const QString skinDir = m_options.skinDir.isEmpty()
                                 ? QDir(m_options.programDir).filePath(QStringLiteral("Skin"))
                                 : m_options.skinDir;
-    CSkinSheet::Apply(QDir(skinDir).filePath(fileName));
+    return CSkinSheet::Apply(QDir(skinDir).filePath(fileName));
 }
 
 void CSonviraDlg::OnConfig()

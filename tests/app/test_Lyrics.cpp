@@ -131,7 +131,7 @@ TEST_F(LyricsWindowTest, StateIsSavedAtExitInItsOwnSection)
         ini.startsWith("[configuration]\nMod=2\nVolume=300\nLastSong=\nLastSongFunctional=0\n"
                        "AutoRun=0\nAnimated=0\nDelays=100\n"))
         << ini.constData();
-    EXPECT_TRUE(ini.endsWith("[lyrics]\nShow=1\nX=77\nY=88\nSize=36\nLocked=0\n"))
+    EXPECT_TRUE(ini.contains("\n[lyrics]\nShow=1\nX=77\nY=88\nSize=36\nLocked=0\n"))
         << ini.constData();
 
     CSonviraDlg& again = Start();

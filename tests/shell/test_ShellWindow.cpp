@@ -264,6 +264,42 @@ TEST_F(ShellWindowTest, StartsWithScienceAndEachIndexAppliesItsSkinFile)
     }
 }
 
+TEST_F(ShellWindowTest, TheChosenSkinThePlaceAndTheSongPositionComeBackAfterARestart)
+{
+    WriteSkins();
+    const QString song = TestMedia::Tone(QStringLiteral("wav"), 6.0);
+    CSonviraDlg& first = Start();
+    first.OnSkinChosen(0);
+    first.move(first.pos() + QPoint(37, 23));
+    const QPoint place = first.pos();
+    first.Player().SetResumesLastSong(true);
+    first.Player().SetPaths({song});
+    first.PlaySong(song);
+    first.OnSeekRequest(0.5);
+    TRY_TRUE(first.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) >= 3000);
+    const quint32 stoppedAt = first.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION);
+    dlg.reset();
+    qApp->setStyleSheet(QString());
+
+    CSonviraDlg& second = Start();
+    EXPECT_EQ(qApp->styleSheet(), SheetFor(QStringLiteral("longhorn.she")));
+    EXPECT_EQ(second.pos(), place);
+    ASSERT_EQ(second.Player().CurrentPath(), song);
+    const quint32 resumedAt = second.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION);
+    EXPECT_GE(resumedAt + 50, stoppedAt);
+    EXPECT_LT(resumedAt, stoppedAt + 1500);
+    dlg.reset();
+
+    // A skin that is gone gives the starting one; a place off every screen, none.
+    QFile ini(ProgramFile(QStringLiteral("lanxiu.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[window]\nSkin=gone.she\nX=-90000\nY=-90000\n");
+    ini.close();
+    CSonviraDlg& third = Start();
+    EXPECT_EQ(qApp->styleSheet(), SheetFor(QStringLiteral("science.she")));
+    EXPECT_NE(third.pos(), QPoint(-90000, -90000));
+}
+
 TEST_F(ShellWindowTest, MissingSkinFolderKeepsTheLookAndSaysNothing)
 {
     qApp->setStyleSheet(QStringLiteral("QLabel { color: #010203; }"));

@@ -90,8 +90,7 @@ CSonviraDlg::~CSonviraDlg()
 
 void CSonviraDlg::CreateControls()
 {
-    const QSize client = DialogLayout::Rect(0, 0, 260, 237).size();
-    setFixedSize(client);
+    setFixedSize(FullClientSize());
 
     m_titleLabel = Place(new CScrollStatic(this), QStringLiteral("titleLabel"),
                          DialogLayout::Rect(4, 8, 76, 12));
@@ -361,6 +360,11 @@ void CSonviraDlg::keyPressEvent(QKeyEvent* event)
         }
     }
     QDialog::keyPressEvent(event);
+}
+
+QSize CSonviraDlg::FullClientSize()
+{
+    return DialogLayout::Rect(0, 0, 260, 237).size();
 }
 
 void CSonviraDlg::AddShortcuts()

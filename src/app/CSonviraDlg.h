@@ -212,6 +212,8 @@ private:
 
     void CreateControls();
     void ConnectControls();
+    // The window's client area in full mode.
+    static QSize FullClientSize();
     // Space, Ctrl+arrows and Delete.
     void AddShortcuts();
     // --- the core shown (SonviraDlgTransport.cpp)

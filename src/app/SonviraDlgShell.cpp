@@ -30,8 +30,6 @@ const QString kFullText = QStringLiteral("完整模式");
 const QString kTopmostText = QStringLiteral("置顶");
 const QString kNotTopmostText = QStringLiteral("取消置顶");
 
-// The full window, frame included.
-constexpr QSize kFullSize(420, 421);
 // How far below the progress bar a compact window ends.
 constexpr int kCompactMargin = 50;
 // How often a hidden window checks that a notification area can still bring it back.
@@ -221,7 +219,10 @@ void CSonviraDlg::OnModeButton()
         m_modeButton->setText(kFullText);
         SetOuterSize(QSize(window.width(), progressBottom - window.top() + kCompactMargin));
     } else {
-        SetOuterSize(kFullSize);
+        // The client area the window was made with: a frame size would depend on the window
+        // manager's frame and the font's dialog units.
+        setFixedSize(FullClientSize());
+        raise();
         m_modeButton->setText(kCompactText);
     }
 }

@@ -166,6 +166,7 @@ TEST_F(ShellWindowTest, ModeButtonCompactsToFiftyPixelsBelowTheProgressBarAndBac
     ASSERT_EQ(mode->text(), QStringLiteral("精简模式"));
     const QPoint place = w.frameGeometry().topLeft();
     const int width = w.frameGeometry().width();
+    const QSize full = w.size();
 
     QTest::mouseClick(mode, Qt::LeftButton);
     EXPECT_EQ(mode->text(), QStringLiteral("完整模式"));
@@ -179,14 +180,16 @@ TEST_F(ShellWindowTest, ModeButtonCompactsToFiftyPixelsBelowTheProgressBarAndBac
 
     QTest::mouseClick(mode, Qt::LeftButton);
     EXPECT_EQ(mode->text(), QStringLiteral("精简模式"));
-    EXPECT_EQ(w.frameGeometry().size(), QSize(420, 421));
+    // Back to the size it was made with, not some other.
+    EXPECT_EQ(w.size(), full);
     EXPECT_EQ(w.frameGeometry().topLeft(), place);
 
     // And the same again from the full size.
     QTest::mouseClick(mode, Qt::LeftButton);
-    EXPECT_EQ(w.frameGeometry().size(), QSize(420, progressBottom - w.frameGeometry().top() + 50));
+    EXPECT_EQ(w.frameGeometry().size(),
+              QSize(width, progressBottom - w.frameGeometry().top() + 50));
     QTest::mouseClick(mode, Qt::LeftButton);
-    EXPECT_EQ(w.frameGeometry().size(), QSize(420, 421));
+    EXPECT_EQ(w.size(), full);
 }
 
 // --- stay on top and the hover labels

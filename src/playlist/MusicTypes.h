@@ -14,7 +14,8 @@ namespace MusicTypes
 bool IsMusicName(const QString& name);
 // The last name of path has one of the endings after its last dot.
 bool IsMusicFile(const QString& path);
-// The add-file dialog's one file type, with a pattern per ending that matches either case.
+// The add-file dialog's one file type, a plain pattern per ending ("*.mp3"); the dialog matches
+// them in either letter case.
 QString DialogFilter();
 // The MIME types of those files, as the desktop entry and MPRIS announce them.
 QStringList MimeTypes();

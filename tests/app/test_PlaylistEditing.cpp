@@ -66,12 +66,14 @@ TEST_F(PlaylistEditing, AddFileChosenFromThePopupIsAppendedAndTheFullListShown)
     EXPECT_EQ(Seam(*dlg).m_filterEdit->text(), QStringLiteral("Jazz"));
     EXPECT_TRUE(prompts.lastFilter.startsWith(QStringLiteral("音乐文件(")));
     EXPECT_TRUE(prompts.lastFilter.endsWith(QLatin1Char(')')));
-    // The dialog's patterns, read as the dialog reads them, take every type in either case.
+    // The dialog's patterns, plain to read and matched as the dialog does (in either letter
+    // case), take every type.
     const QStringList patterns =
         prompts.lastFilter.mid(5).chopped(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     auto offered = [&](const QString& name) {
         for (const QString& p : patterns) {
-            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p))
+            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p),
+                                   QRegularExpression::CaseInsensitiveOption)
                     .match(name)
                     .hasMatch())
                 return true;
@@ -83,6 +85,7 @@ TEST_F(PlaylistEditing, AddFileChosenFromThePopupIsAppendedAndTheFullListShown)
         EXPECT_TRUE(offered(QString::fromLatin1(name))) << name;
     for (const char* name : {"a.txt", "a.mp3.txt", "cover.jpg"})
         EXPECT_FALSE(offered(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(prompts.lastFilter.contains(QLatin1Char('['))) << prompts.lastFilter.toStdString();
     EXPECT_EQ(prompts.lastInitialName, QStringLiteral("*.mp3"));
     EXPECT_EQ(prompts.lastDefaultSuffix, QStringLiteral("mp3"));
 }

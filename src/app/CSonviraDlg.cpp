@@ -1,6 +1,7 @@
 #include "app/CSonviraDlg.h"
 
 #include "app/CAdjustProgress.h"
+#include "app/CPlaylistMenu.h"
 #include "app/WindowTexts.h"
 #include "controls/CScrollStatic.h"
 #include "controls/CSongListView.h"
@@ -17,8 +18,10 @@
 #include "shell/CShyStatic.h"
 #include "shell/CTrayMenu.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -166,6 +169,14 @@ void CSonviraDlg::CreateControls()
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(false);
 
+    // Every skin shows where the keyboard's focus is: the frame follows it around the window.
+    auto* focusFrame = new QFocusFrame(this);
+    focusFrame->setObjectName(QStringLiteral("focusFrame"));
+    connect(qApp, &QApplication::focusChanged, focusFrame,
+            [this, focusFrame](QWidget*, QWidget* now) {
+                focusFrame->setWidget(now != nullptr && isAncestorOf(now) ? now : nullptr);
+            });
+
     m_backgroundMenu = new QMenu(this);
     m_backgroundMenu->setObjectName(QStringLiteral("backgroundMenu"));
     QAction* about =
@@ -209,7 +220,9 @@ void CSonviraDlg::ConnectControls()
             m_listSongs->setCurrentIndex(index);
             OnClickSongList();
         }
-        OnRclickSongList();
+        // Where it was asked for: under the pointer, or at the current row from the menu key.
+        RunPopupAt(*CPlaylistMenu::Create(this, true, CanUndoClear()),
+                   m_listSongs->viewport()->mapToGlobal(at));
     });
     connect(m_addButton, &QPushButton::clicked, this, &CSonviraDlg::OnAdd);
     connect(m_deleteButton, &QPushButton::clicked, this, &CSonviraDlg::OnDelete);
@@ -375,6 +388,11 @@ void CSonviraDlg::AddShortcuts()
         connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
     };
     add(QKeySequence(Qt::Key_Space), [this] {
+        // A button with the focus is pressed by Space, as everywhere on the desktop.
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
+            button->click();
+            return;
+        }
         if (m_pauseButton->isEnabled())
             OnPause();
     });

@@ -259,7 +259,9 @@ private:
 
     // --- playlist editing and the folder scan (SonviraDlgPlaylist.cpp)
     void SetUpPlaylistEditing();
-    void RunPopup(QMenu& popup);
+    // button: the button the popup belongs to, under which it opens when a key pressed it.
+    void RunPopup(QMenu& popup, QWidget* button = nullptr);
+    void RunPopupAt(QMenu& popup, const QPoint& at);
     void RunPlaylistCommand(int command);
     void OnScanStarted();
     void OnScanProgress(const CScanProgress& progress);

@@ -57,10 +57,19 @@ void CSonviraDlg::SetUpPlaylistEditing()
     connect(songInfo, &QShortcut::activated, this, &CSonviraDlg::OnSongInfo);
 }
 
-void CSonviraDlg::RunPopup(QMenu& popup)
+void CSonviraDlg::RunPopup(QMenu& popup, QWidget* button)
+{
+    // Under the pointer when the button was clicked; below the button when a key pressed it.
+    QPoint at = QCursor::pos();
+    if (button != nullptr && !button->rect().contains(button->mapFromGlobal(at)))
+        at = button->mapToGlobal(button->rect().bottomLeft());
+    RunPopupAt(popup, at);
+}
+
+void CSonviraDlg::RunPopupAt(QMenu& popup, const QPoint& at)
 {
     // The command runs once the popup has closed, as a command chosen from a menu always did.
-    const QAction* chosen = popup.exec(QCursor::pos());
+    const QAction* chosen = popup.exec(at);
     RunPlaylistCommand(CPlaylistMenu::CommandOf(chosen));
 }
 
@@ -109,7 +118,7 @@ void CSonviraDlg::OnAdd()
 {
     if (m_addButton->text() == kAddText) {
         const auto menu = CPlaylistMenu::Create(this, false);
-        RunPopup(*CPlaylistMenu::AddPopup(*menu));
+        RunPopup(*CPlaylistMenu::AddPopup(*menu), m_addButton);
         return;
     }
     // The button reads "停！": this click is the stop request.
@@ -171,7 +180,7 @@ void CSonviraDlg::OnScanProgress(const CScanProgress& progress)
 void CSonviraDlg::OnDelete()
 {
     const auto menu = CPlaylistMenu::Create(this, false);
-    RunPopup(*CPlaylistMenu::DeletePopup(*menu));
+    RunPopup(*CPlaylistMenu::DeletePopup(*menu), m_deleteButton);
 }
 
 void CSonviraDlg::OnRemoveFromList()

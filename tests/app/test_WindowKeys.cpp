@@ -4,6 +4,7 @@
 #include "support/TestMedia.h"
 #include "support/TryWait.h"
 
+#include <QFocusFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +72,7 @@ TEST_F(WindowKeys, EnterFiltersInTheFilterBoxPlaysInTheListAndEndsElsewhere)
     EXPECT_EQ(finished.count(), 1);
 }
 
-TEST_F(WindowKeys, SpacePausesAndResumesUnlessTheFilterBoxHasTheFocus)
+TEST_F(WindowKeys, SpacePausesAndResumesUnlessTheFilterBoxOrAButtonHasTheFocus)
 {
     CSonviraDlg& window = Shown();
     const QStringList songs = Songs();
@@ -81,9 +82,12 @@ TEST_F(WindowKeys, SpacePausesAndResumesUnlessTheFilterBoxHasTheFocus)
 
     Key(Seam(window).m_listSongs, Qt::Key_Space);
     EXPECT_FALSE(window.Player().IsPauseOffered());
-    Key(Seam(window).m_stopButton, Qt::Key_Space);
+    Key(Seam(window).m_volume, Qt::Key_Space);
     EXPECT_TRUE(window.Player().IsPauseOffered());
     EXPECT_TRUE(window.Player().IsPlaying());
+    // A button with the focus is pressed instead.
+    Key(Seam(window).m_stopButton, Qt::Key_Space);
+    EXPECT_FALSE(window.Player().IsInHand());
 
     Key(Seam(window).m_filterEdit, Qt::Key_Space);
     EXPECT_TRUE(window.Player().IsPauseOffered());
@@ -192,5 +196,35 @@ TEST_F(WindowKeys, VolumeMovesTenForAClickBesideTheThumbAndFiveForAWheelNotch)
     }
     EXPECT_EQ(Seam(window).m_volumeLabel->text(), QStringLiteral("50"));
     EXPECT_EQ(window.Player().Volume(), 500);
+}
+} // namespace
+
+namespace
+{
+TEST_F(WindowKeys, TheFocusFrameFollowsTheFocusAndAKeyOpensTheButtonsMenuAtTheButton)
+{
+    CSonviraDlg& window = Shown();
+    auto* frame = window.findChild<QFocusFrame*>(QStringLiteral("focusFrame"));
+    ASSERT_NE(frame, nullptr);
+    QPushButton* add = Seam(window).m_addButton;
+    add->setFocus(Qt::TabFocusReason);
+    TRY_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->geometry().contains(add->geometry()));
+    Seam(window).m_filterEdit->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(frame->geometry().contains(Seam(window).m_filterEdit->geometry()));
+
+    // Far from the pointer: the popup opens below the button, not where the pointer is.
+    QCursor::setPos(window.mapToGlobal(QPoint(window.width() - 2, window.height() - 2)));
+    QRect popup;
+    QTimer::singleShot(0, [&popup] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            popup = menu->geometry();
+            menu->close();
+        }
+    });
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Space);
+    ASSERT_FALSE(popup.isNull()) << "no popup opened";
+    EXPECT_EQ(popup.topLeft(), add->mapToGlobal(add->rect().bottomLeft()));
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/CAdjustProgress.h"
 #include "app/CPlaylistMenu.h"
 #include "app/WindowTexts.h"
+#include "controls/CFocusRing.h"
 #include "controls/CScrollStatic.h"
 #include "controls/CSongListView.h"
 #include "controls/CVolumeSlider.h"
@@ -21,7 +22,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFocusFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -169,12 +169,12 @@ void CSonviraDlg::CreateControls()
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(false);
 
-    // Every skin shows where the keyboard's focus is: the frame follows it around the window.
-    auto* focusFrame = new QFocusFrame(this);
-    focusFrame->setObjectName(QStringLiteral("focusFrame"));
-    connect(qApp, &QApplication::focusChanged, focusFrame,
-            [this, focusFrame](QWidget*, QWidget* now) {
-                focusFrame->setWidget(now != nullptr && isAncestorOf(now) ? now : nullptr);
+    // Every skin shows where the keyboard's focus is: the ring follows it around the window.
+    auto* focusRing = new CFocusRing(this);
+    focusRing->setObjectName(QStringLiteral("focusRing"));
+    connect(qApp, &QApplication::focusChanged, focusRing,
+            [this, focusRing](QWidget*, QWidget* now) {
+                focusRing->SetWidget(now != nullptr && isAncestorOf(now) ? now : nullptr);
             });
 
     m_backgroundMenu = new QMenu(this);

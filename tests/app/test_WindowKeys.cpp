@@ -1,10 +1,10 @@
 // The keys of the player window and what the mouse does on the list and the volume slider.
 #include "PlaylistWindowFixture.h"
 
+#include "controls/CFocusRing.h"
 #include "support/TestMedia.h"
 #include "support/TryWait.h"
 
-#include <QFocusFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -204,14 +204,17 @@ namespace
 TEST_F(WindowKeys, TheFocusFrameFollowsTheFocusAndAKeyOpensTheButtonsMenuAtTheButton)
 {
     CSonviraDlg& window = Shown();
-    auto* frame = window.findChild<QFocusFrame*>(QStringLiteral("focusFrame"));
+    auto* frame = window.findChild<CFocusRing*>(QStringLiteral("focusRing"));
     ASSERT_NE(frame, nullptr);
     QPushButton* add = Seam(window).m_addButton;
     add->setFocus(Qt::TabFocusReason);
     TRY_TRUE(frame->isVisible());
-    EXPECT_TRUE(frame->geometry().contains(add->geometry()));
+    EXPECT_EQ(frame->geometry(), add->geometry().adjusted(-2, -2, 2, 2));
     Seam(window).m_filterEdit->setFocus(Qt::TabFocusReason);
-    EXPECT_TRUE(frame->geometry().contains(Seam(window).m_filterEdit->geometry()));
+    EXPECT_EQ(frame->geometry(), Seam(window).m_filterEdit->geometry().adjusted(-2, -2, 2, 2));
+    // Drawn in the skin's colour for selected text, over the widget's edge.
+    const QImage drawn = frame->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(0, drawn.height() / 2), frame->palette().color(QPalette::Highlight));
 
     // Far from the pointer: the popup opens below the button, not where the pointer is.
     QCursor::setPos(window.mapToGlobal(QPoint(window.width() - 2, window.height() - 2)));

@@ -175,6 +175,8 @@ public:
     void AnimateTray();
     // Names SongTitle in the tray tip, keeping the icon shown.
     void ShowTrayTip();
+    // The greeting in the tray tip, with the program's icon: no song is in hand.
+    void ShowIdleTrayTip();
     void OnModeButton();
     void OnTopmostLabel();
     void OnSkinLabel();

@@ -24,6 +24,7 @@ namespace
 {
 constexpr int kProgramIcon = 138;
 constexpr int kSwungIcon = 159;
+const QString kGreeting = QStringLiteral("欢迎使用澜岫播放器");
 
 const QString kCompactText = QStringLiteral("精简模式");
 const QString kFullText = QStringLiteral("完整模式");
@@ -89,8 +90,15 @@ void CSonviraDlg::SetTrayIcon()
         return;
     m_tray->SetHandler([this](ITrayIcon::Mouse mouse) { OnTrayNotify(mouse); });
     m_tray->SetContextMenu(m_trayMenu);
-    m_tray->Notify(ITrayIcon::Request::Add, kProgramIcon,
-                   TrayTip::Cut(QStringLiteral("欢迎使用澜岫播放器")));
+    m_tray->Notify(ITrayIcon::Request::Add, kProgramIcon, TrayTip::Cut(kGreeting));
+}
+
+void CSonviraDlg::ShowIdleTrayTip()
+{
+    if (m_tray == nullptr)
+        return;
+    m_bIconToggle = 1;
+    m_tray->Notify(ITrayIcon::Request::Modify, kProgramIcon, TrayTip::Cut(kGreeting));
 }
 
 void CSonviraDlg::RemoveTrayIcon()

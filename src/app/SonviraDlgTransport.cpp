@@ -63,6 +63,8 @@ void CSonviraDlg::OpenAndPlay(const QString& path)
 
 void CSonviraDlg::OnOpenFailed(const CAudioError& error)
 {
+    // The tip names no song that could not be opened.
+    ShowIdleTrayTip();
     // The box names the file as the list shows it.
     Prompts().Message(
         this, CAudioError::Message(error.cause, FileName::Display(error.path), error.detail),

@@ -361,6 +361,23 @@ TEST_F(ShellWindowTest, TrayIconIsAddedWithItsWelcomeTipAndRemovedAtTheEnd)
     EXPECT_FALSE(tray.handler);
 }
 
+TEST_F(ShellWindowTest, AfterAFailedOpenTheTipGreetsInsteadOfNamingAnySong)
+{
+    CSonviraDlg& w = Start(false);
+    const QString song = TestMedia::Tone(QStringLiteral("wav"), 30.0);
+    ASSERT_TRUE(w.PlaySong(song));
+    w.AnimateTray();
+    ASSERT_FALSE(tray.calls.empty());
+    const QString missing = QStringLiteral("/nonexistent/不在了.mp3");
+    EXPECT_FALSE(w.PlaySong(missing));
+    w.AnimateTray();
+    w.OnPlaybackTick();
+    ASSERT_FALSE(tray.calls.empty());
+    EXPECT_EQ(tray.calls.back().request, ITrayIcon::Request::Modify);
+    EXPECT_EQ(tray.calls.back().iconId, 138);
+    EXPECT_EQ(tray.calls.back().tip, QStringLiteral("欢迎使用澜岫播放器"));
+}
+
 TEST_F(ShellWindowTest, AnimationSwingsBetweenTheTwoIconsWithThePlayingPathAsTip)
 {
     CSonviraDlg& w = Start(false);

@@ -7,10 +7,27 @@
 
 namespace
 {
+struct MusicType
+{
+    const char* ending;
+    // The names shared-mime-info gives files of this kind, aliases included: a file manager
+    // offers the player for whichever one it was told.
+    const char* mimeTypes;
+};
+
 // The first three are the player's old endings, matched without a dot; names merely ending in
 // the letters of the newer ones ("grape", "blog") are too common to take.
-constexpr const char* kEndings[] = {"mp3", "wma",  "wav", "flac", "ape",
-                                    "ogg", "opus", "m4a", "aac"};
+constexpr MusicType kTypes[] = {
+    {"mp3", "audio/mpeg audio/x-mp3"},
+    {"wma", "audio/x-ms-wma"},
+    {"wav", "audio/x-wav audio/wav audio/vnd.wave"},
+    {"flac", "audio/flac audio/x-flac"},
+    {"ape", "audio/x-ape"},
+    {"ogg", "audio/ogg audio/x-vorbis+ogg"},
+    {"opus", "audio/opus audio/x-opus+ogg"},
+    {"m4a", "audio/mp4 audio/x-m4a"},
+    {"aac", "audio/aac audio/x-aac"},
+};
 constexpr int kDotlessEndings = 3;
 
 char16_t AsciiLower(char16_t c)
@@ -34,8 +51,8 @@ bool EndsWith(const QString& name, QLatin1StringView ending)
 
 bool MusicTypes::IsMusicName(const QString& name)
 {
-    for (int i = 0; i < int(std::size(kEndings)); ++i) {
-        const QLatin1StringView ending(kEndings[i]);
+    for (int i = 0; i < int(std::size(kTypes)); ++i) {
+        const QLatin1StringView ending(kTypes[i].ending);
         if (!EndsWith(name, ending))
             continue;
         if (i < kDotlessEndings ||
@@ -51,9 +68,9 @@ bool MusicTypes::IsMusicFile(const QString& path)
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot < 0)
         return false;
-    for (const char* ending : kEndings) {
-        if (name.size() - dot - 1 == qsizetype(std::strlen(ending)) &&
-            EndsWith(name, QLatin1StringView(ending)))
+    for (const MusicType& type : kTypes) {
+        if (name.size() - dot - 1 == qsizetype(std::strlen(type.ending)) &&
+            EndsWith(name, QLatin1StringView(type.ending)))
             return true;
     }
     return false;
@@ -62,9 +79,9 @@ bool MusicTypes::IsMusicFile(const QString& path)
 QString MusicTypes::DialogFilter()
 {
     QStringList patterns;
-    for (const char* ending : kEndings) {
+    for (const MusicType& type : kTypes) {
         QString pattern = QStringLiteral("*.");
-        for (const char* c = ending; *c; ++c) {
+        for (const char* c = type.ending; *c; ++c) {
             const QChar letter = QLatin1Char(*c);
             if (letter.isLetter())
                 pattern += u'[' + letter + letter.toUpper() + u']';
@@ -75,4 +92,24 @@ QString MusicTypes::DialogFilter()
     }
     // Qt separates the patterns of one file type with spaces.
     return QStringLiteral("音乐文件(%1)").arg(patterns.join(u' '));
+}
+
+QStringList MusicTypes::Endings()
+{
+    QStringList endings;
+    for (const MusicType& type : kTypes)
+        endings.append(QLatin1StringView(type.ending));
+    return endings;
+}
+
+QStringList MusicTypes::MimeTypes()
+{
+    QStringList types;
+    for (const MusicType& type : kTypes) {
+        for (const QString& mime : QString::fromLatin1(type.mimeTypes).split(u' ')) {
+            if (!types.contains(mime))
+                types.append(mime);
+        }
+    }
+    return types;
 }

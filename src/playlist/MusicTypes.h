@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The kinds of file the player offers to add: by name only, as the folder scan, the drop and the
 // add-file dialog see them. Letters match in either case; names from Windows often end in ".MP3".
@@ -13,4 +14,9 @@ bool IsMusicName(const QString& name);
 bool IsMusicFile(const QString& path);
 // The add-file dialog's one file type, with a pattern per ending that matches either case.
 QString DialogFilter();
+// The endings, in lower case and without the dot.
+QStringList Endings();
+// The MIME types of those files, each once: what the desktop entry and the software centre's
+// metadata say the player opens.
+QStringList MimeTypes();
 } // namespace MusicTypes

@@ -1,0 +1,55 @@
+// The MIME types the player claims: every kind of file it takes is claimed under the name the
+// desktop's MIME database gives it, so that a file manager offers the player for it; the desktop
+// entry and the AppStream metadata the build makes say exactly the same.
+#include "playlist/MusicTypes.h"
+
+#include <QFile>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace
+{
+QString ReadBuilt(const char* name)
+{
+    QFile file(QStringLiteral(SONVIRA_BUILD_DIR "/res/") + QLatin1StringView(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return QString::fromUtf8(file.readAll());
+}
+} // namespace
+
+TEST(MusicTypes, EveryEndingIsClaimedUnderTheDatabasesName)
+{
+    const QMimeDatabase database;
+    const QStringList claimed = MusicTypes::MimeTypes();
+    ASSERT_FALSE(MusicTypes::Endings().isEmpty());
+    for (const QString& ending : MusicTypes::Endings()) {
+        const QMimeType type = database.mimeTypeForFile(QStringLiteral("song.") + ending,
+                                                        QMimeDatabase::MatchExtension);
+        ASSERT_TRUE(type.isValid() && !type.isDefault())
+            << "no MIME type for ." << ending.toStdString();
+        EXPECT_TRUE(claimed.contains(type.name()))
+            << ending.toStdString() << " is " << type.name().toStdString();
+        EXPECT_TRUE(MusicTypes::IsMusicFile(QStringLiteral("/music/song.") + ending.toUpper()));
+    }
+    EXPECT_EQ(QSet<QString>(claimed.begin(), claimed.end()).size(), claimed.size())
+        << "a MIME type is listed twice";
+}
+
+TEST(MusicTypes, DesktopEntryAndMetadataListTheSameTypes)
+{
+    const QStringList claimed = MusicTypes::MimeTypes();
+    const QRegularExpression line(QStringLiteral("^MimeType=(.*);$"),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch entry = line.match(ReadBuilt("sonvira.desktop"));
+    ASSERT_TRUE(entry.hasMatch());
+    EXPECT_EQ(entry.captured(1).split(u';'), claimed);
+
+    QStringList provided;
+    const QRegularExpression mediaType(QStringLiteral("<mediatype>([^<]*)</mediatype>"));
+    for (const QRegularExpressionMatch& match :
+         mediaType.globalMatch(ReadBuilt("org.example.sonvira.metainfo.xml")))
+        provided.append(match.captured(1));
+    EXPECT_EQ(provided, claimed);
+}

@@ -53,6 +53,13 @@ file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/package-depends/PackageDepends.cmake
   INPUT ${CMAKE_BINARY_DIR}/package-depends/PackageDepends.cmake.gen)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/package-depends/PackageDepends.cmake)
 
+# What the packages hold; cpack builds nothing itself, so that packaging a tree built for the
+# player alone does not build the tests.
+add_custom_target(sonvira_package_files)
+add_dependencies(sonvira_package_files sonvira sonvira_ffmpeg sonvira_desktop_files
+  sonvira_package_doc sonvira_audio_imports)
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sonvira)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -289,11 +289,18 @@ e2e_start_pipewire() {
   export PIPEWIRE_RUNTIME_DIR=$XDG_RUNTIME_DIR
   unset PIPEWIRE_REMOTE PIPEWIRE_CONFIG_DIR
   [ -n "${E2E_BUS_PID:-}" ] || e2e_start_bus
+  # The other two give up when they find no PipeWire to connect to: they start once it listens.
   for tool in pipewire wireplumber pipewire-pulse; do
     log=$E2E_ROOT/$tool.log
     "$tool" >"$log" 2>&1 &
     E2E_PULSE_PID=$!
     e2e_track_pid "$E2E_PULSE_PID"
+    if [ "$tool" = pipewire ] && ! { e2e_wait_for 30 e2e_pipewire_listens "$E2E_PULSE_PID" &&
+      e2e_running "$E2E_PULSE_PID"; }; then
+      echo "PipeWire did not start" >&2
+      cat "$log" >&2
+      return 1
+    fi
   done
   export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
   if ! e2e_wait_for 30 e2e_pipewire_answers || ! pactl info >/dev/null 2>&1; then
@@ -302,6 +309,22 @@ e2e_start_pipewire() {
     return 1
   fi
   pactl load-module module-null-sink sink_name=e2e >/dev/null
+  # The session manager links new streams to a sink once its policy runs; it makes the only
+  # sink the default then. A stream made before that may never be linked.
+  if ! e2e_wait_for 30 e2e_pipewire_default_sink; then
+    echo "PipeWire's session manager did not take the sink e2e" >&2
+    tail -n 20 "$E2E_ROOT"/pipewire*.log "$E2E_ROOT"/wireplumber.log >&2
+    return 1
+  fi
+}
+
+# True once PipeWire's socket is there; true too when process $1 ended (the caller checks).
+e2e_pipewire_listens() {
+  [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] || e2e_none_running "$1"
+}
+
+e2e_pipewire_default_sink() {
+  pactl info 2>/dev/null | grep -qx 'Default Sink: e2e'
 }
 
 e2e_sink_running() { pactl list short sinks | grep -q RUNNING; }

@@ -10,23 +10,23 @@ namespace
 struct MusicType
 {
     const char* ending;
-    // The names shared-mime-info gives files of this kind, aliases included: a file manager
-    // offers the player for whichever one it was told.
+    // The names shared-mime-info gives files of this kind, aliases included, separated by ';': a
+    // file manager offers the player for whichever one it was told.
     const char* mimeTypes;
 };
 
 // The first three are the player's old endings, matched without a dot; names merely ending in
 // the letters of the newer ones ("grape", "blog") are too common to take.
 constexpr MusicType kTypes[] = {
-    {"mp3", "audio/mpeg audio/x-mp3"},
+    {"mp3", "audio/mpeg;audio/x-mp3"},
     {"wma", "audio/x-ms-wma"},
-    {"wav", "audio/x-wav audio/wav audio/vnd.wave"},
-    {"flac", "audio/flac audio/x-flac"},
+    {"wav", "audio/x-wav;audio/wav;audio/vnd.wave"},
+    {"flac", "audio/flac;audio/x-flac"},
     {"ape", "audio/x-ape"},
-    {"ogg", "audio/ogg audio/x-vorbis+ogg"},
-    {"opus", "audio/opus audio/x-opus+ogg"},
-    {"m4a", "audio/mp4 audio/x-m4a"},
-    {"aac", "audio/aac audio/x-aac"},
+    {"ogg", "audio/ogg;audio/x-vorbis+ogg"},
+    {"opus", "audio/opus;audio/x-opus+ogg"},
+    {"m4a", "audio/mp4;audio/x-m4a"},
+    {"aac", "audio/aac;audio/x-aac"},
 };
 constexpr int kDotlessEndings = 3;
 
@@ -106,7 +106,8 @@ QStringList MusicTypes::MimeTypes()
 {
     QStringList types;
     for (const MusicType& type : kTypes) {
-        for (const QString& mime : QString::fromLatin1(type.mimeTypes).split(u' ')) {
+        for (const QString& mime :
+             QString::fromLatin1(type.mimeTypes).split(u';', Qt::SkipEmptyParts)) {
             if (!types.contains(mime))
                 types.append(mime);
         }

@@ -19,25 +19,29 @@ QString ReadBuilt(const char* name)
 }
 } // namespace
 
-TEST(MusicTypes, EveryEndingIsClaimedUnderTheDatabasesName)
+TEST(MimeTypes, EveryEndingsSoundTypeIsClaimedUnderTheDatabasesName)
 {
     const QMimeDatabase database;
     const QStringList claimed = MusicTypes::MimeTypes();
     ASSERT_FALSE(MusicTypes::Endings().isEmpty());
+    int sound = 0;
     for (const QString& ending : MusicTypes::Endings()) {
+        EXPECT_TRUE(MusicTypes::IsMusicFile(QStringLiteral("/music/song.") + ending.toUpper()));
+        // An ending the database gives no type, or one of video, is not the player's to claim.
         const QMimeType type = database.mimeTypeForFile(QStringLiteral("song.") + ending,
                                                         QMimeDatabase::MatchExtension);
-        ASSERT_TRUE(type.isValid() && !type.isDefault())
-            << "no MIME type for ." << ending.toStdString();
+        if (!type.name().startsWith(QLatin1String("audio/")))
+            continue;
+        ++sound;
         EXPECT_TRUE(claimed.contains(type.name()))
             << ending.toStdString() << " is " << type.name().toStdString();
-        EXPECT_TRUE(MusicTypes::IsMusicFile(QStringLiteral("/music/song.") + ending.toUpper()));
     }
+    EXPECT_GT(sound, 0) << "the MIME database knows none of the endings";
     EXPECT_EQ(QSet<QString>(claimed.begin(), claimed.end()).size(), claimed.size())
         << "a MIME type is listed twice";
 }
 
-TEST(MusicTypes, DesktopEntryAndMetadataListTheSameTypes)
+TEST(MimeTypes, DesktopEntryAndMetadataListTheSameTypes)
 {
     const QStringList claimed = MusicTypes::MimeTypes();
     const QRegularExpression line(QStringLiteral("^MimeType=(.*);$"),

@@ -36,6 +36,12 @@ CCommandLine::CCommandLine(const QStringList& arguments, const QString& workingD
             options = false;
             continue;
         }
+        // A desktop's session manager starts the program again at login the way Qt told it
+        // to: with Qt's own option, which the application object takes.
+        if (options && argument == QLatin1String("-session") && i + 1 < arguments.size()) {
+            ++i;
+            continue;
+        }
         if (options && argument.startsWith(u'-')) {
             TakeOption(argument);
             return;

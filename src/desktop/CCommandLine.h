@@ -6,8 +6,9 @@
 // The command line as a launcher's "Open with" or a shell gives it: files and folders, plain
 // paths relative to the working folder or absolute, or file URLs, and the two options --help and
 // --version. Names of nothing that exists are left out; the order is kept. Any other argument
-// that starts with "-" is a mistake, not a file name: "--" before a name that starts with "-"
-// (or "./-name") takes it as a file.
+// that starts with "-" is a mistake, not a file name, but for Qt's "-session NAME" with which a
+// session manager restarts the program: "--" before a name that starts with "-" (or "./-name")
+// takes it as a file.
 class CCommandLine
 {
 public:

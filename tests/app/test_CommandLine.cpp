@@ -70,6 +70,17 @@ TEST_F(CommandLineOptions, AfterTwoDashesEveryArgumentIsAName)
     EXPECT_EQ(line.Paths(), (QStringList{dash, help}));
 }
 
+TEST_F(CommandLineOptions, TheSessionManagersRestartRuns)
+{
+    const QString song = Write(QStringLiteral("song.mp3"), "x");
+    const CCommandLine line = Parse(
+        {QStringLiteral("-session"), QStringLiteral("10d2c1a-1"), QStringLiteral("song.mp3")});
+    EXPECT_EQ(line.GetAction(), Action::Run);
+    EXPECT_EQ(line.Paths(), QStringList{song});
+    EXPECT_EQ(Parse({QStringLiteral("-session")}).GetAction(), Action::Refuse)
+        << "the option without its name is a mistake";
+}
+
 TEST_F(CommandLineOptions, PathsAloneRun)
 {
     const QString song = Write(QStringLiteral("song.mp3"), "x");

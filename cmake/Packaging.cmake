@@ -43,7 +43,7 @@ target_link_options(sonvira_audio_imports PRIVATE -nostdlib LINKER:--no-as-neede
   LINKER:@${_imports})
 target_link_libraries(sonvira_audio_imports PRIVATE PkgConfig::SNDFILE PkgConfig::PULSE
   PkgConfig::MPG123 PkgConfig::SAMPLERATE)
-set_target_properties(sonvira_audio_imports PROPERTIES LINK_DEPENDS ${_imports}
+set_target_properties(sonvira_audio_imports PROPERTIES AUTOMOC OFF LINK_DEPENDS ${_imports}
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/package-depends)
 add_dependencies(sonvira_audio_imports sonvira_audio_import_list)
 set(SONVIRA_AUDIO_IMPORTS $<TARGET_FILE:sonvira_audio_imports>)

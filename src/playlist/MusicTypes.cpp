@@ -10,13 +10,13 @@ namespace
 struct MusicType
 {
     const char* ending;
-    // The names shared-mime-info gives files of this kind, aliases included, separated by ';': a
-    // file manager offers the player for whichever one it was told.
+    // The freedesktop MIME types of files with this ending, separated by ';'; empty where the
+    // shared MIME database knows none.
     const char* mimeTypes;
 };
 
 // The first three are the player's old endings, matched without a dot; names merely ending in
-// the letters of the newer ones ("grape", "blog") are too common to take.
+// the letters of the newer ones ("grape", "blog", "preview") are too common to take.
 constexpr MusicType kTypes[] = {
     {"mp3", "audio/mpeg;audio/x-mp3"},
     {"wma", "audio/x-ms-wma"},
@@ -27,6 +27,23 @@ constexpr MusicType kTypes[] = {
     {"opus", "audio/opus;audio/x-opus+ogg"},
     {"m4a", "audio/mp4;audio/x-m4a"},
     {"aac", "audio/aac;audio/x-aac"},
+    {"wv", "audio/x-wavpack"},
+    {"tta", "audio/x-tta;audio/tta"},
+    {"tak", ""},
+    {"mpc", "audio/x-musepack"},
+    {"aif", "audio/x-aiff"},
+    {"aiff", "audio/x-aiff"},
+    {"aifc", "audio/x-aifc"},
+    {"dsf", "audio/x-dsf;audio/dsf"},
+    {"dff", "audio/x-dff;audio/dff"},
+    {"mp2", "audio/mp2;audio/x-mp2"},
+    {"spx", "audio/x-speex;audio/x-speex+ogg"},
+    {"oga", "audio/x-flac+ogg"},
+    {"mp4", ""},
+    {"m4b", "audio/x-m4b"},
+    {"w64", ""},
+    {"caf", ""},
+    {"au", "audio/basic"},
 };
 constexpr int kDotlessEndings = 3;
 
@@ -106,10 +123,10 @@ QStringList MusicTypes::MimeTypes()
 {
     QStringList types;
     for (const MusicType& type : kTypes) {
-        for (const QString& mime :
+        for (const QString& mimeType :
              QString::fromLatin1(type.mimeTypes).split(u';', Qt::SkipEmptyParts)) {
-            if (!types.contains(mime))
-                types.append(mime);
+            if (!types.contains(mimeType))
+                types.append(mimeType);
         }
     }
     return types;

@@ -1,6 +1,6 @@
 // The MIME types the player claims: every kind of file it takes is claimed under the name the
-// desktop's MIME database gives it, so that a file manager offers the player for it; the desktop
-// entry and the AppStream metadata the build makes say exactly the same.
+// desktop's MIME database gives it, so that a file manager offers the player for it; the AppStream
+// metadata the build makes says exactly the same (the desktop entry: test_MusicTypes).
 #include "playlist/MusicTypes.h"
 
 #include <QFile>
@@ -41,19 +41,12 @@ TEST(MimeTypes, EveryEndingsSoundTypeIsClaimedUnderTheDatabasesName)
         << "a MIME type is listed twice";
 }
 
-TEST(MimeTypes, DesktopEntryAndMetadataListTheSameTypes)
+TEST(MimeTypes, TheMetadataProvidesTheTypesOfTheTable)
 {
-    const QStringList claimed = MusicTypes::MimeTypes();
-    const QRegularExpression line(QStringLiteral("^MimeType=(.*);$"),
-                                  QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch entry = line.match(ReadBuilt("sonvira.desktop"));
-    ASSERT_TRUE(entry.hasMatch());
-    EXPECT_EQ(entry.captured(1).split(u';'), claimed);
-
     QStringList provided;
     const QRegularExpression mediaType(QStringLiteral("<mediatype>([^<]*)</mediatype>"));
     for (const QRegularExpressionMatch& match :
          mediaType.globalMatch(ReadBuilt("org.example.sonvira.metainfo.xml")))
         provided.append(match.captured(1));
-    EXPECT_EQ(provided, claimed);
+    EXPECT_EQ(provided, MusicTypes::MimeTypes());
 }

@@ -88,27 +88,31 @@ set(CPACK_DEBIAN_PLAYER_PACKAGE_RECOMMENDS
   "sonvira-ffmpeg, fonts-wqy-microhei | fonts-noto-cjk, qt6-translations-l10n")
 set(CPACK_DEBIAN_PLAYER_PACKAGE_SUGGESTS "qt6-wayland, pipewire-pulse | pulseaudio")
 set(CPACK_DEBIAN_PLAYER_DESCRIPTION "small, fast music player with a Chinese interface
-Sonvira (澜岫音乐伴侣) plays MP3, WAV, WMA, FLAC, APE, Ogg Vorbis, Opus
-and M4A/AAC files from a playlist, shows synchronized lyrics in its window
-or over the desktop, changes its look with skins, and answers media keys
-and the desktop's sound menu over MPRIS. It plays through PulseAudio or
-PipeWire.
+Sonvira (澜岫音乐伴侣) plays MP3, FLAC, APE, WavPack, WMA, Ogg Vorbis,
+Opus, M4A/AAC, DSD and more from a playlist, shows synchronized lyrics in
+its window or over the desktop, changes its look with skins, and answers
+media keys and the desktop's sound menu over MPRIS. It plays through
+PulseAudio or PipeWire.
 
 澜岫音乐伴侣是一个小巧快速的音乐播放器，界面为中文：从播放列表播放
-MP3、WAV、WMA、FLAC、APE、Ogg Vorbis、Opus 和 M4A/AAC 音乐，在窗口上或
+MP3、FLAC、APE、WavPack、WMA、Ogg Vorbis、Opus、M4A/AAC、DSD 等音乐，在窗口上或
 桌面上同步显示歌词，可换用皮肤，并通过 MPRIS 响应媒体键和桌面的声音菜单。
 
-WMA, APE, Opus and M4A/AAC are decoded by the plug-in in sonvira-ffmpeg.
-WMA、APE、Opus 和 M4A/AAC 由 sonvira-ffmpeg 中的插件解码。")
+WMA, APE, WavPack, Opus, M4A/AAC, DSD and other formats are decoded by
+the plug-in in sonvira-ffmpeg.
+WMA、APE、WavPack、Opus、M4A/AAC、DSD 等格式由 sonvira-ffmpeg 中的插件解码。")
 
 set(CPACK_DEBIAN_FFMPEG_PACKAGE_NAME sonvira-ffmpeg)
 set(CPACK_DEBIAN_FFMPEG_PACKAGE_DEPENDS "sonvira (= ${SONVIRA_PACKAGE_VERSION})")
 set(CPACK_DEBIAN_FFMPEG_DESCRIPTION "FFmpeg decoder plug-in for the Sonvira music player
-Lets Sonvira (澜岫音乐伴侣) play WMA, APE, Opus and M4A/AAC files by
-decoding them with FFmpeg's libraries. Without it the player runs and plays
-the other formats.
+Lets Sonvira (澜岫音乐伴侣) play WMA, APE, WavPack, Opus, M4A/AAC, DSD
+and other formats by decoding them with FFmpeg's libraries. Without it the
+player runs and plays what libsndfile and libmpg123 decode (MP3, WAV,
+FLAC, Ogg Vorbis, AIFF ...).
 
-让澜岫音乐伴侣通过 FFmpeg 的库播放 WMA、APE、Opus 和 M4A/AAC 音乐。
-没有它时播放器照常运行，播放其他格式。")
+让澜岫音乐伴侣通过 FFmpeg 的库播放 WMA、APE、WavPack、Opus、M4A/AAC、
+DSD 等格式。
+没有它时播放器照常运行，播放 libsndfile 和 libmpg123 能解码的格式
+（MP3、WAV、FLAC、Ogg Vorbis、AIFF 等）。")
 
 include(CPack)

@@ -11,7 +11,7 @@ QString HelpText()
 {
     return QStringLiteral(
         "用法：sonvira [选项] [文件或文件夹...]\n"
-        "澜岫音乐伴侣：播放 MP3、WAV、WMA、FLAC、APE、Ogg Vorbis、Opus 和 M4A/AAC 音乐。\n"
+        "澜岫音乐伴侣：播放 MP3、FLAC、APE、WavPack、WMA、Ogg、Opus、M4A/AAC、DSD 等音乐。\n"
         "命令行上的文件和文件夹加入播放列表，第一首开始播放；播放器已在运行时，交给它。\n"
         "\n"
         "  -h, --help     显示本帮助并退出\n"

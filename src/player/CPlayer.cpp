@@ -1,6 +1,7 @@
 #include "player/CPlayer.h"
 
 #include "base/PlayMode.h"
+#include "playlist/CAlbumTracks.h"
 #include "playlist/CPlayOrder.h"
 #include "settings/CSettings.h"
 
@@ -82,19 +83,26 @@ void CPlayer::AppendPaths(const QStringList& paths)
 {
     AwaitPlaylist();
     bool added = false;
-    for (const QString& path : paths)
-        added = AppendIfNew(path) || added;
+    for (const QString& path : paths) {
+        // An album image or a sheet joins as its tracks.
+        for (const QString& entry : CAlbumTracks::EntriesFor(path))
+            added = AppendIfNew(entry) || added;
+    }
     if (added)
         emit listChanged();
 }
 
 void CPlayer::AddSingleFile(const QString& path)
 {
-    if (IsInPlaylist(path)) {
+    AwaitPlaylist();
+    const QStringList entries = CAlbumTracks::EntriesFor(path);
+    if (!entries.isEmpty() &&
+        std::all_of(entries.begin(), entries.end(),
+                    [this](const QString& entry) { return IsInPlaylist(entry) != 0; })) {
         emit alreadyListed(path);
         return;
     }
-    AppendPaths({path});
+    AppendPaths(entries);
 }
 
 void CPlayer::RemoveEntry(const QString& path)

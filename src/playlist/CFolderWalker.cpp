@@ -1,6 +1,8 @@
 #include "playlist/CFolderWalker.h"
 
 #include "base/FileName.h"
+#include "playlist/CAlbumTracks.h"
+#include "playlist/CCueLocator.h"
 #include "playlist/MusicTypes.h"
 
 #include <algorithm>
@@ -61,8 +63,9 @@ std::vector<CFolderWalker::Entry> CFolderWalker::List(const QByteArray& folder) 
             type = S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
         const bool isFolder = type == DT_DIR;
         QString name = FileName::Decode(bytes);
-        // Other files are never reported, so they need neither a check nor a place in the order.
-        if (!isFolder && !MusicTypes::IsMusicName(name))
+        // Other files are never reported, so they need neither a check nor a place in the order;
+        // a sheet is kept only to say which images are albums.
+        if (!isFolder && !MusicTypes::IsMusicName(name) && !CCueLocator::IsSheetName(name))
             continue;
         entries.push_back({std::move(name), isFolder});
     }
@@ -77,12 +80,24 @@ void CFolderWalker::Walk(const QString& folder, const Sink& sink)
         Frame frame;
         std::vector<Entry> entries;
         size_t next = 0;
+        // The images that the folder's sheets describe, with their tracks' entries.
+        QHash<QString, QStringList> tracks;
     };
     std::vector<Open> stack;
     auto enter = [&](Frame frame) {
         sink({ScanEvent::Kind::EnterFolder, frame.folder});
         std::vector<Entry> entries = List(frame.native);
-        stack.push_back({std::move(frame), std::move(entries), 0});
+        QStringList files;
+        QStringList sheets;
+        for (const Entry& entry : entries) {
+            if (!entry.isFolder)
+                (CCueLocator::IsSheetName(entry.name) ? sheets : files).append(entry.name);
+        }
+        // Only a folder with a sheet pays for reading one.
+        QHash<QString, QStringList> tracks;
+        if (!sheets.isEmpty())
+            tracks = CAlbumTracks::TracksInFolder(frame.folder, files, sheets);
+        stack.push_back({std::move(frame), std::move(entries), 0, std::move(tracks)});
     };
 
     enter({folder, FileName::Encode(folder)});
@@ -97,6 +112,12 @@ void CFolderWalker::Walk(const QString& folder, const Sink& sink)
         const QString path = Join(top.frame.folder, entry.name);
         if (entry.isFolder && m_listedIndex.Contains(m_listed, path))
             continue;
+        if (const auto album = top.tracks.constFind(entry.name);
+            !entry.isFolder && album != top.tracks.cend()) {
+            for (const QString& track : album.value())
+                sink({ScanEvent::Kind::Found, track});
+            continue;
+        }
         if (MusicTypes::IsMusicName(entry.name))
             sink({ScanEvent::Kind::Found, path});
         if (entry.isFolder) {

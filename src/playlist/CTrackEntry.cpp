@@ -1,0 +1,27 @@
+#include "playlist/CTrackEntry.h"
+
+#include <QList>
+
+QString CTrackEntry::ToEntry() const
+{
+    return image + QChar(0) + QString::number(number) + QChar(0) + sheet;
+}
+
+std::optional<CTrackEntry> CTrackEntry::FromEntry(const QString& entry)
+{
+    const QList<QStringView> parts = QStringView(entry).split(QChar(0));
+    if (parts.size() != 3 || parts.at(0).isEmpty() || parts.at(2).isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int number = parts.at(1).toInt(&ok);
+    // Only the one spelling ToEntry writes, so an entry and its track are one to one.
+    if (!ok || number < 0 || QString::number(number) != parts.at(1))
+        return std::nullopt;
+    return CTrackEntry{parts.at(0).toString(), parts.at(2).toString(), number};
+}
+
+QString CTrackEntry::FileOf(const QString& entry)
+{
+    const qsizetype nul = entry.indexOf(QChar(0));
+    return nul < 0 ? entry : entry.first(nul);
+}

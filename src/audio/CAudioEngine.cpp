@@ -6,6 +6,7 @@
 #include "audio/CPlayback.h"
 #include "audio/CPulseOutput.h"
 #include "audio/CSampleConverter.h"
+#include "audio/CTrackDecoder.h"
 
 namespace
 {
@@ -35,10 +36,10 @@ CAudioEngine::~CAudioEngine()
     Close();
 }
 
-bool CAudioEngine::Open(const QString& path, CAudioError* error)
+bool CAudioEngine::Open(const QString& path, CAudioError* error, const TrackSpanAt& span)
 {
     CAudioError why;
-    const bool opened = OpenFile(path, why);
+    const bool opened = OpenFile(path, why, span);
     if (!opened)
         qCInfo(lcAudio) << "not opened:" << path << why.cause << why.detail;
     if (error)
@@ -46,7 +47,7 @@ bool CAudioEngine::Open(const QString& path, CAudioError* error)
     return opened;
 }
 
-bool CAudioEngine::OpenFile(const QString& path, CAudioError& error)
+bool CAudioEngine::OpenFile(const QString& path, CAudioError& error, const TrackSpanAt& span)
 {
     Close();
     std::unique_ptr<IAudioDecoder> decoder = m_opener.Open(path, &error);
@@ -58,6 +59,8 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error)
                  QStringLiteral("%1 Hz, %2 channels").arg(source.sampleRate).arg(source.channels)};
         return false;
     }
+    if (span)
+        decoder = std::make_unique<CTrackDecoder>(std::move(decoder), span(source.sampleRate));
     auto converter = std::make_unique<CSampleConverter>(source, m_output->Accept(source));
     if (!converter->IsValid()) {
         error = {CAudioError::Cause::DecoderFailed, path,

@@ -5,6 +5,7 @@
 #include "audio/CDecoderPlugin.h"
 #include "audio/CTimedOpener.h"
 #include "audio/SampleTap.h"
+#include "audio/TrackSpan.h"
 
 #include <QString>
 
@@ -31,8 +32,9 @@ public:
     CAudioEngine(const CAudioEngine&) = delete;
     CAudioEngine& operator=(const CAudioEngine&) = delete;
 
-    // Closes the open file and opens path; on failure false and *error set (when given).
-    bool Open(const QString& path, CAudioError* error);
+    // Closes the open file and opens path; on failure false and *error set (when given). With a
+    // span, only that track of the image plays, as if it were the whole file.
+    bool Open(const QString& path, CAudioError* error, const TrackSpanAt& span = {});
     void Close();
     void Play();
     void Pause();
@@ -55,7 +57,7 @@ public:
     bool IsPaused() const;
 
 private:
-    bool OpenFile(const QString& path, CAudioError& error);
+    bool OpenFile(const QString& path, CAudioError& error, const TrackSpanAt& span);
     // What the playback multiplies the samples by.
     float SampleGain() const;
 

@@ -38,6 +38,13 @@ bool CMci::Open(const QString& path, CAudioError* error)
     return m_engine->Open(path, error);
 }
 
+bool CMci::OpenTrack(const QString& path, const QString& image, const TrackSpanAt& span,
+                     CAudioError* error)
+{
+    m_strPath = path;
+    return m_engine->Open(image, error, span);
+}
+
 void CMci::Play()
 {
     m_engine->Play();

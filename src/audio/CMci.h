@@ -3,6 +3,7 @@
 #include "audio/AudioOutputKind.h"
 #include "audio/CAudioError.h"
 #include "audio/SampleTap.h"
+#include "audio/TrackSpan.h"
 
 #include <QObject>
 #include <QString>
@@ -35,6 +36,10 @@ public:
     // Closes the previous file and opens path, waiting at its start. On failure returns false
     // and sets *error to why; the path is kept either way.
     bool Open(const QString& path, CAudioError* error = nullptr);
+    // Opens one track of the image file as the song path names (a playlist's track entry):
+    // length, position, seek and end are the track's.
+    bool OpenTrack(const QString& path, const QString& image, const TrackSpanAt& span,
+                   CAudioError* error = nullptr);
     void Play();
     void Pause();
     void Resume();

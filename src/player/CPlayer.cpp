@@ -2,7 +2,9 @@
 
 #include "base/PlayMode.h"
 #include "playlist/CAlbumTracks.h"
+#include "playlist/CCueLocator.h"
 #include "playlist/CPlayOrder.h"
+#include "playlist/CTrackEntry.h"
 #include "settings/CSettings.h"
 
 #include <QHash>
@@ -229,12 +231,35 @@ QString CPlayer::GetNextSong()
 bool CPlayer::OpenSong(const QString& path)
 {
     CAudioError error;
-    if (m_mci.Open(path, &error))
+    if (OpenOnDevice(path, &error))
         return true;
     // The song could not start: the player goes idle and stays usable.
     Stop();
     emit openFailed(error);
     return false;
+}
+
+bool CPlayer::OpenOnDevice(const QString& path, CAudioError* error)
+{
+    const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(path);
+    if (!track)
+        return m_mci.Open(path, error);
+    const std::optional<CCueSheet> sheet = CCueLocator::Load(track->sheet);
+    const CCueSheet::Track* found = sheet ? sheet->FindTrack(track->number) : nullptr;
+    if (!found) {
+        // The image may still be there; it is the sheet that no longer tells the track.
+        *error = {CAudioError::Cause::Missing, track->sheet,
+                  QStringLiteral("no track %1").arg(track->number)};
+        return false;
+    }
+    const qsizetype index = found - sheet->Tracks().constData();
+    return m_mci.OpenTrack(
+        path, track->image,
+        [sheet = *sheet, index](int rate) {
+            const CCueSheet::Span span = sheet.SpanOf(index, rate);
+            return TrackSpan{span.start, span.end};
+        },
+        error);
 }
 
 bool CPlayer::PlaySong(const QString& path)

@@ -198,6 +198,8 @@ signals:
 
 private:
     void TakePlaylist(CPlaylistFile::Result result);
+    // Opens a path, or the track of an image that a track entry names.
+    bool OpenOnDevice(const QString& path, CAudioError* error);
     void OnSongEnded();
     void OnScanEvents(const ScanBatch& events);
 

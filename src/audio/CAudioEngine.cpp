@@ -80,7 +80,41 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error, const Track
     m_playback =
         CPlayback::Start(std::move(decoder), std::move(converter), *m_output, SampleGain(), m_tap);
     m_playback->SetEndHandler(m_onEnd);
+    if (span) {
+        auto following = std::make_shared<Following>();
+        m_following = following;
+        const int rate = source.sampleRate;
+        // The track in hand was made a CTrackDecoder above.
+        m_playback->SetContinuation(
+            [following, rate](IAudioDecoder& playing) {
+                std::lock_guard lock(following->mutex);
+                if (!following->span)
+                    return false;
+                const TrackSpan next = following->span(rate);
+                following->span = nullptr;
+                return static_cast<CTrackDecoder&>(playing).Continue(next);
+            },
+            [following] {
+                std::function<void()> onContinued;
+                {
+                    std::lock_guard lock(following->mutex);
+                    onContinued = std::move(following->onContinued);
+                    following->onContinued = nullptr;
+                }
+                if (onContinued)
+                    onContinued();
+            });
+    }
     return true;
+}
+
+void CAudioEngine::SetFollowing(TrackSpanAt span, std::function<void()> onContinued)
+{
+    if (!m_following)
+        return;
+    std::lock_guard lock(m_following->mutex);
+    m_following->span = std::move(span);
+    m_following->onContinued = std::move(onContinued);
 }
 
 void CAudioEngine::Close()
@@ -90,6 +124,7 @@ void CAudioEngine::Close()
     // Afterwards its thread no longer touches the stream, even one still stuck in the file.
     m_playback->Release(kCloseBound);
     m_playback.reset();
+    m_following.reset();
     m_output->Close();
 }
 

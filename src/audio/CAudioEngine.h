@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class CPlayback;
 class IAudioOutput;
@@ -50,6 +51,11 @@ public:
     // then waits where the sound broke off) and true when it has one again. Set before Open.
     void SetAvailabilityHandler(std::function<void(bool available)> handler);
 
+    // The track that follows the open one in its image, to play on into without a gap when the
+    // open one ends; onContinued is called on the playback thread once it did. An empty span
+    // takes it back. Only for a track opened with a span; forgotten by the next Open.
+    void SetFollowing(TrackSpanAt span, std::function<void()> onContinued);
+
     bool IsOpen() const { return m_playback != nullptr; }
     quint32 LengthMs() const;
     quint32 PositionMs() const;
@@ -70,5 +76,13 @@ private:
     bool m_outputAppliesGain = false;
     SampleTap m_tap;
     std::function<void()> m_onEnd;
+    // Shared with the open track's playback thread, which takes the span at the track's end.
+    struct Following
+    {
+        std::mutex mutex;
+        TrackSpanAt span;
+        std::function<void()> onContinued;
+    };
+    std::shared_ptr<Following> m_following;
     std::shared_ptr<CPlayback> m_playback;
 };

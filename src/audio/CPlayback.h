@@ -52,6 +52,12 @@ public:
     // Called on the playback thread each time the file has played to its end, after IsAtEnd
     // says so. Set once, before Play.
     void SetEndHandler(std::function<void()> handler);
+    // Asked on the playback thread when the decoder's data ends: true when it has moved the
+    // decoder on to more data that follows without a gap (the next track of the same image).
+    // Playback then goes on with no drain and no new stream, the position and length start
+    // again from the decoder's, and onContinued is called. Set once, before Play.
+    void SetContinuation(std::function<bool(IAudioDecoder&)> next,
+                         std::function<void()> onContinued);
 
     quint32 LengthMs() const;
     quint32 PositionMs() const;
@@ -93,6 +99,8 @@ private:
     std::condition_variable m_changed;
     std::shared_ptr<const SampleTap> m_tap;
     std::function<void()> m_onEnd;
+    std::function<bool(IAudioDecoder&)> m_continue;
+    std::function<void()> m_onContinued;
     bool m_started = false;
     bool m_paused = false;
     bool m_atEnd = false;

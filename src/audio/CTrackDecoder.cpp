@@ -50,3 +50,11 @@ IAudioDecoder::LengthScan CTrackDecoder::ExactLengthScan() const
         return frames < 0 ? frames : std::max<std::int64_t>(0, frames - start);
     };
 }
+
+bool CTrackDecoder::Continue(TrackSpan next)
+{
+    if (m_span.end < 0 || m_at != m_span.end || next.start != m_span.end)
+        return false;
+    m_span = next;
+    return true;
+}

@@ -19,6 +19,10 @@ public:
     std::int64_t Seek(std::int64_t frame) override;
     LengthScan ExactLengthScan() const override;
 
+    // At the track's end, takes next as the track when it starts right there (the next track of
+    // the image), so reading goes on with its first sample; false otherwise.
+    bool Continue(TrackSpan next);
+
 private:
     std::unique_ptr<IAudioDecoder> m_image;
     TrackSpan m_span;

@@ -25,6 +25,7 @@ CPlayer::CPlayer(AudioOutputKind output, QObject* parent) : QObject(parent), m_m
             emit stateChanged();
         },
         Qt::QueuedConnection);
+    connect(&m_mci, &CMci::trackContinued, this, &CPlayer::OnTrackContinued);
     connect(&m_scanner, &CFolderScanner::eventsFound, this, &CPlayer::OnScanEvents);
     connect(&m_scanner, &CFolderScanner::finished, this, &CPlayer::scanFinished);
     connect(&m_playlistLoader, &CPlaylistLoader::loaded, this, &CPlayer::AwaitPlaylist);
@@ -167,6 +168,7 @@ void CPlayer::TakePlaylist(CPlaylistFile::Result result)
 void CPlayer::Close()
 {
     m_bClosed = true;
+    m_mci.SetFollowingTrack({}, {});
 }
 
 bool CPlayer::StartFolderScan(const QString& folder)
@@ -215,6 +217,7 @@ void CPlayer::SetPlayMode(int mode)
     if (!PlayMode::IsValid(mode))
         return;
     m_nPlayMode = mode;
+    ArmFollowingTrack();
     emit playModeChanged(mode);
     emit stateChanged();
 }
@@ -239,27 +242,61 @@ bool CPlayer::OpenSong(const QString& path)
     return false;
 }
 
+std::optional<TrackSpanAt> CPlayer::SpanOf(const CTrackEntry& track)
+{
+    const std::optional<CCueSheet> sheet = CCueLocator::Load(track.sheet);
+    const CCueSheet::Track* found = sheet ? sheet->FindTrack(track.number) : nullptr;
+    if (!found)
+        return std::nullopt;
+    const qsizetype index = found - sheet->Tracks().constData();
+    return [sheet = *sheet, index](int rate) {
+        const CCueSheet::Span span = sheet.SpanOf(index, rate);
+        return TrackSpan{span.start, span.end};
+    };
+}
+
 bool CPlayer::OpenOnDevice(const QString& path, CAudioError* error)
 {
     const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(path);
     if (!track)
         return m_mci.Open(path, error);
-    const std::optional<CCueSheet> sheet = CCueLocator::Load(track->sheet);
-    const CCueSheet::Track* found = sheet ? sheet->FindTrack(track->number) : nullptr;
-    if (!found) {
+    const std::optional<TrackSpanAt> span = SpanOf(*track);
+    if (!span) {
         // The image may still be there; it is the sheet that no longer tells the track.
         *error = {CAudioError::Cause::Missing, track->sheet,
                   QStringLiteral("no track %1").arg(track->number)};
         return false;
     }
-    const qsizetype index = found - sheet->Tracks().constData();
-    return m_mci.OpenTrack(
-        path, track->image,
-        [sheet = *sheet, index](int rate) {
-            const CCueSheet::Span span = sheet.SpanOf(index, rate);
-            return TrackSpan{span.start, span.end};
-        },
-        error);
+    return m_mci.OpenTrack(path, track->image, *span, error);
+}
+
+void CPlayer::ArmFollowingTrack()
+{
+    // Only the sequential mode knows the next song ahead; the others draw or repeat it.
+    const QString next = m_nPlayMode == PlayMode::Sequential && !m_bClosed && m_mci.IsOpen()
+                             ? GetNextSong()
+                             : QString();
+    const std::optional<CTrackEntry> current = CTrackEntry::FromEntry(m_mci.GetPath());
+    const std::optional<CTrackEntry> following = CTrackEntry::FromEntry(next);
+    std::optional<TrackSpanAt> span;
+    if (current && following && current->image == following->image &&
+        current->sheet == following->sheet)
+        span = SpanOf(*following);
+    if (span)
+        m_mci.SetFollowingTrack(next, *span);
+    else
+        m_mci.SetFollowingTrack({}, {});
+}
+
+void CPlayer::OnTrackContinued()
+{
+    // As at the end of a song whose next song opened, without the open.
+    const QString now = m_mci.GetPath();
+    emit songEnded(now);
+    emit songStarted();
+    m_strLastSong = now;
+    emit stateChanged();
+    ArmFollowingTrack();
 }
 
 bool CPlayer::PlaySong(const QString& path)
@@ -288,6 +325,7 @@ void CPlayer::PlayCurrent()
     m_strLastSong = m_mci.GetPath();
     UpdatePauseButton();
     emit stateChanged();
+    ArmFollowingTrack();
 }
 
 void CPlayer::UpdatePauseButton()

@@ -5,12 +5,14 @@
 #include "playlist/CFolderScanner.h"
 #include "playlist/CPathIndex.h"
 #include "playlist/CPlaylistLoader.h"
+#include "playlist/CTrackEntry.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 struct CSettings;
 
@@ -200,6 +202,12 @@ private:
     void TakePlaylist(CPlaylistFile::Result result);
     // Opens a path, or the track of an image that a track entry names.
     bool OpenOnDevice(const QString& path, CAudioError* error);
+    // Where the entry's track lies, as its sheet tells now; null when it no longer does.
+    static std::optional<TrackSpanAt> SpanOf(const CTrackEntry& track);
+    // Tells the device the song that follows the open track when it is the next track of the
+    // same image, so that it plays on into it without a gap.
+    void ArmFollowingTrack();
+    void OnTrackContinued();
     void OnSongEnded();
     void OnScanEvents(const ScanBatch& events);
 

@@ -255,13 +255,9 @@ CCueSheet::Span CCueSheet::SpanOf(qsizetype i, int sampleRate) const
         return span;
     const Track& track = m_tracks.at(i);
     span.start = FramesToSamples(track.index01, sampleRate);
-    if (i + 1 < m_tracks.size()) {
-        const Track& next = m_tracks.at(i + 1);
-        // The next track's pregap belongs to this one when it lies in this file.
-        if (next.pregapFile == track.file && next.index00 >= track.index01)
-            span.end = FramesToSamples(next.index00, sampleRate);
-        else if (next.file == track.file)
-            span.end = FramesToSamples(next.index01, sampleRate);
-    }
+    // The next track's pregap plays at the end of this one, as a CD player plays it; one that
+    // lies in this file's end leaves this track ending with the file.
+    if (i + 1 < m_tracks.size() && m_tracks.at(i + 1).file == track.file)
+        span.end = FramesToSamples(m_tracks.at(i + 1).index01, sampleRate);
     return span;
 }

@@ -77,9 +77,8 @@ public:
     const QByteArray& RawBytes() const { return m_raw; }
     TextEncoding Encoding() const { return m_encoding; }
 
-    // The i-th track's samples: from its INDEX 01 to where the next track of the same file
-    // begins (its INDEX 00, so a pregap plays at the end of the track before), or to the end of
-    // the file.
+    // The i-th track's samples: from its INDEX 01 to the next track's INDEX 01 in the same
+    // file (so the next track's pregap plays at the end of this one), or to the end of the file.
     Span SpanOf(qsizetype i, int sampleRate) const;
     static qint64 FramesToSamples(qint64 cdFrames, int sampleRate)
     {

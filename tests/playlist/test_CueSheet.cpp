@@ -221,7 +221,8 @@ TEST(CueSheet, OversizedOrTracklessSheetsAreRefused)
 }
 
 // Samples, never floating seconds: 00:00:01 at 44.1 kHz is 588 samples exactly, and at 48 kHz
-// 640; a track ends where the next one's INDEX 00 is, or with its file.
+// 640; a track ends where the next one's INDEX 01 is, its pregap played at the track's end, or
+// with its file.
 TEST(CueSheet, SpansAreWholeSamplesAndPregapsEndThePreviousTrack)
 {
     const CCueSheet sheet = CCueSheet::Parse(QStringLiteral(
@@ -236,9 +237,10 @@ TEST(CueSheet, SpansAreWholeSamplesAndPregapsEndThePreviousTrack)
         qint64 end;
     };
     const Expect table[] = {
-        {44100, 0, 588, 441000},
-        {48000, 0, 640, 480000},
-        {44100, 1, (12 * 75 + 37) * 588, 882000}, // up to the gap of track 3
+        {44100, 0, 588, (12 * 75 + 37) * 588},
+        {48000, 0, 640, (12 * 75 + 37) * 640},
+        // Track 3 starts in the other file, its pregap ending this file.
+        {44100, 1, (12 * 75 + 37) * 588, -1},
         {44100, 2, 0, 30 * 44100 + 74 * 588},
         {44100, 3, 30 * 44100 + 74 * 588, -1},
         {96000, 3, (30 * 75 + 74) * 1280, -1},
@@ -248,7 +250,6 @@ TEST(CueSheet, SpansAreWholeSamplesAndPregapsEndThePreviousTrack)
         EXPECT_EQ(span.start, e.start) << e.track << " at " << e.rate;
         EXPECT_EQ(span.end, e.end) << e.track << " at " << e.rate;
     }
-    // The pregap of track 3 lies in the first file: it plays at the end of track 2.
     EXPECT_EQ(sheet.Tracks().at(2).pregapFile, 0);
 }
 

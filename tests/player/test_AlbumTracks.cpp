@@ -1,0 +1,149 @@
+// Album images with a cue sheet beside them, as the player core takes them: one entry per
+// track from every way of adding, and tracks that play as songs of their own, the next track
+// of the image following in the same decoder with every sample.
+#include "player/CPlayer.h"
+
+#include "base/PlayMode.h"
+#include "playlist/CTrackEntry.h"
+#include "support/ChildProcess.h"
+#include "support/TempDirTest.h"
+#include "support/TryWait.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+namespace
+{
+
+constexpr int kRate = 44100;
+
+// 专辑.cue in GBK: three tracks of 0.4 s, the second with a pregap of 5 CD frames.
+const QByteArray kSheet = "PERFORMER \"\xD6\xDC\xBD\xDC\xC2\xD7\"\r\n"
+                          "TITLE \"\xB7\xB6\xCC\xD8\xCE\xF7\"\r\n"
+                          "FILE \"\xD7\xA8\xBC\xAD.wav\" WAVE\r\n"
+                          "  TRACK 01 AUDIO\r\n    TITLE \"\xC7\xE7\xCC\xEC\"\r\n"
+                          "    INDEX 01 00:00:00\r\n"
+                          "  TRACK 02 AUDIO\r\n    TITLE \"\xD2\xB9\xC7\xFA\"\r\n"
+                          "    INDEX 00 00:00:25\r\n    INDEX 01 00:00:30\r\n"
+                          "  TRACK 03 AUDIO\r\n    TITLE \"\xB5\xBE\xCF\xE3\"\r\n"
+                          "    INDEX 01 00:00:60\r\n";
+
+class AlbumTracks : public TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        m_folder = Dir() + QStringLiteral("/专辑");
+        ASSERT_TRUE(QDir().mkpath(m_folder));
+        const QString wav = m_folder + QStringLiteral("/sweep.wav");
+        // A sweep, so that a sample lost or repeated at a join shows.
+        ASSERT_TRUE(ChildProcess::Run(
+            QStringLiteral("sox"),
+            {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(kRate),
+             QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"),
+             wav, QStringLiteral("synth"), QStringLiteral("1.2"), QStringLiteral("sine"),
+             QStringLiteral("100-8000")}));
+        // The sheet names a .wav that was packed into a .flac later.
+        m_image = m_folder + QStringLiteral("/专辑.flac");
+        ASSERT_TRUE(ChildProcess::Run(QStringLiteral("flac"),
+                                      {QStringLiteral("-s"), QStringLiteral("-o"), m_image, wav}));
+        QFile::remove(wav);
+        m_sheet = m_folder + QStringLiteral("/专辑.cue");
+        QFile sheet(m_sheet);
+        ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+        sheet.write(kSheet);
+    }
+
+    QString Track(int number) const { return CTrackEntry{m_image, m_sheet, number}.ToEntry(); }
+    QStringList Tracks() const { return {Track(1), Track(2), Track(3)}; }
+
+    QString m_folder;
+    QString m_image;
+    QString m_sheet;
+    CPlayer m_player{AudioOutputKind::Null};
+};
+
+TEST_F(AlbumTracks, AnImageOrItsSheetJoinsAsItsTracksAndOnlyOnce)
+{
+    for (const QString& added : {m_image, m_sheet}) {
+        SCOPED_TRACE(added.toStdString());
+        m_player.ClearPaths();
+        m_player.AppendPaths({added});
+        EXPECT_EQ(m_player.Paths().ToStrings(), Tracks());
+        QSignalSpy already(&m_player, &CPlayer::alreadyListed);
+        m_player.AddSingleFile(m_image);
+        m_player.AppendPaths({m_sheet});
+        EXPECT_EQ(m_player.Paths().ToStrings(), Tracks());
+        EXPECT_EQ(already.size(), 1);
+    }
+}
+
+TEST_F(AlbumTracks, TheFolderScanFindsTheTracks)
+{
+    QSignalSpy finished(&m_player, &CPlayer::scanFinished);
+    ASSERT_TRUE(m_player.StartFolderScan(Dir()));
+    TRY_EQ(finished.size(), 1);
+    EXPECT_EQ(m_player.Paths().ToStrings(), Tracks());
+}
+
+TEST_F(AlbumTracks, ATrackPlaysItsOwnTimeAndTheNextTrackFollowsInTheSameDecoder)
+{
+    std::mutex mutex;
+    std::vector<float> heard;
+    m_player.Device().SetSampleTap([&](const float* samples, qint64 frames, const AudioFormat& f) {
+        std::lock_guard lock(mutex);
+        heard.insert(heard.end(), samples, samples + frames * f.channels);
+    });
+    m_player.SetVolume(1000);
+    m_player.SetPaths(CPathList(Tracks()));
+    m_player.SetPlayMode(PlayMode::Sequential);
+    QSignalSpy continued(&m_player.Device(), &CMci::trackContinued);
+    QSignalSpy ended(&m_player, &CPlayer::songEnded);
+
+    m_player.PlaySong(Track(1));
+    // Track 1 runs to track 2's INDEX 01: its pregap plays at its end.
+    EXPECT_EQ(m_player.Device().GetStatus(CMci::MCI_STATUS_LENGTH), 400u);
+    TRY_EQ_WITHIN(continued.size(), 2, 5000);
+    EXPECT_EQ(m_player.CurrentPath(), Track(3));
+    EXPECT_EQ(m_player.Device().GetStatus(CMci::MCI_STATUS_LENGTH), 400u);
+    EXPECT_EQ(m_player.LastSong(), Track(3));
+    ASSERT_GE(ended.size(), 2);
+    EXPECT_EQ(ended.at(0).at(0).toString(), Track(2));
+    EXPECT_EQ(ended.at(1).at(0).toString(), Track(3));
+    // The image's end ends track 3; the sequential mode then opens track 1 anew.
+    TRY_TRUE_WITHIN(ended.size() >= 3, 5000);
+    m_player.Stop();
+
+    CPlayer reference(AudioOutputKind::Null);
+    std::vector<float> whole;
+    reference.Device().SetSampleTap([&](const float* samples, qint64 frames, const AudioFormat& f) {
+        std::lock_guard lock(mutex);
+        whole.insert(whole.end(), samples, samples + frames * f.channels);
+    });
+    reference.SetVolume(1000);
+    QSignalSpy referenceEnded(&reference, &CPlayer::songEnded);
+    reference.PlaySong(m_image);
+    TRY_EQ_WITHIN(referenceEnded.size(), 1, 5000);
+
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(whole.size(), size_t(1.2 * kRate) * 2);
+    ASSERT_GE(heard.size(), whole.size());
+    // Every sample of the image, once and in order, across both joins.
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), heard.begin()));
+}
+
+TEST_F(AlbumTracks, ASeekLandsWithinTheTrack)
+{
+    m_player.SetPaths(CPathList(Tracks()));
+    ASSERT_TRUE(m_player.OpenSong(Track(2)));
+    EXPECT_EQ(m_player.Device().GetStatus(CMci::MCI_STATUS_LENGTH), 400u);
+    m_player.SeekToRatio(0.5);
+    EXPECT_EQ(m_player.Device().GetStatus(CMci::MCI_STATUS_POSITION), 200u);
+    m_player.Stop();
+}
+
+} // namespace

@@ -205,7 +205,7 @@ void CSonviraDlg::OnPlaybackTick()
 QString CSonviraDlg::SongTitle() const
 {
     return m_player.IsOutputLost() ? CPlayer::kOutputLostText
-                                   : FileName::Display(m_player.CurrentPath());
+                                   : m_player.SongName(m_player.CurrentPath());
 }
 
 void CSonviraDlg::OnOutputAvailable()

@@ -6,6 +6,7 @@
 #include "playlist/CPathIndex.h"
 #include "playlist/CPlaylistLoader.h"
 #include "playlist/CTrackEntry.h"
+#include "playlist/CTrackTitles.h"
 
 #include <QObject>
 #include <QString>
@@ -151,6 +152,14 @@ public:
     bool IsOutputLost() const { return m_bOutputLost; }
     // The path the device holds (the open song, or the one that was open last).
     QString CurrentPath() const { return m_mci.GetPath(); }
+    // What the user reads for a song: a track's title and performer from its sheet, any other
+    // song's readable path.
+    QString SongName(const QString& path) const { return m_titles.SongName(path); }
+    // A track's texts from its sheet; null for any other song.
+    std::optional<CTrackTexts> TrackTexts(const QString& path) const
+    {
+        return m_titles.TextsOf(path);
+    }
 
     // The row the user chose in the list, and the row the cursor stands on.
     const QString& Selected() const { return m_strSelected; }
@@ -232,4 +241,5 @@ private:
     bool m_bInHand = false;
     bool m_bClosed = false;
     bool m_bOutputLost = false;
+    CTrackTitles m_titles;
 };

@@ -89,9 +89,11 @@ QVariant CPlaylistModel::data(const QModelIndex& index, int role) const
     case ColumnNumber:
         return QString::number(NumberAt(index.row()));
     case ColumnName:
+        if (CTrackEntry::IsTrack(path))
+            return m_titles.RowName(path);
         return FileName::Display(FileNameOf(path));
     case ColumnPath:
-        return FileName::Display(path);
+        return FileName::Display(CTrackEntry::FileOf(path));
     default:
         return QVariant();
     }

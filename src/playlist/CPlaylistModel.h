@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playlist/CPathList.h"
+#include "playlist/CTrackTitles.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -49,4 +50,6 @@ private:
     CPathList m_paths;
     // Empty while every row shows its position + 1; filled at the first single-row removal.
     std::vector<int> m_numbers;
+    // A track's row shows its number and title from its sheet.
+    CTrackTitles m_titles;
 };

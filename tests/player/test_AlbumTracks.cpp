@@ -4,6 +4,7 @@
 #include "player/CPlayer.h"
 
 #include "base/PlayMode.h"
+#include "playlist/CPlaylistModel.h"
 #include "playlist/CTrackEntry.h"
 #include "support/ChildProcess.h"
 #include "support/TempDirTest.h"
@@ -134,6 +135,29 @@ TEST_F(AlbumTracks, ATrackPlaysItsOwnTimeAndTheNextTrackFollowsInTheSameDecoder)
     ASSERT_GE(heard.size(), whole.size());
     // Every sample of the image, once and in order, across both joins.
     EXPECT_TRUE(std::equal(whole.begin(), whole.end(), heard.begin()));
+}
+
+TEST_F(AlbumTracks, RowsAndTitlesAreTheSheetsTexts)
+{
+    m_player.AppendPaths({m_image});
+    CPlaylistModel model;
+    model.SetPaths(m_player.Paths());
+    ASSERT_EQ(model.rowCount(), 3);
+    const QStringList names = {QStringLiteral("01 晴天"), QStringLiteral("02 夜曲"),
+                               QStringLiteral("03 稻香")};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(model.data(model.index(row, CPlaylistModel::ColumnName)).toString(),
+                  names.at(row));
+        EXPECT_EQ(model.data(model.index(row, CPlaylistModel::ColumnPath)).toString(), m_image);
+    }
+    EXPECT_EQ(m_player.SongName(Track(2)), QStringLiteral("02 夜曲 - 周杰伦"));
+    const std::optional<CTrackTexts> texts = m_player.TrackTexts(Track(3));
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->number, 3);
+    EXPECT_EQ(texts->title, QStringLiteral("稻香"));
+    EXPECT_EQ(texts->performer, QStringLiteral("周杰伦"));
+    EXPECT_EQ(texts->album, QStringLiteral("范特西"));
+    EXPECT_EQ(m_player.SongName(m_image), m_image);
 }
 
 TEST_F(AlbumTracks, ASeekLandsWithinTheTrack)

@@ -1,5 +1,7 @@
 #include "playlist/CTrackEntry.h"
 
+#include "base/FileName.h"
+
 #include <QList>
 
 QString CTrackEntry::ToEntry() const
@@ -24,4 +26,12 @@ QString CTrackEntry::FileOf(const QString& entry)
 {
     const qsizetype nul = entry.indexOf(QChar(0));
     return nul < 0 ? entry : entry.first(nul);
+}
+
+bool CTrackEntry::FilesExist(const QString& entry)
+{
+    if (!IsTrack(entry))
+        return FileName::Exists(entry);
+    const std::optional<CTrackEntry> track = FromEntry(entry);
+    return track && FileName::Exists(track->image) && FileName::Exists(track->sheet);
 }

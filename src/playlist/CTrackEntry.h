@@ -21,6 +21,8 @@ public:
     static bool IsTrack(QStringView entry) { return entry.contains(QChar(0)); }
     // The file an entry plays: the image for a track, the path itself otherwise.
     static QString FileOf(const QString& entry);
+    // The files an entry needs are there: for a track its image and its sheet.
+    static bool FilesExist(const QString& entry);
 
     friend bool operator==(const CTrackEntry&, const CTrackEntry&) = default;
 };

@@ -23,6 +23,7 @@ protected:
         song = Write(QStringLiteral("song.mp3"), "ID3");
         Write(QStringLiteral("song.wav"), "RIFF");
         Write(QStringLiteral("notes.txt"), "text");
+        sheet = Write(QStringLiteral("Album.CUE"), "FILE \"song.wav\" WAVE\n");
         QDir(Dir()).mkdir(QStringLiteral("album"));
         const QByteArray dir = QFile::encodeName(Dir());
         // 青.mp3 in GBK: bytes that are no UTF-8.
@@ -42,6 +43,7 @@ protected:
     COpenableFiles check;
     QString song;
     QString gbk;
+    QString sheet;
 };
 } // namespace
 
@@ -98,6 +100,8 @@ TEST_F(OpenableFilesTest, PathsOfMusicFilesAndFoldersAreTakenAndNothingElse)
     } cases[] = {
         {song, true},
         {gbk, true},
+        // A sheet opens as its album's tracks.
+        {sheet, true},
         {album, true},
         {QStringLiteral("/"), true},
         {FileName::Decode(dir + "/notes.txt"), false},

@@ -4,6 +4,7 @@
 #include "player/CPlayer.h"
 
 #include "base/PlayMode.h"
+#include "player/CPathOpener.h"
 #include "playlist/CPlaylistModel.h"
 #include "playlist/CTrackEntry.h"
 #include "support/ChildProcess.h"
@@ -80,6 +81,27 @@ TEST_F(AlbumTracks, AnImageOrItsSheetJoinsAsItsTracksAndOnlyOnce)
         m_player.AppendPaths({m_sheet});
         EXPECT_EQ(m_player.Paths().ToStrings(), Tracks());
         EXPECT_EQ(already.size(), 1);
+    }
+}
+
+// "Open with" and the command line: the album's first track plays; a drop only adds.
+TEST_F(AlbumTracks, ASheetOrImageOpenedOrDroppedIsItsTracks)
+{
+    for (const QString& given : {m_sheet, m_image}) {
+        SCOPED_TRACE(given.toStdString());
+        CPlayer player(AudioOutputKind::Null);
+        CPathOpener opener(player);
+        opener.Open({given});
+        EXPECT_EQ(player.Paths().ToStrings(), Tracks());
+        EXPECT_EQ(player.CurrentPath(), Track(1));
+        EXPECT_TRUE(player.IsPlaying());
+        player.Stop();
+
+        CPlayer dropped(AudioOutputKind::Null);
+        CPathOpener dropOpener(dropped);
+        dropOpener.Drop({given});
+        EXPECT_EQ(dropped.Paths().ToStrings(), Tracks());
+        EXPECT_FALSE(dropped.Device().IsOpen());
     }
 }
 

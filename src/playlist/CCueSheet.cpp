@@ -84,17 +84,24 @@ bool Is(QStringView word, QLatin1StringView keyword)
 // mm:ss:ff, minutes unbounded (a long image passes 99 minutes); null when it is not one.
 std::optional<qint64> ParseTime(QStringView text)
 {
-    const QList<QStringView> parts = text.split(u':');
-    if (parts.size() != 3)
-        return std::nullopt;
     qint64 fields[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        fields[i] = parts.at(i).toLongLong(&ok);
-        if (!ok || fields[i] < 0 || parts.at(i).isEmpty() || parts.at(i).front() == u'+')
+    int field = 0;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c == u':') {
+            if (digits == 0 || ++field > 2)
+                return std::nullopt;
+            digits = 0;
+        } else if (c >= u'0' && c <= u'9') {
+            // Six digits of minutes are far beyond any disc, and keep the sum from overflowing.
+            if (++digits > 6)
+                return std::nullopt;
+            fields[field] = fields[field] * 10 + (c.unicode() - u'0');
+        } else {
             return std::nullopt;
+        }
     }
-    if (fields[1] >= 60 || fields[2] >= CCueSheet::kFramesPerSecond || fields[0] > 100000)
+    if (field != 2 || digits == 0 || fields[1] >= 60 || fields[2] >= CCueSheet::kFramesPerSecond)
         return std::nullopt;
     return (fields[0] * 60 + fields[1]) * CCueSheet::kFramesPerSecond + fields[2];
 }
@@ -131,13 +138,14 @@ std::optional<CCueSheet> CCueSheet::FromBytes(QByteArrayView bytes,
     // uses the byte of '\n' or '"' inside a character), so the FILE lines are found again.
     if (decoded.encoding != TextEncoding::Utf16LE && decoded.encoding != TextEncoding::Utf16BE) {
         qsizetype file = 0;
-        for (QByteArrayView line :
-             QByteArray::fromRawData(bytes.data(), bytes.size()).split('\n')) {
-            line = line.trimmed();
+        for (qsizetype start = 0; start < bytes.size() && file < sheet.m_files.size();) {
+            qsizetype end = bytes.indexOf('\n', start);
+            if (end < 0)
+                end = bytes.size();
+            QByteArrayView line = bytes.sliced(start, end - start).trimmed();
+            start = end + 1;
             if (line.startsWith("\xEF\xBB\xBF"))
                 line = line.sliced(3).trimmed();
-            if (file >= sheet.m_files.size())
-                break;
             if (line.size() < 5 || qstrnicmp(line.data(), "FILE", 4) != 0 || line.at(4) > ' ')
                 continue;
             line = line.sliced(4).trimmed();

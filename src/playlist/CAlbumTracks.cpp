@@ -3,6 +3,7 @@
 #include "playlist/CCueLocator.h"
 #include "playlist/CFolderWalker.h"
 #include "playlist/CTrackEntry.h"
+#include "tag/CEmbeddedCueSheet.h"
 
 #include <QFileInfo>
 
@@ -38,6 +39,19 @@ QHash<QString, QStringList> TracksOfSheet(const QString& folder, const QString& 
             CTrackEntry{CFolderWalker::Join(folder, name), sheetPath, track.number}.ToEntry());
     }
     return tracks;
+}
+
+// The tracks of the sheet the image carries: their entries name the image as their sheet too.
+// The sheet's FILE names whatever the image was made from; its first file is the image.
+QStringList EmbeddedTracks(const QString& image)
+{
+    QStringList entries;
+    const std::optional<CCueSheet> sheet = CCueLocator::Load(image);
+    for (const CCueSheet::Track& track : sheet ? sheet->Tracks() : QList<CCueSheet::Track>()) {
+        if (track.file == 0)
+            entries.append(CTrackEntry{image, image, track.number}.ToEntry());
+    }
+    return entries;
 }
 
 } // namespace
@@ -92,6 +106,8 @@ QStringList CAlbumTracks::EntriesFor(const QString& path)
         return sheet.first(sheet.size() - 4).compare(own, Qt::CaseInsensitive) == 0 ||
                sheet.first(sheet.size() - 4).compare(name, Qt::CaseInsensitive) == 0;
     });
-    const QStringList tracks = TracksInFolder(folder, names, sheets).value(name);
+    QStringList tracks = TracksInFolder(folder, names, sheets).value(name);
+    if (tracks.isEmpty() && CEmbeddedCueSheet::MayHold(path))
+        tracks = EmbeddedTracks(path);
     return tracks.isEmpty() ? QStringList{path} : tracks;
 }

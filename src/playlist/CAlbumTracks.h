@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-// Turns album images into their tracks: an image that a cue sheet of its folder describes is
-// added as one playlist entry per track (CTrackEntry), a sheet as the tracks it describes, and
-// every other file as itself.
+// Turns album images into their tracks: an image that a cue sheet of its folder describes, or
+// that carries one inside, is added as one playlist entry per track (CTrackEntry), a sheet as
+// the tracks it describes, and every other file as itself. The folder scan looks at the
+// folder's sheets only: opening every FLAC of a library for a sheet inside would slow it down
+// many times.
 class CAlbumTracks
 {
 public:

@@ -3,6 +3,7 @@
 #include "base/FileName.h"
 #include "base/RegularFile.h"
 #include "playlist/MusicTypes.h"
+#include "tag/CEmbeddedCueSheet.h"
 
 #include <cstring>
 #include <memory>
@@ -71,6 +72,10 @@ QString CCueLocator::FindAudio(const CCueSheet::File& file, const QStringList& n
 
 std::optional<CCueSheet> CCueLocator::Load(const QString& path)
 {
+    if (!IsSheetName(path)) {
+        const QByteArray embedded = CEmbeddedCueSheet::Read(path);
+        return embedded.isEmpty() ? std::nullopt : CCueSheet::FromBytes(embedded);
+    }
     const RegularFile::Contents file = RegularFile::Read(path, CCueSheet::kMaxBytes);
     if (file.status != RegularFile::Status::Read)
         return std::nullopt;

@@ -21,6 +21,7 @@ public:
     // text is, then either ignoring letter case, then a music file of the same base name (a
     // sheet names the .wav that was later packed into an .ape). Empty when none is.
     static QString FindAudio(const CCueSheet::File& file, const QStringList& names);
-    // The sheet at path, or null when it cannot be read or holds no track.
+    // The sheet at path, or null when it cannot be read or holds no track; for a path that is
+    // no .cue, the sheet the image carries inside.
     static std::optional<CCueSheet> Load(const QString& path);
 };

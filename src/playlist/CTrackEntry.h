@@ -6,7 +6,8 @@
 #include <optional>
 
 // A playlist entry that stands for one track of an album image: the image's path, a NUL, the
-// track's number in decimal, a NUL and the cue sheet's path. No file name can hold a NUL, so
+// track's number in decimal, a NUL and the cue sheet's path (the image's own path for a sheet
+// the image carries inside). No file name can hold a NUL, so
 // no path is ever taken for a track, and a reader that stops at the NUL still sees the image.
 class CTrackEntry
 {

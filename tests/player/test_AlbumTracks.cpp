@@ -182,6 +182,50 @@ TEST_F(AlbumTracks, RowsAndTitlesAreTheSheetsTexts)
     EXPECT_EQ(m_player.SongName(m_image), m_image);
 }
 
+// A sheet inside the image, as FLAC's CUESHEET comment and WavPack's APEv2 Cuesheet item.
+TEST_F(AlbumTracks, ASheetInsideTheImageGivesItsTracks)
+{
+    const QString folder = Dir() + QStringLiteral("/内嵌");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString sheet = folder + QStringLiteral("/sheet.txt");
+    QFile text(sheet);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    // Tags hold UTF-8.
+    text.write(QStringLiteral("TITLE \"内嵌\"\nFILE \"x.wav\" WAVE\nTRACK 01 AUDIO\n"
+                              "TITLE \"甲\"\nINDEX 01 00:00:00\nTRACK 02 AUDIO\nTITLE \"乙\"\n"
+                              "INDEX 01 00:00:30\n")
+                   .toUtf8());
+    text.close();
+    const QString wav = folder + QStringLiteral("/x.wav");
+    ASSERT_TRUE(
+        ChildProcess::Run(QStringLiteral("sox"),
+                          {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(kRate),
+                           QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
+                           QStringLiteral("16"), wav, QStringLiteral("synth"), QStringLiteral("1"),
+                           QStringLiteral("sine"), QStringLiteral("440")}));
+    const QString flac = folder + QStringLiteral("/内嵌.flac");
+    ASSERT_TRUE(ChildProcess::Run(QStringLiteral("flac"),
+                                  {QStringLiteral("-s"), QStringLiteral("-o"), flac,
+                                   QStringLiteral("--tag-from-file=CUESHEET=") + sheet, wav}));
+    const QString wv = folder + QStringLiteral("/内嵌.wv");
+    ASSERT_TRUE(
+        ChildProcess::Run(QStringLiteral("wavpack"),
+                          {QStringLiteral("-q"), QStringLiteral("-y"), QStringLiteral("-w"),
+                           QStringLiteral("Cuesheet=@") + sheet, wav, QStringLiteral("-o"), wv}));
+    for (const QString& image : {flac, wv}) {
+        SCOPED_TRACE(image.toStdString());
+        CPlayer player(AudioOutputKind::Null);
+        player.AppendPaths({image});
+        const QStringList tracks{CTrackEntry{image, image, 1}.ToEntry(),
+                                 CTrackEntry{image, image, 2}.ToEntry()};
+        EXPECT_EQ(player.Paths().ToStrings(), tracks);
+        EXPECT_EQ(player.SongName(tracks.at(1)), QStringLiteral("02 乙"));
+        ASSERT_TRUE(player.OpenSong(tracks.at(1)));
+        EXPECT_EQ(player.Device().GetStatus(CMci::MCI_STATUS_LENGTH), 600u);
+        player.Stop();
+    }
+}
+
 TEST_F(AlbumTracks, ASeekLandsWithinTheTrack)
 {
     m_player.SetPaths(CPathList(Tracks()));

@@ -272,15 +272,16 @@ bool CPlayer::OpenOnDevice(const QString& path, CAudioError* error)
 
 void CPlayer::ArmFollowingTrack()
 {
-    // Only the sequential mode knows the next song ahead; the others draw or repeat it.
-    const QString next = m_nPlayMode == PlayMode::Sequential && !m_bClosed && m_mci.IsOpen()
-                             ? GetNextSong()
-                             : QString();
+    // Only the sequential mode knows the next song ahead; the others draw or repeat it. A song
+    // that is no track has nothing to follow in its file, so the list is not even looked at.
     const std::optional<CTrackEntry> current = CTrackEntry::FromEntry(m_mci.GetPath());
+    const QString next =
+        current && m_nPlayMode == PlayMode::Sequential && !m_bClosed && m_mci.IsOpen()
+            ? GetNextSong()
+            : QString();
     const std::optional<CTrackEntry> following = CTrackEntry::FromEntry(next);
     std::optional<TrackSpanAt> span;
-    if (current && following && current->image == following->image &&
-        current->sheet == following->sheet)
+    if (following && current->image == following->image && current->sheet == following->sheet)
         span = SpanOf(*following);
     if (span)
         m_mci.SetFollowingTrack(next, *span);

@@ -159,6 +159,21 @@ TEST_F(AlbumTracks, ATrackPlaysItsOwnTimeAndTheNextTrackFollowsInTheSameDecoder)
     EXPECT_TRUE(std::equal(whole.begin(), whole.end(), heard.begin()));
 }
 
+// A mode chosen while the track plays is the one its end follows.
+TEST_F(AlbumTracks, LeavingTheSequentialModeTakesTheFollowingTrackBack)
+{
+    m_player.SetPaths(CPathList(Tracks()));
+    m_player.SetPlayMode(PlayMode::Sequential);
+    QSignalSpy continued(&m_player.Device(), &CMci::trackContinued);
+    QSignalSpy ended(&m_player, &CPlayer::songEnded);
+    m_player.PlaySong(Track(1));
+    m_player.SetPlayMode(PlayMode::Loop);
+    TRY_TRUE_WITHIN(!ended.isEmpty(), 5000);
+    EXPECT_EQ(ended.at(0).at(0).toString(), Track(1));
+    EXPECT_TRUE(continued.isEmpty());
+    m_player.Stop();
+}
+
 TEST_F(AlbumTracks, RowsAndTitlesAreTheSheetsTexts)
 {
     m_player.AppendPaths({m_image});

@@ -29,14 +29,17 @@ QHash<QString, QStringList> TracksOfSheet(const QString& folder, const QString& 
     if (!sheet)
         return tracks;
     QStringList found;
-    for (const CCueSheet::File& file : sheet->Files())
+    QStringList images;
+    for (const CCueSheet::File& file : sheet->Files()) {
         found.append(CCueLocator::FindAudio(file, names));
+        images.append(found.last().isEmpty() ? QString()
+                                             : CFolderWalker::Join(folder, found.last()));
+    }
     for (const CCueSheet::Track& track : sheet->Tracks()) {
         const QString& name = found.at(track.file);
         if (name.isEmpty())
             continue;
-        tracks[name].append(
-            CTrackEntry{CFolderWalker::Join(folder, name), sheetPath, track.number}.ToEntry());
+        tracks[name].append(CTrackEntry{images.at(track.file), sheetPath, track.number}.ToEntry());
     }
     return tracks;
 }

@@ -56,14 +56,17 @@ QString CCueLocator::FindAudio(const CCueSheet::File& file, const QStringList& n
         if (names.contains(wanted))
             return wanted;
     }
+    // Letter case folds one character to one here, so only names of the same length can match.
+    const auto sameIgnoringCase = [](QStringView a, QStringView b) {
+        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    };
     for (const QString& name : names) {
-        if (name.compare(asText, Qt::CaseInsensitive) == 0 ||
-            name.compare(asBytes, Qt::CaseInsensitive) == 0)
+        if (sameIgnoringCase(name, asText) || sameIgnoringCase(name, asBytes))
             return name;
     }
     const QStringView base = BaseName(asText);
     for (const QString& name : names) {
-        if (BaseName(name).compare(base, Qt::CaseInsensitive) == 0 && !IsSheetName(name) &&
+        if (sameIgnoringCase(BaseName(name), base) && !IsSheetName(name) &&
             MusicTypes::IsMusicFile(name))
             return name;
     }

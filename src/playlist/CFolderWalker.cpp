@@ -87,16 +87,19 @@ void CFolderWalker::Walk(const QString& folder, const Sink& sink)
     auto enter = [&](Frame frame) {
         sink({ScanEvent::Kind::EnterFolder, frame.folder});
         std::vector<Entry> entries = List(frame.native);
-        QStringList files;
-        QStringList sheets;
-        for (const Entry& entry : entries) {
-            if (!entry.isFolder)
-                (CCueLocator::IsSheetName(entry.name) ? sheets : files).append(entry.name);
-        }
         // Only a folder with a sheet pays for reading one.
         QHash<QString, QStringList> tracks;
-        if (!sheets.isEmpty())
+        if (std::any_of(entries.begin(), entries.end(), [](const Entry& entry) {
+                return !entry.isFolder && CCueLocator::IsSheetName(entry.name);
+            })) {
+            QStringList files;
+            QStringList sheets;
+            for (const Entry& entry : entries) {
+                if (!entry.isFolder)
+                    (CCueLocator::IsSheetName(entry.name) ? sheets : files).append(entry.name);
+            }
             tracks = CAlbumTracks::TracksInFolder(frame.folder, files, sheets);
+        }
         stack.push_back({std::move(frame), std::move(entries), 0, std::move(tracks)});
     };
 

@@ -6,7 +6,12 @@
 
 QString CTrackEntry::ToEntry() const
 {
-    return image + QChar(0) + QString::number(number) + QChar(0) + sheet;
+    // One allocation: a scan makes one of these per track of every album.
+    const QString digits = QString::number(number);
+    QString entry;
+    entry.reserve(image.size() + digits.size() + sheet.size() + 2);
+    entry.append(image).append(QChar(0)).append(digits).append(QChar(0)).append(sheet);
+    return entry;
 }
 
 std::optional<CTrackEntry> CTrackEntry::FromEntry(const QString& entry)

@@ -105,6 +105,7 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error, const Track
                     onContinued();
             });
     }
+    m_playback->SetLengthHandler(m_onLength);
     return true;
 }
 

@@ -86,6 +86,9 @@ signals:
     void trackContinued();
     // From the playback thread, for the owner's thread; serial tells which open it was of.
     void continuedOnPlayback(quint64 serial);
+    // The open file's length (MCI_STATUS_LENGTH) turned out other than it said at its open: a
+    // pass over the file counted it. Emitted on a worker thread: connect it queued.
+    void lengthChanged();
 
 private:
     void ConnectEngine();

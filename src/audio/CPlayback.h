@@ -58,6 +58,9 @@ public:
     // again from the decoder's, and onContinued is called. Set once, before Play.
     void SetContinuation(std::function<bool(IAudioDecoder&)> next,
                          std::function<void()> onContinued);
+    // Called on the length scan's thread when the scan found a length other than the one the
+    // file announced, never after Release. Set once, before Play.
+    void SetLengthHandler(std::function<void()> handler);
 
     quint32 LengthMs() const;
     quint32 PositionMs() const;
@@ -101,6 +104,10 @@ private:
     std::function<void()> m_onEnd;
     std::function<bool(IAudioDecoder&)> m_continue;
     std::function<void()> m_onContinued;
+    std::function<void()> m_onLength;
+    // Held by the length scan while it calls m_onLength; Release passes through it once it has
+    // set m_quit, so no call is under way when it returns. Taken before m_mutex.
+    std::mutex m_lengthHandlerMutex;
     bool m_started = false;
     bool m_paused = false;
     bool m_atEnd = false;

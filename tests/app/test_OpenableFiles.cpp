@@ -22,6 +22,9 @@ protected:
         TempDirTest::SetUp();
         song = Write(QStringLiteral("song.mp3"), "ID3");
         Write(QStringLiteral("song.wav"), "RIFF");
+        // An album image and a DSD file, as the sound menu hands them over.
+        Write(QStringLiteral("album.WV"), "wvpk");
+        Write(QStringLiteral("track.dsf"), "DSD ");
         Write(QStringLiteral("notes.txt"), "text");
         sheet = Write(QStringLiteral("Album.CUE"), "FILE \"song.wav\" WAVE\n");
         QDir(Dir()).mkdir(QStringLiteral("album"));
@@ -102,6 +105,8 @@ TEST_F(OpenableFilesTest, PathsOfMusicFilesAndFoldersAreTakenAndNothingElse)
         {gbk, true},
         // A sheet opens as its album's tracks.
         {sheet, true},
+        {FileName::Decode(dir + "/album.WV"), true},
+        {FileName::Decode(dir + "/track.dsf"), true},
         {album, true},
         {QStringLiteral("/"), true},
         {FileName::Decode(dir + "/notes.txt"), false},

@@ -250,10 +250,7 @@ std::optional<TrackSpanAt> CPlayer::SpanOf(const CTrackEntry& track)
     if (!found)
         return std::nullopt;
     const qsizetype index = found - sheet->Tracks().constData();
-    return [sheet = *sheet, index](int rate) {
-        const CCueSheet::Span span = sheet.SpanOf(index, rate);
-        return TrackSpan{span.start, span.end};
-    };
+    return [sheet = *sheet, index](int rate) { return sheet.SpanOf(index, rate); };
 }
 
 bool CPlayer::OpenOnDevice(const QString& path, CAudioError* error)

@@ -256,9 +256,9 @@ const CCueSheet::Track* CCueSheet::FindTrack(int number) const
     return nullptr;
 }
 
-CCueSheet::Span CCueSheet::SpanOf(qsizetype i, int sampleRate) const
+TrackSpan CCueSheet::SpanOf(qsizetype i, int sampleRate) const
 {
-    Span span;
+    TrackSpan span;
     if (i < 0 || i >= m_tracks.size())
         return span;
     const Track& track = m_tracks.at(i);

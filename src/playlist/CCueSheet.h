@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/TrackSpan.h"
 #include "tag/CTextGuess.h"
 
 #include <QByteArray>
@@ -48,13 +49,6 @@ public:
         ReplayGain replayGain;
     };
 
-    // Where a track lies in its file, in sample frames; end is -1 where it ends with the file.
-    struct Span
-    {
-        qint64 start = 0;
-        qint64 end = -1;
-    };
-
     CCueSheet() = default;
 
     // Null for more than kMaxBytes or for text that holds no track. The encoding is guessed
@@ -79,7 +73,7 @@ public:
 
     // The i-th track's samples: from its INDEX 01 to the next track's INDEX 01 in the same
     // file (so the next track's pregap plays at the end of this one), or to the end of the file.
-    Span SpanOf(qsizetype i, int sampleRate) const;
+    TrackSpan SpanOf(qsizetype i, int sampleRate) const;
     static qint64 FramesToSamples(qint64 cdFrames, int sampleRate)
     {
         return cdFrames * sampleRate / kFramesPerSecond;

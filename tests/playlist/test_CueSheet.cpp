@@ -246,7 +246,7 @@ TEST(CueSheet, SpansAreWholeSamplesAndPregapsEndThePreviousTrack)
         {96000, 3, (30 * 75 + 74) * 1280, -1},
     };
     for (const Expect& e : table) {
-        const CCueSheet::Span span = sheet.SpanOf(e.track, e.rate);
+        const TrackSpan span = sheet.SpanOf(e.track, e.rate);
         EXPECT_EQ(span.start, e.start) << e.track << " at " << e.rate;
         EXPECT_EQ(span.end, e.end) << e.track << " at " << e.rate;
     }

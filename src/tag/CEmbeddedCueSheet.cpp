@@ -1,6 +1,7 @@
 #include "tag/CEmbeddedCueSheet.h"
 
 #include "base/FileName.h"
+#include "tag/CFlacCueBlock.h"
 
 #include <apefile.h>
 #include <apetag.h>
@@ -40,14 +41,14 @@ QByteArray CEmbeddedCueSheet::Read(const QString& path)
     const QByteArray name = FileName::Encode(path);
     // Only the tags are read, not the audio properties.
     if (path.endsWith(QLatin1StringView(".flac"), Qt::CaseInsensitive)) {
+        // The comment, with its titles, first; the metadata block has only the times.
         TagLib::FLAC::File file(name.constData(), false);
         TagLib::Ogg::XiphComment* comment = file.isValid() ? file.xiphComment() : nullptr;
-        if (!comment)
-            return {};
-        const TagLib::Ogg::FieldListMap& fields = comment->fieldListMap();
+        const TagLib::Ogg::FieldListMap fields =
+            comment ? comment->fieldListMap() : TagLib::Ogg::FieldListMap();
         const auto it = fields.find("CUESHEET");
         if (it == fields.end() || it->second.isEmpty())
-            return {};
+            return CFlacCueBlock::ReadAsSheet(path);
         const TagLib::ByteVector bytes = it->second.front().data(TagLib::String::UTF8);
         return QByteArray(bytes.data(), qsizetype(bytes.size()));
     }

@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// The cue sheet an album image carries inside: the CUESHEET Vorbis comment of a FLAC file, or
-// the Cuesheet item of the APEv2 tag of an APE or WavPack file.
+// The cue sheet an album image carries inside: the CUESHEET Vorbis comment of a FLAC file or,
+// failing that, its CUESHEET metadata block; the Cuesheet item of the APEv2 tag of an APE or
+// WavPack file.
 class CEmbeddedCueSheet
 {
 public:

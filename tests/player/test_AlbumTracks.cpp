@@ -197,7 +197,8 @@ TEST_F(AlbumTracks, RowsAndTitlesAreTheSheetsTexts)
     EXPECT_EQ(m_player.SongName(m_image), m_image);
 }
 
-// A sheet inside the image, as FLAC's CUESHEET comment and WavPack's APEv2 Cuesheet item.
+// A sheet inside the image: FLAC's CUESHEET comment or metadata block, WavPack's APEv2
+// Cuesheet item.
 TEST_F(AlbumTracks, ASheetInsideTheImageGivesItsTracks)
 {
     const QString folder = Dir() + QStringLiteral("/内嵌");
@@ -227,14 +228,20 @@ TEST_F(AlbumTracks, ASheetInsideTheImageGivesItsTracks)
         ChildProcess::Run(QStringLiteral("wavpack"),
                           {QStringLiteral("-q"), QStringLiteral("-y"), QStringLiteral("-w"),
                            QStringLiteral("Cuesheet=@") + sheet, wav, QStringLiteral("-o"), wv}));
-    for (const QString& image : {flac, wv}) {
+    // The metadata block `flac --cuesheet` writes holds the times only.
+    const QString block = folder + QStringLiteral("/块.flac");
+    ASSERT_TRUE(ChildProcess::Run(QStringLiteral("flac"),
+                                  {QStringLiteral("-s"), QStringLiteral("-o"), block,
+                                   QStringLiteral("--cuesheet=") + sheet, wav}));
+    for (const QString& image : {flac, wv, block}) {
         SCOPED_TRACE(image.toStdString());
         CPlayer player(AudioOutputKind::Null);
         player.AppendPaths({image});
         const QStringList tracks{CTrackEntry{image, image, 1}.ToEntry(),
                                  CTrackEntry{image, image, 2}.ToEntry()};
         EXPECT_EQ(player.Paths().ToStrings(), tracks);
-        EXPECT_EQ(player.SongName(tracks.at(1)), QStringLiteral("02 乙"));
+        EXPECT_EQ(player.SongName(tracks.at(1)),
+                  image == block ? QStringLiteral("02 块.flac") : QStringLiteral("02 乙"));
         ASSERT_TRUE(player.OpenSong(tracks.at(1)));
         EXPECT_EQ(player.Device().GetStatus(CMci::MCI_STATUS_LENGTH), 600u);
         player.Stop();

@@ -80,6 +80,17 @@ TEST_F(AlbumEditing, SongInformationOfATrackLeavesTheImageAsItIs)
     EXPECT_EQ(Bytes(m_image), before);
 }
 
+// The title's open-file box given a sheet: the album's tracks join the list and the first one
+// is the song opened, never the sheet itself.
+TEST_F(AlbumEditing, ASheetOpenedFromTheTitleOpensItsFirstTrack)
+{
+    dlg->OnClear();
+    prompts.filesToOpen = {m_sheet};
+    dlg->OnTitleClicked();
+    EXPECT_EQ(dlg->Player().Paths(), (QStringList{Track(1), Track(2)}));
+    EXPECT_EQ(dlg->Player().CurrentPath(), Track(1));
+}
+
 TEST_F(AlbumEditing, OpenFileLocationShowsTheImage)
 {
     SelectRow(1);

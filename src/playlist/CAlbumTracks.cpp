@@ -44,19 +44,6 @@ QHash<QString, QStringList> TracksOfSheet(const QString& folder, const QString& 
     return tracks;
 }
 
-// The tracks of the sheet the image carries: their entries name the image as their sheet too.
-// The sheet's FILE names whatever the image was made from; its first file is the image.
-QStringList EmbeddedTracks(const QString& image)
-{
-    QStringList entries;
-    const std::optional<CCueSheet> sheet = CCueLocator::Load(image);
-    for (const CCueSheet::Track& track : sheet ? sheet->Tracks() : QList<CCueSheet::Track>()) {
-        if (track.file == 0)
-            entries.append(CTrackEntry{image, image, track.number}.ToEntry());
-    }
-    return entries;
-}
-
 } // namespace
 
 QHash<QString, QStringList> CAlbumTracks::TracksInFolder(const QString& folder,
@@ -72,6 +59,19 @@ QHash<QString, QStringList> CAlbumTracks::TracksInFolder(const QString& folder,
         }
     }
     return claimed;
+}
+
+// The tracks of the sheet the image carries: their entries name the image as their sheet too.
+// The sheet's FILE names whatever the image was made from; its first file is the image.
+QStringList CAlbumTracks::TracksInside(const QString& image)
+{
+    QStringList entries;
+    const std::optional<CCueSheet> sheet = CCueLocator::Load(image);
+    for (const CCueSheet::Track& track : sheet ? sheet->Tracks() : QList<CCueSheet::Track>()) {
+        if (track.file == 0)
+            entries.append(CTrackEntry{image, image, track.number}.ToEntry());
+    }
+    return entries;
 }
 
 QStringList CAlbumTracks::EntriesFor(const QString& path)
@@ -111,6 +111,6 @@ QStringList CAlbumTracks::EntriesFor(const QString& path)
     });
     QStringList tracks = TracksInFolder(folder, names, sheets).value(name);
     if (tracks.isEmpty() && CEmbeddedCueSheet::MayHold(path))
-        tracks = EmbeddedTracks(path);
+        tracks = TracksInside(path);
     return tracks.isEmpty() ? QStringList{path} : tracks;
 }

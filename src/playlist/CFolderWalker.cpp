@@ -4,6 +4,7 @@
 #include "playlist/CAlbumTracks.h"
 #include "playlist/CCueLocator.h"
 #include "playlist/MusicTypes.h"
+#include "tag/CEmbeddedCueSheet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +22,24 @@ struct CFolderWalker::Entry
 
 namespace
 {
+// Smaller files are songs: a CD's image passes this after a quarter of an hour as FLAC or APE.
+constexpr off_t kImageBytes = 64 * 1024 * 1024;
+
+// A file that may carry a sheet inside and is as large as an album: only such files are opened
+// for one, so a library of single FLAC songs is walked as fast as before.
+bool MayBeImage(const QByteArray& folder, const QString& name)
+{
+    if (!CEmbeddedCueSheet::MayHold(name))
+        return false;
+    QByteArray native = folder;
+    if (!native.endsWith('/'))
+        native += '/';
+    native += FileName::Encode(name);
+    struct stat info;
+    return ::stat(native.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_size >= kImageBytes;
+}
+
 struct Frame
 {
     QString folder;
@@ -120,6 +139,13 @@ void CFolderWalker::Walk(const QString& folder, const Sink& sink)
             for (const QString& track : album.value())
                 sink({ScanEvent::Kind::Found, track});
             continue;
+        }
+        if (!entry.isFolder && MayBeImage(top.frame.native, entry.name)) {
+            const QStringList inside = CAlbumTracks::TracksInside(path);
+            for (const QString& track : inside)
+                sink({ScanEvent::Kind::Found, track});
+            if (!inside.isEmpty())
+                continue;
         }
         if (MusicTypes::IsMusicName(entry.name))
             sink({ScanEvent::Kind::Found, path});

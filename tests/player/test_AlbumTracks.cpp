@@ -248,6 +248,38 @@ TEST_F(AlbumTracks, ASheetInsideTheImageGivesItsTracks)
     }
 }
 
+// The folder scan opens a large FLAC for the sheet inside it: an image of seven minutes
+// of noise, which FLAC cannot make much smaller than the 64 MiB from which a file counts as one.
+TEST_F(AlbumTracks, TheFolderScanFindsTheTracksOfASheetInsideALargeImage)
+{
+    const QString folder = Dir() + QStringLiteral("/大碟");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString sheet = folder + QStringLiteral("/sheet.txt");
+    QFile text(sheet);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("FILE \"x.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\n"
+               "INDEX 01 03:00:00\n");
+    text.close();
+    const QString wav = folder + QStringLiteral("/x.wav");
+    ASSERT_TRUE(ChildProcess::Run(
+        QStringLiteral("sox"),
+        {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(kRate), QStringLiteral("-c"),
+         QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), wav,
+         QStringLiteral("synth"), QStringLiteral("420"), QStringLiteral("whitenoise"),
+         QStringLiteral("vol"), QStringLiteral("0.5")}));
+    const QString image = folder + QStringLiteral("/大碟.flac");
+    ASSERT_TRUE(ChildProcess::Run(
+        QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("-0"), QStringLiteral("-o"),
+                                 image, QStringLiteral("--tag-from-file=CUESHEET=") + sheet, wav}));
+    QFile::remove(wav);
+    ASSERT_GE(QFileInfo(image).size(), 64 * 1024 * 1024);
+    QSignalSpy finished(&m_player, &CPlayer::scanFinished);
+    ASSERT_TRUE(m_player.StartFolderScan(folder));
+    TRY_EQ(finished.size(), 1);
+    EXPECT_EQ(m_player.Paths().ToStrings(), (QStringList{CTrackEntry{image, image, 1}.ToEntry(),
+                                                         CTrackEntry{image, image, 2}.ToEntry()}));
+}
+
 TEST_F(AlbumTracks, ASeekLandsWithinTheTrack)
 {
     m_player.SetPaths(CPathList(Tracks()));

@@ -6,6 +6,7 @@
 #include "lyrics/CLyricsFill.h"
 #include "lyrics/CLyricsLoader.h"
 #include "platform/AppInfo.h"
+#include "playlist/CTrackTitles.h"
 #include "settings/CLyricsSettingsFile.h"
 
 #include <QAction>
@@ -225,6 +226,9 @@ void CDesktopLyrics::Follow()
 void CDesktopLyrics::Load(const QString& song)
 {
     m_strSong = song;
+    // A track of an album image goes by its sheet's title.
+    const std::optional<CTrackTexts> track = CTrackTitles().TextsOf(song);
+    m_strTrackTitle = track ? track->title : QString();
     m_lyrics = song.isEmpty() ? CLyrics() : CLyricsLoader::LoadFor(song, m_strOwnDir).lyrics;
     m_tracker.SetLyrics(m_lyrics.SpreadOver(m_mci.GetStatus(CMci::MCI_STATUS_LENGTH)));
     ShowLine(m_tracker.CurrentLine());
@@ -238,6 +242,8 @@ QString CDesktopLyrics::Heading() const
                    : m_lyrics.strTitle + QStringLiteral(" - ") + m_lyrics.strArtist;
     if (m_strSong.isEmpty())
         return kProgramName;
+    if (!m_strTrackTitle.isEmpty())
+        return m_strTrackTitle;
     return FileName::Display(QFileInfo(m_strSong).completeBaseName());
 }
 

@@ -77,6 +77,8 @@ private:
     const CMci& m_mci;
     QString m_strOwnDir;
     QString m_strSong;
+    // The sheet's title when the song is a track of an album image.
+    QString m_strTrackTitle;
     // As read; m_tracker holds them as timed (unsynced lyrics spread over the song).
     CLyrics m_lyrics;
     CLyricsTracker m_tracker;

@@ -4,10 +4,25 @@
 #include "lyrics/CLrcDecoder.h"
 #include "lyrics/CLrcFinder.h"
 #include "lyrics/CLrcParser.h"
+#include "playlist/CTrackEntry.h"
+#include "playlist/CTrackTitles.h"
 
 CLyricsLoader::Result CLyricsLoader::LoadFor(const QString& songPath, const QString& ownLyricsDir)
 {
-    const QString path = CLrcFinder(ownLyricsDir).Find(songPath);
+    const CLrcFinder finder(ownLyricsDir);
+    QString path;
+    if (const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(songPath)) {
+        // A track's lyrics carry its title, as a single's would, or else the image's name.
+        const std::optional<CTrackTexts> texts = CTrackTitles().TextsOf(songPath);
+        if (texts && !texts->title.isEmpty() && !texts->title.contains(u'/')) {
+            const QString folder = track->image.first(track->image.lastIndexOf(u'/') + 1);
+            path = finder.Find(folder + texts->title + QStringLiteral(".lrc"));
+        }
+        if (path.isEmpty())
+            path = finder.Find(track->image);
+    } else {
+        path = finder.Find(songPath);
+    }
     if (path.isEmpty())
         return {};
     return LoadFile(path);

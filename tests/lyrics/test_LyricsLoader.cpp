@@ -2,6 +2,7 @@
 #include "base/FileName.h"
 #include "lyrics/CLrcFinder.h"
 #include "lyrics/CLyricsLoader.h"
+#include "playlist/CTrackEntry.h"
 #include "support/TempDirTest.h"
 
 #include <QDir>
@@ -114,6 +115,22 @@ TEST_F(LyricsLoaderTest, LoadsDecodesAndParses)
     EXPECT_EQ(result.lyrics.arrLines.at(0).text, QStringLiteral("天青色等烟雨"));
     EXPECT_EQ(CLyricsLoader::LoadFor(Song(QStringLiteral("none.wav")), QString()).status,
               CLyricsLoader::Status::None);
+}
+
+// A track of an album image: the lyrics named after its title, else those of the image.
+TEST_F(LyricsLoaderTest, ATrackFindsLyricsUnderItsTitleOrTheImagesName)
+{
+    const QString image = Song(QStringLiteral("范特西/专辑.flac"));
+    const QString sheet = Put(QStringLiteral("范特西/专辑.cue"),
+                              "FILE \"专辑.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"爱在西元前\"\n"
+                              "INDEX 01 00:00:00\nTRACK 02 AUDIO\nTITLE \"双截棍\"\n"
+                              "INDEX 01 03:00:00\n");
+    const QString byTitle = Put(QStringLiteral("范特西/双截棍.lrc"));
+    const QString byImage = Put(QStringLiteral("范特西/专辑.lrc"));
+    EXPECT_EQ(CLyricsLoader::LoadFor(CTrackEntry{image, sheet, 2}.ToEntry(), QString()).path,
+              byTitle);
+    EXPECT_EQ(CLyricsLoader::LoadFor(CTrackEntry{image, sheet, 1}.ToEntry(), QString()).path,
+              byImage);
 }
 
 TEST_F(LyricsLoaderTest, TakesOneMebibyteAndRefusesMore)

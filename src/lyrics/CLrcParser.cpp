@@ -77,9 +77,11 @@ bool ReadIdTag(QStringView line, QString& key, QStringView& value)
     if (line.size() < 3 || line.front() != u'[' || line.back() != u']')
         return false;
     const qsizetype colon = line.indexOf(u':');
-    if (colon < 2)
+    if (colon < 1)
         return false;
-    const QStringView name = line.sliced(1, colon - 1);
+    const QStringView name = line.sliced(1, colon - 1).trimmed();
+    if (name.isEmpty())
+        return false;
     for (QChar c : name)
         if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
             return false;
@@ -257,8 +259,11 @@ std::optional<CLyrics> CLrcParser::Parse(QStringView text)
             else if (key == u"al")
                 lyrics.strAlbum = value.toString();
             else if (key == u"offset") {
+                // Taggers write "+ 500" as well as "+500".
+                QString number = value.toString();
+                number.remove(u' ');
                 bool ok = false;
-                const qint64 offset = value.toLongLong(&ok);
+                const qint64 offset = number.toLongLong(&ok);
                 if (ok && offset >= -kMaxOffsetMs && offset <= kMaxOffsetMs)
                     lyrics.nOffsetMs = offset;
             }

@@ -245,26 +245,27 @@ TEST_P(InfoDlgSaveUnchanged, SavingWithoutEditingChangesNoByte)
 
 INSTANTIATE_TEST_SUITE_P(
     Records, InfoDlgSaveUnchanged,
-    ::testing::Values(SaveCase{"TrackNumberBehindAShortComment",
-                               WithTrack(Record("Song", "Band", "Album", "1999", "Ripped", 17), 7)},
-                      SaveCase{"TrackNumberBehindAnEmptyComment",
-                               WithTrack(Record("\xB0\xAE\xC4\xE3\xD2\xBB\xCD\xF2\xC4\xEA",
-                                                "\xC1\xF5\xB5\xC2"
-                                                "\xBB\xAA",
-                                                "", "", ""),
-                                         12)},
-                      SaveCase{"BytesBehindTheFirstZero",
-                               Record(QByteArray("Title\0old title", 15), "Artist",
-                                      QByteArray("A\0\xFF\xFE", 4), "2001", QByteArray("x\0y", 3))},
-                      SaveCase{"DoubleByteCharacterCutAtTheFieldEnd",
-                               Record(QByteArray(29, 'a') + "\xC4", "", "", "", "")},
-                      SaveCase{"BytesThatAreNotGb18030",
-                               Record("\x80\xFF", "ok", "", "", "\x81\x30")},
-                      SaveCase{"WesternLatin1", Record("J\xF3ga", "Bj\xF6rk", "Homogenic", "1997",
-                                                       "Caf\xE9 del Mar")},
-                      SaveCase{"SpacePadded", Record(QByteArray("Title").leftJustified(30, ' '),
-                                                     QByteArray("Artist").leftJustified(30, ' '),
-                                                     "", "    ", "", '\xFF')}),
+    ::testing::Values(
+        SaveCase{"TrackNumberBehindAShortComment",
+                 WithTrack(Record("Song", "Band", "Album", "1999", "Ripped", 17), 7)},
+        SaveCase{"TrackNumberBehindAnEmptyComment",
+                 WithTrack(Record("\xB0\xAE\xC4\xE3\xD2\xBB\xCD\xF2\xC4\xEA",
+                                  "\xC1\xF5\xB5\xC2"
+                                  "\xBB\xAA",
+                                  "", "", ""),
+                           12)},
+        SaveCase{"BytesBehindTheFirstZero",
+                 Record(QByteArray("Title\0old title", 15), "Artist", QByteArray("A\0\xFF\xFE", 4),
+                        "2001", QByteArray("x\0y", 3))},
+        SaveCase{"DoubleByteCharacterCutAtTheFieldEnd",
+                 Record(QByteArray(29, 'a') + "\xC4", "", "", "", "")},
+        SaveCase{"BytesThatAreNotGb18030", Record("\x80\xFF", "ok", "", "", "\x81\x30")},
+        SaveCase{"WesternLatin1",
+                 Record("J\xF3ga", "Bj\xF6rk", "Homogenic", "1997", "Caf\xE9 del Mar")},
+        SaveCase{"ControlCharacters", Record("a\tb\nc\rd", "\x01\x1F", "", "", "e\x7F")},
+        SaveCase{"SpacePadded",
+                 Record(QByteArray("Title").leftJustified(30, ' '),
+                        QByteArray("Artist").leftJustified(30, ' '), "", "    ", "", '\xFF')}),
     [](const ::testing::TestParamInfo<SaveCase>& testInfo) { return testInfo.param.name; });
 
 TEST_F(InfoDlgTest, AnEditedFieldLeavesTheOthersAndTheTrackNumberAsTheyWere)

@@ -10,9 +10,7 @@ namespace MutagenTags
 {
 inline bool Write(const QStringList& arguments)
 {
-    return ChildProcess::Run(QStringLiteral("/usr/bin/python3"),
-                             QStringList{QStringLiteral(SONVIRA_SOURCE_DIR
-                                                        "/tests/support/tag_lyrics.py")} +
-                                 arguments);
+    const QString script = QStringLiteral(SONVIRA_SOURCE_DIR "/tests/support/tag_lyrics.py");
+    return ChildProcess::Run(QStringLiteral("/usr/bin/python3"), QStringList{script} + arguments);
 }
 } // namespace MutagenTags

@@ -2,16 +2,20 @@
 
 #include "base/FileName.h"
 #include "base/RegularFile.h"
+#include "tag/CTextGuess.h"
 
+#include <taglib/apetag.h>
 #include <taglib/fileref.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/synchronizedlyricsframe.h>
 #include <taglib/tpropertymap.h>
+#include <taglib/unsynchronizedlyricsframe.h>
 
 namespace
 {
 using SyltFrame = TagLib::ID3v2::SynchronizedLyricsFrame;
+using UsltFrame = TagLib::ID3v2::UnsynchronizedLyricsFrame;
 
 QString ToQString(const TagLib::String& text)
 {
@@ -22,6 +26,17 @@ bool IsLyricsKey(const TagLib::String& key)
 {
     // ID3v2 gives a USLT frame with a description as "LYRICS:<description>".
     return key == "LYRICS" || key == "UNSYNCEDLYRICS" || key.startsWith("LYRICS:");
+}
+
+void AppendTexts(const TagLib::PropertyMap& properties, bool withoutUslt, QStringList& texts)
+{
+    for (const auto& [key, values] : properties) {
+        if (!IsLyricsKey(key) || (withoutUslt && key.startsWith("LYRICS")))
+            continue;
+        for (const TagLib::String& value : values)
+            if (!value.isEmpty())
+                texts.append(ToQString(value));
+    }
 }
 
 // The samples in one MPEG frame of this stream, for SYLT times counted in frames.
@@ -47,6 +62,29 @@ const SyltFrame* LyricsFrame(const TagLib::ID3v2::FrameList& frames)
             first = sylt;
     }
     return first;
+}
+
+// The USLT frames' texts. Those declared Latin-1 were mostly written in the encoding of the
+// tagger's Windows (GBK, Big5, Shift-JIS): TagLib hands each of their bytes over as the
+// character of that code, so the bytes are had back and their encoding guessed as a document's.
+QStringList UnsyncedTexts(TagLib::MPEG::File& file)
+{
+    QStringList texts;
+    TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
+    if (tag == nullptr)
+        return texts;
+    for (const TagLib::ID3v2::Frame* frame : tag->frameListMap()["USLT"]) {
+        const auto* uslt = dynamic_cast<const UsltFrame*>(frame);
+        if (uslt == nullptr || uslt->text().isEmpty())
+            continue;
+        if (uslt->textEncoding() != TagLib::String::Latin1) {
+            texts.append(ToQString(uslt->text()));
+            continue;
+        }
+        const TagLib::ByteVector bytes = uslt->text().data(TagLib::String::Latin1);
+        texts.append(CTextGuess::DecodeDocument(QByteArrayView(bytes.data(), bytes.size())).text);
+    }
+    return texts;
 }
 
 QList<CTagLyrics::Line> SyncedLines(TagLib::MPEG::File& file)
@@ -89,15 +127,18 @@ CTagLyrics::Lyrics CTagLyrics::Read(const QString& songPath)
     TagLib::FileRef ref(name.constData(), true, TagLib::AudioProperties::Fast);
     if (ref.isNull())
         return lyrics;
-    const TagLib::PropertyMap properties = ref.file()->properties();
-    for (const auto& [key, values] : properties) {
-        if (!IsLyricsKey(key))
-            continue;
-        for (const TagLib::String& value : values)
-            if (!value.isEmpty())
-                lyrics.texts.append(ToQString(value));
+    auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(ref.file());
+    if (mpeg == nullptr) {
+        AppendTexts(ref.file()->properties(), false, lyrics.texts);
+        return lyrics;
     }
-    if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(ref.file()))
-        lyrics.synced = SyncedLines(*mpeg);
+    lyrics.texts = UnsyncedTexts(*mpeg);
+    lyrics.synced = SyncedLines(*mpeg);
+    // Its USLT frames are read above with their declared encoding; a TXXX frame or an APE tag
+    // may hold lyrics too.
+    if (mpeg->hasID3v2Tag())
+        AppendTexts(mpeg->ID3v2Tag()->properties(), true, lyrics.texts);
+    if (mpeg->hasAPETag())
+        AppendTexts(mpeg->APETag()->properties(), false, lyrics.texts);
     return lyrics;
 }

@@ -2,6 +2,8 @@
 """Writes lyrics into the tags of a test song with mutagen.
 
 tag_lyrics.py uslt PATH TEXT [DESCRIPTION]       an ID3v2.3 USLT frame (UTF-16)
+tag_lyrics.py uslt-latin1 PATH TEXT CODEC        a USLT frame declared Latin-1 that holds the
+                                                 text's bytes in CODEC (gbk, big5, cp1252 ...)
 tag_lyrics.py sylt PATH ms|frames TIME TEXT ...  an ID3v2.3 SYLT frame of lyrics
 tag_lyrics.py vorbis PATH KEY TEXT               a Vorbis comment (FLAC, Ogg)
 tag_lyrics.py mp4 PATH TEXT                      the MP4 lyrics atom
@@ -24,6 +26,11 @@ def main(kind, path, *args):
     if kind == "uslt":
         tag = id3(path)
         tag.add(USLT(encoding=1, lang="chi", desc=args[1] if len(args) > 1 else "", text=args[0]))
+        tag.save(path, v2_version=3)
+    elif kind == "uslt-latin1":
+        tag = id3(path)
+        text = args[0].encode(args[1]).decode("latin-1")
+        tag.add(USLT(encoding=0, lang="chi", desc="", text=text))
         tag.save(path, v2_version=3)
     elif kind == "sylt":
         tag = id3(path)

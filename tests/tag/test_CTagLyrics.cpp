@@ -50,6 +50,39 @@ TEST_F(TagLyricsTest, Id3v2UnsyncedLyricsFrameWithADescription)
     EXPECT_EQ(lyrics.texts, QStringList{QStringLiteral("歌词")});
 }
 
+struct Latin1Case
+{
+    const char* name;
+    const char* codec;
+    QString text;
+};
+
+void PrintTo(const Latin1Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TagLyricsLatin1 : public TagLyricsTest, public ::testing::WithParamInterface<Latin1Case>
+{
+};
+
+TEST_P(TagLyricsLatin1, DeclaredLatin1IsReadInTheEncodingOfItsBytes)
+{
+    const CTagLyrics::Lyrics lyrics = CTagLyrics::Read(
+        Song("mp3", "uslt-latin1", {GetParam().text, QString::fromLatin1(GetParam().codec)}));
+    EXPECT_EQ(lyrics.texts, QStringList{GetParam().text});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, TagLyricsLatin1,
+    ::testing::Values(
+        Latin1Case{"Gbk", "gbk", kLrc},
+        Latin1Case{"Big5", "big5", QStringLiteral("[00:01.00]什麼是幸福\n[00:05.00]我們的愛")},
+        Latin1Case{"ShiftJis", "shift_jis",
+                   QStringLiteral("[00:01.00]さくら さくら\n[00:04.00]今、咲き誇る")},
+        Latin1Case{"Western", "cp1252", QStringLiteral("[00:01.00]Café del Mar\n[00:02.00]Björk")}),
+    [](const ::testing::TestParamInfo<Latin1Case>& testInfo) { return testInfo.param.name; });
+
 TEST_F(TagLyricsTest, SyncedLyricsFrameInMilliseconds)
 {
     const CTagLyrics::Lyrics lyrics = CTagLyrics::Read(Song(

@@ -108,10 +108,22 @@ QList<CTagLyrics::Line> SyncedLines(TagLib::MPEG::File& file)
     } else if (frame->timestampFormat() != SyltFrame::AbsoluteMilliseconds) {
         return lines;
     }
+    // Lines declared Latin-1 are bytes of one encoding, guessed from all of them.
+    const bool legacy = frame->textEncoding() == TagLib::String::Latin1;
+    QList<QByteArray> bytes;
+    if (legacy)
+        for (const SyltFrame::SynchedText& entry : frame->synchedText()) {
+            const TagLib::ByteVector data = entry.text.data(TagLib::String::Latin1);
+            bytes.append(QByteArray(data.data(), data.size()));
+        }
+    const TextEncoding encoding = CTextGuess::GuessLegacy(bytes);
+    qsizetype index = 0;
     for (const SyltFrame::SynchedText& entry : frame->synchedText()) {
         const qint64 time = entry.time;
         const qint64 ms = sampleRate > 0 ? time * samplesPerFrame * 1000 / sampleRate : time;
-        lines.append({ms, ToQString(entry.text)});
+        lines.append(
+            {ms, legacy ? CTextGuess::Decode(bytes.at(index), encoding) : ToQString(entry.text)});
+        ++index;
     }
     return lines;
 }

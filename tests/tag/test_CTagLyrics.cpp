@@ -83,6 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
         Latin1Case{"Western", "cp1252", QStringLiteral("[00:01.00]Café del Mar\n[00:02.00]Björk")}),
     [](const ::testing::TestParamInfo<Latin1Case>& testInfo) { return testInfo.param.name; });
 
+TEST_F(TagLyricsTest, SyncedLyricsFrameDeclaredLatin1HoldingGbk)
+{
+    const CTagLyrics::Lyrics lyrics = CTagLyrics::Read(Song(
+        "mp3", "sylt-latin1",
+        {"gbk", "1000", QStringLiteral("天青色等烟雨"), "3500", QStringLiteral("而我在等你")}));
+    EXPECT_EQ(lyrics.synced, (QList<Line>{{1000, QStringLiteral("天青色等烟雨")},
+                                          {3500, QStringLiteral("而我在等你")}}));
+}
+
 TEST_F(TagLyricsTest, SyncedLyricsFrameInMilliseconds)
 {
     const CTagLyrics::Lyrics lyrics = CTagLyrics::Read(Song(

@@ -84,7 +84,13 @@ bool IsOffsetLine(const Units& units, qsizetype from, qsizetype to)
         at += w;
     }
     skipSpaces();
-    return at < to && units.At(at) == u':';
+    if (at >= to || units.At(at) != u':')
+        return false;
+    // The tag is the whole line, as the parser takes it: "[offset:1][00:01.00]x" is no offset.
+    qsizetype last = to - w;
+    while (last > at && IsSpace(units.At(last)))
+        last -= w;
+    return last > at && units.At(last) == u']';
 }
 } // namespace
 
@@ -103,8 +109,17 @@ QByteArray CLrcOffsetFile::WithOffset(QByteArrayView bytes, qint64 offsetMs)
         while (stop < end && units.At(stop) != u'\n' && units.At(stop) != u'\r')
             stop += w;
         if (IsOffsetLine(units, line, stop)) {
-            out += tag;
             found = true;
+            if (offsetMs == 0) {
+                // No offset is no line, with the line break that ended it.
+                line = stop;
+                if (line < end && units.At(line) == u'\r')
+                    line += w;
+                if (line < end && units.At(line) == u'\n')
+                    line += w;
+                continue;
+            }
+            out += tag;
         } else {
             out += bytes.sliced(line, stop - line);
         }
@@ -118,8 +133,8 @@ QByteArray CLrcOffsetFile::WithOffset(QByteArrayView bytes, qint64 offsetMs)
         line = next;
     }
     out += bytes.sliced(end);
-    if (found)
-        return out;
+    if (found || offsetMs == 0)
+        return found ? out : bytes.toByteArray();
     return bytes.first(units.Start()).toByteArray() + tag + units.Encode(crlf ? u"\r\n" : u"\n") +
            bytes.sliced(units.Start()).toByteArray();
 }

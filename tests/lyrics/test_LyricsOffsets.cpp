@@ -46,6 +46,17 @@ TEST_F(LyricsOffsetsTest, AWritableLyricsFileTakesTheOffsetAndResetPutsItsOwnBac
     EXPECT_EQ(Contents(lrc), QByteArray("[offset:40]\n[00:01.00]x\n"));
 }
 
+TEST_F(LyricsOffsetsTest, ResetGivesAFileWithoutAnOffsetBackByteForByte)
+{
+    const QByteArray bytes("\xEF\xBB\xBF[ti:x]\r\n[00:01.00]x\r\n");
+    const QString lrc = Write("a.lrc", bytes);
+    const QString song = QDir(Dir()).filePath("a.mp3");
+    offsets.Adjust(song, lrc, 0, -100);
+    EXPECT_EQ(Contents(lrc), QByteArray("\xEF\xBB\xBF[offset:-100]\r\n[ti:x]\r\n[00:01.00]x\r\n"));
+    offsets.Reset(song, lrc);
+    EXPECT_EQ(Contents(lrc), bytes);
+}
+
 TEST_F(LyricsOffsetsTest, AReadOnlyLyricsFileIsLeftAndTheOffsetKeptBesideThePlayer)
 {
     QDir(Dir()).mkdir("songs");

@@ -10,6 +10,10 @@ namespace TestMedia
 QString Tone(const QString& suffix, double seconds, int frequency = 440, int sampleRate = 44100,
              int channels = 2);
 
+// A copy of path cut off at its middle, as a broken download leaves a file: its header still
+// promises the whole length. Null on failure.
+QString CutInHalf(const QString& path);
+
 // The per-process temporary folder that Tone writes into.
 QString TempDir();
 } // namespace TestMedia

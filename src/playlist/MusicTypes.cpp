@@ -93,14 +93,29 @@ bool MusicTypes::IsMusicFile(const QString& path)
     return false;
 }
 
+bool MusicTypes::IsOpenableFile(const QString& path)
+{
+    return IsMusicFile(path) || path.endsWith(QLatin1StringView(".cue"), Qt::CaseInsensitive);
+}
+
 QString MusicTypes::DialogFilter()
 {
     // Plain patterns the user can read; Qt's file dialog matches names in either letter case.
     QStringList patterns;
     for (const MusicType& type : kTypes)
         patterns.append(QStringLiteral("*.") + QLatin1String(type.ending));
+    // A sheet opens as the album's tracks.
+    patterns.append(QStringLiteral("*.cue"));
     // Qt separates the patterns of one file type with spaces.
     return QStringLiteral("音乐文件(%1)").arg(patterns.join(u' '));
+}
+
+QStringList MusicTypes::Endings()
+{
+    QStringList endings;
+    for (const MusicType& type : kTypes)
+        endings.append(QLatin1StringView(type.ending));
+    return endings;
 }
 
 QStringList MusicTypes::MimeTypes()

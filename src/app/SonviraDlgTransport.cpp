@@ -8,6 +8,7 @@
 #include "base/FileName.h"
 #include "base/PlayMode.h"
 #include "controls/CScrollStatic.h"
+#include "lyrics/CDesktopLyrics.h"
 #include "platform/IPrompts.h"
 #include "playlist/CAlbumTracks.h"
 #include "playlist/CPlayOrder.h"
@@ -64,8 +65,9 @@ void CSonviraDlg::OpenAndPlay(const QString& path)
 
 void CSonviraDlg::OnOpenFailed(const CAudioError& error)
 {
-    // The tip names no song that could not be opened.
+    // Neither the tip nor the desktop lyrics name a song that could not be opened.
     ShowIdleTrayTip();
+    m_lyrics->ForgetFailedSong(error.path);
     // The box names the file as the list shows it.
     Prompts().Message(
         this, CAudioError::Message(error.cause, FileName::Display(error.path), error.detail),

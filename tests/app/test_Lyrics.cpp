@@ -60,6 +60,23 @@ protected:
     FakeTrayIcon tray;
 };
 
+TEST_F(LyricsWindowTest, AfterAFailedOpenNothingOfThatSongIsShown)
+{
+    CSonviraDlg& w = Start();
+    QFile lrc(ProgramFile(QStringLiteral("不在了.lrc")));
+    ASSERT_TRUE(lrc.open(QIODevice::WriteOnly));
+    lrc.write("[00:00.20]这首歌已经不在了\n");
+    lrc.close();
+    PlaySong(w);
+    ASSERT_FALSE(w.LyricsText().isEmpty());
+    EXPECT_FALSE(w.PlaySong(ProgramFile(QStringLiteral("不在了.wav"))));
+    EXPECT_EQ(w.LyricsText(), QString());
+    // The same song can be played again once it is there.
+    ASSERT_TRUE(QFile::copy(song, ProgramFile(QStringLiteral("不在了.wav"))));
+    EXPECT_TRUE(w.PlaySong(ProgramFile(QStringLiteral("不在了.wav"))));
+    EXPECT_EQ(w.LyricsText(), QStringLiteral("这首歌已经不在了"));
+}
+
 TEST_F(LyricsWindowTest, BackgroundMenuTrayMenuAndCtrlLSwitchIt)
 {
     CSonviraDlg& w = StartWithTray();

@@ -1,7 +1,6 @@
 #include "app/CSonviraDlg.h"
 
 #include "app/CAdjustProgress.h"
-#include "app/CPlaylistMenu.h"
 #include "app/WindowTexts.h"
 #include "controls/CFocusRing.h"
 #include "controls/CScrollStatic.h"
@@ -214,16 +213,8 @@ void CSonviraDlg::ConnectControls()
             Qt::QueuedConnection);
     connect(m_listSongs, &QTableView::clicked, this, &CSonviraDlg::OnClickSongList);
     connect(m_listSongs, &QTableView::doubleClicked, this, &CSonviraDlg::OnDblclkSongList);
-    connect(m_listSongs, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
-        // The row clicked is the one the menu acts on, as after a left click.
-        if (const QModelIndex index = m_listSongs->indexAt(at); index.isValid()) {
-            m_listSongs->setCurrentIndex(index);
-            OnClickSongList();
-        }
-        // Where it was asked for: under the pointer, or at the current row from the menu key.
-        RunPopupAt(*CPlaylistMenu::Create(this, true, CanUndoClear()),
-                   m_listSongs->viewport()->mapToGlobal(at));
-    });
+    connect(m_listSongs, &QTableView::customContextMenuRequested, this,
+            &CSonviraDlg::OnRclickSongList);
     connect(m_addButton, &QPushButton::clicked, this, &CSonviraDlg::OnAdd);
     connect(m_deleteButton, &QPushButton::clicked, this, &CSonviraDlg::OnDelete);
     connect(m_clearButton, &QPushButton::clicked, this, &CSonviraDlg::OnClear);

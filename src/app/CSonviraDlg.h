@@ -144,7 +144,8 @@ public:
     // Adds the songs of an M3U or PLS file; writes the list as one.
     void OnImportList();
     void OnExportList();
-    void OnRclickSongList();
+    // at: where in the list's viewport the menu was asked for.
+    void OnRclickSongList(const QPoint& at);
     void OnOpenFileLocation();
     void OnChangeFilter();
     void RemoveMissingEntries();

@@ -278,10 +278,16 @@ void CSonviraDlg::OnExportList()
                       QString(), IPrompts::Icon::Error);
 }
 
-void CSonviraDlg::OnRclickSongList()
+void CSonviraDlg::OnRclickSongList(const QPoint& at)
 {
+    // The row clicked is the one the menu acts on, as after a left click.
+    if (const QModelIndex index = m_listSongs->indexAt(at); index.isValid()) {
+        m_listSongs->setCurrentIndex(index);
+        OnClickSongList();
+    }
+    // Where it was asked for: under the pointer, or at the current row from the menu key.
     const auto menu = CPlaylistMenu::Create(this, true, CanUndoClear());
-    RunPopup(*menu);
+    RunPopupAt(*menu, m_listSongs->viewport()->mapToGlobal(at));
 }
 
 void CSonviraDlg::OnOpenFileLocation()

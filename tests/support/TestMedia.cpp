@@ -51,4 +51,20 @@ QString Tone(const QString& suffix, double seconds, int frequency, int sampleRat
         return QString();
     return path;
 }
+
+QString Tagged(const QString& tagCase, const QString& suffix)
+{
+    const QString tone = Tone(suffix, 1.0);
+    if (tone.isEmpty())
+        return QString();
+    const QString path =
+        QDir(TempDir()).filePath(QStringLiteral("tagged_%1.%2").arg(tagCase, suffix));
+    if (QFileInfo::exists(path))
+        return path;
+    if (!ChildProcess::Run(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(SONVIRA_SOURCE_DIR "/tests/support/tag_song.py"), tagCase, tone, path}))
+        return QString();
+    return path;
+}
 } // namespace TestMedia

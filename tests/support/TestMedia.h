@@ -10,6 +10,10 @@ namespace TestMedia
 QString Tone(const QString& suffix, double seconds, int frequency = 440, int sampleRate = 44100,
              int channels = 2);
 
+// A copy of a one-second tone of the given suffix ("mp3", "flac", "ogg", "m4a") tagged as one of
+// the cases of tests/support/tag_song.py; empty when the tagging failed.
+QString Tagged(const QString& tagCase, const QString& suffix);
+
 // The per-process temporary folder that Tone writes into.
 QString TempDir();
 } // namespace TestMedia

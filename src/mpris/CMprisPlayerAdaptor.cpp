@@ -86,13 +86,23 @@ QVariantMap CMprisPlayerAdaptor::GetMetadata() const
     if (path.isEmpty())
         return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(NoTrack())}};
     const QString notice = m_player.TitleNotice();
+    const CTagInfo tags = m_player.Tags();
+    QString title = notice;
+    if (title.isEmpty())
+        title = !tags.title.isEmpty()
+                    ? tags.title
+                    : FileName::Display(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(TrackIdOf(path))},
         {QStringLiteral("xesam:url"), QString::fromLatin1(FileName::ToUrl(path).toEncoded())},
-        {QStringLiteral("xesam:title"),
-         notice.isEmpty() ? FileName::Display(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1))
-                          : notice},
+        {QStringLiteral("xesam:title"), title},
     };
+    if (!tags.artist.isEmpty())
+        metadata.insert(QStringLiteral("xesam:artist"), QStringList{tags.artist});
+    if (!tags.album.isEmpty())
+        metadata.insert(QStringLiteral("xesam:album"), tags.album);
+    if (tags.track > 0)
+        metadata.insert(QStringLiteral("xesam:trackNumber"), tags.track);
     const QString lyrics = m_player.LyricsText();
     if (!lyrics.isEmpty())
         metadata.insert(QStringLiteral("xesam:asText"), lyrics);

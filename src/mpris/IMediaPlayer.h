@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tag/CTagInfo.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -25,6 +27,8 @@ public:
     virtual QString TitleNotice() const { return {}; }
     // The words of the open song, one line each; empty without lyrics.
     virtual QString LyricsText() const { return {}; }
+    // The open song's tags; empty texts where it has none.
+    virtual CTagInfo Tags() const { return {}; }
     // Of the open song, in milliseconds; 0 when no song is open.
     virtual qint64 LengthMs() const = 0;
     virtual qint64 PositionMs() const = 0;

@@ -3,6 +3,7 @@
 #include "base/PlayMode.h"
 #include "playlist/CPlayOrder.h"
 #include "settings/CSettings.h"
+#include "tag/CTagReader.h"
 
 #include <QHash>
 
@@ -382,4 +383,14 @@ void CPlayer::SetVolume(int volume)
         return;
     m_nVolume = clamped;
     emit volumeChanged(m_nVolume);
+}
+
+const CTagInfo& CPlayer::CurrentTags() const
+{
+    const QString path = CurrentPath();
+    if (path != m_tagsPath) {
+        m_tagsPath = path;
+        m_currentTags = path.isEmpty() ? CTagInfo() : CTagReader::Read(path);
+    }
+    return m_currentTags;
 }

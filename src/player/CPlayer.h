@@ -5,6 +5,7 @@
 #include "playlist/CFolderScanner.h"
 #include "playlist/CPathIndex.h"
 #include "playlist/CPlaylistLoader.h"
+#include "tag/CTagInfo.h"
 
 #include <QObject>
 #include <QString>
@@ -149,6 +150,8 @@ public:
     bool IsOutputLost() const { return m_bOutputLost; }
     // The path the device holds (the open song, or the one that was open last).
     QString CurrentPath() const { return m_mci.GetPath(); }
+    // The tags of CurrentPath(), read the first time they are asked for after a change of song.
+    const CTagInfo& CurrentTags() const;
 
     // The row the user chose in the list, and the row the cursor stands on.
     const QString& Selected() const { return m_strSelected; }
@@ -222,4 +225,7 @@ private:
     bool m_bInHand = false;
     bool m_bClosed = false;
     bool m_bOutputLost = false;
+    // CurrentTags() of m_tagsPath.
+    mutable QString m_tagsPath;
+    mutable CTagInfo m_currentTags;
 };

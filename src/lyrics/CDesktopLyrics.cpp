@@ -7,6 +7,7 @@
 #include "lyrics/CLyricsLoader.h"
 #include "platform/AppInfo.h"
 #include "settings/CLyricsSettingsFile.h"
+#include "tag/CTagReader.h"
 
 #include <QAction>
 #include <QEvent>
@@ -226,16 +227,19 @@ void CDesktopLyrics::Load(const QString& song)
 {
     m_strSong = song;
     m_lyrics = song.isEmpty() ? CLyrics() : CLyricsLoader::LoadFor(song, m_strOwnDir).lyrics;
+    m_tags = song.isEmpty() ? CTagInfo() : CTagReader::Read(song);
     m_tracker.SetLyrics(m_lyrics.SpreadOver(m_mci.GetStatus(CMci::MCI_STATUS_LENGTH)));
     ShowLine(m_tracker.CurrentLine());
 }
 
 QString CDesktopLyrics::Heading() const
 {
-    if (!m_lyrics.strTitle.isEmpty())
-        return m_lyrics.strArtist.isEmpty()
-                   ? m_lyrics.strTitle
-                   : m_lyrics.strTitle + QStringLiteral(" - ") + m_lyrics.strArtist;
+    // The lyrics' own name first, then the tags', in the same "title - artist" form.
+    for (const auto& [title, artist] : {std::pair{&m_lyrics.strTitle, &m_lyrics.strArtist},
+                                        std::pair{&m_tags.title, &m_tags.artist}}) {
+        if (!title->isEmpty())
+            return artist->isEmpty() ? *title : *title + QStringLiteral(" - ") + *artist;
+    }
     if (m_strSong.isEmpty())
         return kProgramName;
     return FileName::Display(QFileInfo(m_strSong).completeBaseName());

@@ -11,6 +11,7 @@
 #include "platform/IPrompts.h"
 #include "platform/OwnIcon.h"
 #include "playlist/CPlaylistModel.h"
+#include "playlist/CTagTitles.h"
 #include "shell/CShyStatic.h"
 #include "shell/CTrayMenu.h"
 
@@ -331,6 +332,8 @@ void CSonviraDlg::keyPressEvent(QKeyEvent* event)
 void CSonviraDlg::FillList(const CPathList& paths)
 {
     m_listModel->SetPaths(paths);
+    if (m_tagTitles != nullptr)
+        m_tagTitles->ReadAll(m_player.Paths());
 }
 
 void CSonviraDlg::OnClickSongList()

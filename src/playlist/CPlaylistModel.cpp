@@ -1,6 +1,7 @@
 #include "playlist/CPlaylistModel.h"
 
 #include "base/FileName.h"
+#include "playlist/CTagTitles.h"
 
 #include <algorithm>
 
@@ -58,6 +59,25 @@ QString CPlaylistModel::PathAt(int row) const
     return m_paths.at(row);
 }
 
+void CPlaylistModel::SetTagTitles(CTagTitles* titles)
+{
+    if (titles == m_titles)
+        return;
+    if (m_titles)
+        disconnect(m_titles, nullptr, this, nullptr);
+    m_titles = titles;
+    if (m_titles)
+        connect(m_titles, &CTagTitles::titlesChanged, this, &CPlaylistModel::OnTitlesChanged);
+    OnTitlesChanged();
+}
+
+void CPlaylistModel::OnTitlesChanged()
+{
+    // The view asks again for the rows it shows, and for those alone.
+    if (rowCount() > 0)
+        emit dataChanged(index(0, ColumnName), index(rowCount() - 1, ColumnName));
+}
+
 int CPlaylistModel::NumberAt(int row) const
 {
     return m_numbers.empty() ? row + 1 : m_numbers[static_cast<size_t>(row)];
@@ -89,6 +109,10 @@ QVariant CPlaylistModel::data(const QModelIndex& index, int role) const
     case ColumnNumber:
         return QString::number(NumberAt(index.row()));
     case ColumnName:
+        if (m_titles) {
+            if (QString title = m_titles->ShownTitle(path); !title.isEmpty())
+                return title;
+        }
         return FileName::Display(FileNameOf(path));
     case ColumnPath:
         return FileName::Display(path);

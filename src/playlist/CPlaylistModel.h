@@ -2,13 +2,16 @@
 
 #include "playlist/CPathList.h"
 
+class CTagTitles;
+
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QStringList>
 #include <vector>
 
-// The rows of the playlist view: number, file name, path. A refill is one model reset, so a
-// hundred thousand rows cost no widget each. Rows keep the number they were given: after a
-// single row is deleted the rows below keep their old numbers until the next refill.
+// The rows of the playlist view: number, file name (or the tags' "歌手 - 标题"), path. A refill is
+// one model reset, so a hundred thousand rows cost no widget each. Rows keep the number they were
+// given: after a single row is deleted the rows below keep their old numbers until the next refill.
 // The model shares the list it is given (no copy per row) and works out names and numbers only
 // for the rows the view asks about.
 class CPlaylistModel : public QAbstractTableModel
@@ -33,6 +36,9 @@ public:
     void RemoveRowAt(int row);
     void Clear();
     QString PathAt(int row) const;
+    // The name column shows the tag titles that titles knows, and file names where it knows
+    // none; nullptr: file names only.
+    void SetTagTitles(CTagTitles* titles);
 
     // The file name shown for a path: everything after its last separator.
     static QString FileNameOf(const QString& path);
@@ -45,8 +51,10 @@ public:
 
 private:
     int NumberAt(int row) const;
+    void OnTitlesChanged();
 
     CPathList m_paths;
     // Empty while every row shows its position + 1; filled at the first single-row removal.
     std::vector<int> m_numbers;
+    QPointer<CTagTitles> m_titles;
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "playlist/CPathList.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+class CTagCache;
+
+// Reads tags on a thread of its own, at idle priority so that playback never waits for it:
+// first the cache file, then the songs asked for first (the rows in view), then the rest of
+// the list in the background. A file whose size and modification time match its cache entry is
+// not read again. What was read goes into the cache, and its paths are told in batches.
+class CTagLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CTagLoader(CTagCache& cache, QObject* parent = nullptr);
+    // Stops the thread and waits for it.
+    ~CTagLoader() override;
+    CTagLoader(const CTagLoader&) = delete;
+    CTagLoader& operator=(const CTagLoader&) = delete;
+
+    // Fills the cache from filePath before anything else is read.
+    void LoadCache(const QString& filePath);
+    // Read ahead of the background, the latest asked first.
+    void ReadFirst(const QString& path);
+    // Every path of the list, in order, behind those asked for first. The entries before
+    // from are those of the list given last, so what was done of them is not gone over again.
+    void ReadInBackground(const CPathList& paths, qsizetype from = 0);
+
+signals:
+    // The cache file is in (also when there was none).
+    void cacheLoaded();
+    // These files' tags are in the cache, new or changed since it was written.
+    void tagsRead(const QStringList& paths);
+
+private:
+    void Run();
+    // The next path to go over; false once stopped.
+    bool Take(QString& path);
+
+    CTagCache& m_cache;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    QString m_cacheFile;
+    bool m_cacheAsked = false;
+    std::deque<QString> m_first;
+    CPathList m_background;
+    qsizetype m_next = 0;
+    bool m_stop = false;
+    // Paths gone over in this run; only the thread touches it.
+    QSet<QString> m_done;
+    std::thread m_thread;
+};

@@ -1,0 +1,43 @@
+#include "playlist/CTagTitles.h"
+
+#include <QSet>
+
+CTagTitles::CTagTitles(QObject* parent) : QObject(parent), m_loader(m_cache)
+{
+    connect(&m_loader, &CTagLoader::cacheLoaded, this, &CTagTitles::titlesChanged);
+    connect(&m_loader, &CTagLoader::tagsRead, this, &CTagTitles::titlesChanged);
+}
+
+void CTagTitles::LoadCache(const QString& filePath)
+{
+    m_loader.LoadCache(filePath);
+}
+
+bool CTagTitles::SaveCache(const QString& filePath, const CPathList& keep) const
+{
+    QSet<QString> paths;
+    paths.reserve(keep.size());
+    for (qsizetype i = 0; i < keep.size(); ++i)
+        paths.insert(keep.at(i));
+    return m_cache.Save(filePath, [&](const QString& path) { return paths.contains(path); });
+}
+
+QString CTagTitles::ShownTitle(const QString& path)
+{
+    if (!m_asked.contains(path)) {
+        m_asked.insert(path);
+        m_loader.ReadFirst(path);
+    }
+    return KnownTitle(path);
+}
+
+QString CTagTitles::KnownTitle(const QString& path) const
+{
+    const std::optional<CTagCache::Entry> entry = m_cache.Find(path);
+    return entry ? entry->tags.ShownTitle() : QString();
+}
+
+void CTagTitles::ReadAll(const CPathList& paths, qsizetype from)
+{
+    m_loader.ReadInBackground(paths, from);
+}

@@ -3,15 +3,11 @@
 #include "playlist/CPlaylistModel.h"
 #include "playlist/CTagTitles.h"
 
-#include "base/CGb18030Codec.h"
 #include "support/TempDirTest.h"
 #include "support/TestMedia.h"
 #include "support/TryWait.h"
 
 #include <QSignalSpy>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace
 {
@@ -37,28 +33,6 @@ protected:
     static QString Name(const CPlaylistModel& model, int row, int role = Qt::DisplayRole)
     {
         return model.data(model.index(row, CPlaylistModel::ColumnName), role).toString();
-    }
-
-    // Replaces one GBK text of the file with another of as many bytes; with keepTime the file's
-    // modification time is put back, so that only its contents tell.
-    static void Retitle(const QString& path, const QString& from, const QString& to, bool keepTime)
-    {
-        struct stat before = {};
-        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
-        CGb18030Codec codec;
-        QByteArray bytes = Contents(path);
-        const QByteArray old = codec.Encode(from);
-        const QByteArray now = codec.Encode(to);
-        ASSERT_EQ(old.size(), now.size());
-        ASSERT_GE(bytes.indexOf(old), 0);
-        bytes.replace(old, now);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        const timespec times[2] = {
-            {0, UTIME_OMIT}, keepTime ? before.st_mtim : timespec{before.st_mtim.tv_sec + 10, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
     }
 };
 
@@ -115,10 +89,10 @@ TEST_F(TagTitlesTest, ARestartShowsTheCacheAtOnceAndReadsAgainOnlyChangedFiles)
         ASSERT_TRUE(titles.SaveCache(CacheFile(), paths));
     }
     // Same size and time: the cache stands, even though the bytes changed.
-    Retitle(same, QStringLiteral("一"), QStringLiteral("二"), true);
+    ASSERT_TRUE(TestMedia::Retitle(same, QStringLiteral("一"), QStringLiteral("二"), true));
     // Another time: read again.
-    Retitle(touched, QStringLiteral("一"), QStringLiteral("三"), false);
-    Retitle(last, QStringLiteral("一"), QStringLiteral("四"), false);
+    ASSERT_TRUE(TestMedia::Retitle(touched, QStringLiteral("一"), QStringLiteral("三"), false));
+    ASSERT_TRUE(TestMedia::Retitle(last, QStringLiteral("一"), QStringLiteral("四"), false));
 
     CTagTitles titles;
     QSignalSpy changed(&titles, &CTagTitles::titlesChanged);

@@ -2,9 +2,14 @@
 
 #include "ChildProcess.h"
 
+#include "base/CGb18030Codec.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace TestMedia
 {
@@ -66,5 +71,29 @@ QString Tagged(const QString& tagCase, const QString& suffix)
             {QStringLiteral(SONVIRA_SOURCE_DIR "/tests/support/tag_song.py"), tagCase, tone, path}))
         return QString();
     return path;
+}
+
+bool Retitle(const QString& path, const QString& from, const QString& to, bool keepTime)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before = {};
+    if (::stat(name.constData(), &before) != 0)
+        return false;
+    CGb18030Codec codec;
+    const QByteArray old = codec.Encode(from);
+    const QByteArray now = codec.Encode(to);
+    QFile file(path);
+    if (old.size() != now.size() || !file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (bytes.indexOf(old) < 0)
+        return false;
+    bytes.replace(old, now);
+    if (!file.seek(0) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    const timespec moved{before.st_mtim.tv_sec + 10, before.st_mtim.tv_nsec};
+    const timespec times[2] = {{0, UTIME_OMIT}, keepTime ? before.st_mtim : moved};
+    return ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0;
 }
 } // namespace TestMedia

@@ -14,6 +14,10 @@ QString Tone(const QString& suffix, double seconds, int frequency = 440, int sam
 // the cases of tests/support/tag_song.py; empty when the tagging failed.
 QString Tagged(const QString& tagCase, const QString& suffix);
 
+// Replaces one text of a tagged file, in GBK, by another of as many bytes (the size stays);
+// with keepTime the file's modification time is put back, otherwise moved on by ten seconds.
+bool Retitle(const QString& path, const QString& from, const QString& to, bool keepTime);
+
 // The per-process temporary folder that Tone writes into.
 QString TempDir();
 } // namespace TestMedia

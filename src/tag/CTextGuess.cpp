@@ -45,118 +45,116 @@ unsigned char At(QByteArrayView b, qsizetype i)
     return i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
 }
 
-// GB2312's first level holds the 3,755 characters of everyday Chinese, its second level the rarer
-// ones; GBK's extension and the four-byte forms are rarer still. Kana and box drawing in a
-// Chinese reading are the signature of Big5 or Shift-JIS bytes misread.
-Score ScoreGb18030(QByteArrayView b)
+// One character of a multi-byte encoding: how many bytes it takes and what it is worth a byte.
+struct Character
+{
+    int length = 0;
+    double perByte = 0;
+};
+
+// Walks the bytes beyond ASCII character by character; no character (length 0) breaks the
+// encoding's byte rules.
+template <typename Classify> Score WalkCharacters(QByteArrayView b, Classify classify)
 {
     Tally tally;
     for (qsizetype i = 0; i < b.size();) {
-        const unsigned char lead = At(b, i);
-        if (lead < 0x80) {
+        if (At(b, i) < 0x80) {
             ++i;
             continue;
         }
-        if (lead == 0x80 || lead == 0xFF)
+        const Character c = classify(At(b, i), At(b, i + 1), At(b, i + 2), At(b, i + 3));
+        if (c.length == 0)
             return std::nullopt;
-        const unsigned char trail = At(b, i + 1);
-        if (InRange(trail, 0x30, 0x39)) {
-            if (!InRange(At(b, i + 2), 0x81, 0xFE) || !InRange(At(b, i + 3), 0x30, 0x39))
-                return std::nullopt;
-            tally.Add(0, 4);
-            i += 4;
-            continue;
-        }
-        if (trail < 0x40 || trail == 0x7F || trail == 0xFF)
-            return std::nullopt;
-        double perByte = 0;
-        if (trail >= 0xA1) {
-            if (lead == 0xA1 || lead == 0xA3)
-                perByte = 0.5;
-            else if (lead == 0xA2)
-                perByte = 0.25;
-            else if (lead == 0xA4 || lead == 0xA5 || lead == 0xA9)
-                perByte = -0.5;
-            else if (InRange(lead, 0xAA, 0xAF) || InRange(lead, 0xF8, 0xFE))
-                perByte = -1;
-            else if (InRange(lead, 0xB0, 0xD7))
-                perByte = 1;
-            else if (InRange(lead, 0xD8, 0xF7))
-                perByte = 0.25;
-        }
-        tally.Add(perByte, 2);
-        i += 2;
+        tally.Add(c.perByte, c.length);
+        i += c.length;
     }
     return tally.Result();
 }
 
-// Big5 puts its 5,401 frequent characters under leads A4-C6 and the 7,652 rarer ones under C9-F9.
-Score ScoreBig5(QByteArrayView b)
+// GB2312's first level holds the 3,755 characters of everyday Chinese, its second level the rarer
+// ones; GBK's extension and the four-byte forms are rarer still. Kana and box drawing in a
+// Chinese reading are the signature of Big5 or Shift-JIS bytes misread.
+Character Gb18030Character(unsigned char lead, unsigned char trail, unsigned char third,
+                           unsigned char fourth)
 {
-    Tally tally;
-    for (qsizetype i = 0; i < b.size();) {
-        const unsigned char lead = At(b, i);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        const unsigned char trail = At(b, i + 1);
-        if (!InRange(lead, 0xA1, 0xF9) ||
-            !(InRange(trail, 0x40, 0x7E) || InRange(trail, 0xA1, 0xFE)))
-            return std::nullopt;
-        double perByte = -1;
-        if (lead <= 0xA2)
-            perByte = 0.5;
-        else if (lead == 0xA3)
-            perByte = 0.25;
-        else if (lead <= 0xC6)
-            perByte = 1;
-        else if (lead >= 0xC9)
-            perByte = 0.25;
-        tally.Add(perByte, 2);
-        i += 2;
-    }
-    return tally.Result();
+    if (lead == 0x80 || lead == 0xFF)
+        return {};
+    if (InRange(trail, 0x30, 0x39))
+        return InRange(third, 0x81, 0xFE) && InRange(fourth, 0x30, 0x39) ? Character{4, 0}
+                                                                         : Character{};
+    if (trail < 0x40 || trail == 0x7F || trail == 0xFF)
+        return {};
+    if (trail < 0xA1)
+        return {2, 0};
+    if (lead == 0xA1 || lead == 0xA3)
+        return {2, 0.5};
+    if (lead == 0xA2)
+        return {2, 0.25};
+    if (lead == 0xA4 || lead == 0xA5 || lead == 0xA9)
+        return {2, -0.5};
+    if (InRange(lead, 0xAA, 0xAF) || InRange(lead, 0xF8, 0xFE))
+        return {2, -1};
+    if (InRange(lead, 0xB0, 0xD7))
+        return {2, 1};
+    if (InRange(lead, 0xD8, 0xF7))
+        return {2, 0.25};
+    return {2, 0};
+}
+
+// Big5 puts its 5,401 frequent characters under leads A4-C6 and the 7,652 rarer ones under C9-F9.
+Character Big5Character(unsigned char lead, unsigned char trail, unsigned char, unsigned char)
+{
+    if (!InRange(lead, 0xA1, 0xF9) || !(InRange(trail, 0x40, 0x7E) || InRange(trail, 0xA1, 0xFE)))
+        return {};
+    if (lead <= 0xA2)
+        return {2, 0.5};
+    if (lead == 0xA3)
+        return {2, 0.25};
+    if (lead <= 0xC6)
+        return {2, 1};
+    if (lead >= 0xC9)
+        return {2, 0.25};
+    return {2, -1};
 }
 
 // Shift-JIS as Windows writes it (code page 932): kana and the first level of kanji are what
 // Japanese text is made of.
+Character ShiftJisCharacter(unsigned char lead, unsigned char trail, unsigned char, unsigned char)
+{
+    if (InRange(lead, 0xA1, 0xDF))
+        return {1, 0};
+    if (!(InRange(lead, 0x81, 0x9F) || InRange(lead, 0xE0, 0xFC)) ||
+        !(InRange(trail, 0x40, 0x7E) || InRange(trail, 0x80, 0xFC)))
+        return {};
+    if (lead == 0x81)
+        return {2, 0.5};
+    if (lead == 0x82)
+        return {2, trail >= 0x9F ? 1.0 : 0.25};
+    if (lead == 0x83)
+        return {2, trail <= 0x96 ? 1.0 : 0.0};
+    if (lead == 0x84 || lead == 0x87 || InRange(lead, 0xED, 0xEE) || lead >= 0xFA)
+        return {2, 0};
+    if ((lead == 0x88 && trail >= 0x9F) || InRange(lead, 0x89, 0x97) ||
+        (lead == 0x98 && trail <= 0x72))
+        return {2, 1};
+    if (InRange(lead, 0x98, 0xEA))
+        return {2, 0.25};
+    return {2, -1};
+}
+
+Score ScoreGb18030(QByteArrayView b)
+{
+    return WalkCharacters(b, Gb18030Character);
+}
+
+Score ScoreBig5(QByteArrayView b)
+{
+    return WalkCharacters(b, Big5Character);
+}
+
 Score ScoreShiftJis(QByteArrayView b)
 {
-    Tally tally;
-    for (qsizetype i = 0; i < b.size();) {
-        const unsigned char lead = At(b, i);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if (InRange(lead, 0xA1, 0xDF)) {
-            tally.Add(0, 1);
-            ++i;
-            continue;
-        }
-        const unsigned char trail = At(b, i + 1);
-        if (!(InRange(lead, 0x81, 0x9F) || InRange(lead, 0xE0, 0xFC)) ||
-            !(InRange(trail, 0x40, 0x7E) || InRange(trail, 0x80, 0xFC)))
-            return std::nullopt;
-        double perByte = -1;
-        if (lead == 0x81)
-            perByte = 0.5;
-        else if (lead == 0x82)
-            perByte = trail >= 0x9F ? 1 : 0.25;
-        else if (lead == 0x83)
-            perByte = trail <= 0x96 ? 1 : 0;
-        else if (lead == 0x84 || lead == 0x87 || InRange(lead, 0xED, 0xEE) || lead >= 0xFA)
-            perByte = 0;
-        else if ((lead == 0x88 && trail >= 0x9F) || InRange(lead, 0x89, 0x97) ||
-                 (lead == 0x98 && trail <= 0x72))
-            perByte = 1;
-        else if (InRange(lead, 0x98, 0xEA))
-            perByte = 0.25;
-        tally.Add(perByte, 2);
-        i += 2;
-    }
-    return tally.Result();
+    return WalkCharacters(b, ShiftJisCharacter);
 }
 
 bool IsCp1252Letter(unsigned char c)

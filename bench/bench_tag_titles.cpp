@@ -55,9 +55,9 @@ bool Run(const QString& command)
 // 100,000 names for one tagged song, a playlist of them and a cache of their tags.
 struct Library
 {
-    Library()
+    // Everything in root, which must exist.
+    explicit Library(const QString& root)
     {
-        const QString root = dir.path();
         const QString tone = root + QStringLiteral("/tone.mp3");
         const QString song = root + QStringLiteral("/song.mp3");
         if (!Run(QStringLiteral("ffmpeg -nostdin -loglevel error -y -f lavfi -i "
@@ -103,7 +103,6 @@ struct Library
             std::abort();
     }
 
-    QTemporaryDir dir;
     CPathList paths;
     QString playlist;
     QString cache;
@@ -111,7 +110,8 @@ struct Library
 
 Library& Songs()
 {
-    static Library library;
+    static QTemporaryDir dir;
+    static Library library(dir.path());
     return library;
 }
 
@@ -212,10 +212,19 @@ BENCHMARK(BM_FirstFullRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Ite
 
 } // namespace
 
+// bench_tag_titles --make-library DIR: only builds the songs, their playlist (Default.xpl) and
+// their cache (Default.tags) in DIR and keeps them, for bench/tag_titles_startup.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--make-library") == 0) {
+        const QString root = QFile::decodeName(argv[2]);
+        if (!QDir().mkpath(root))
+            return 1;
+        Library library(root);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -11,9 +11,11 @@ import struct
 import sys
 
 from mutagen import id3
+from mutagen.asf import ASF
 from mutagen.flac import FLAC
 from mutagen.mp4 import MP4
 from mutagen.oggvorbis import OggVorbis
+from mutagen.wavpack import WavPack
 
 
 def raw(text, encoding):
@@ -87,8 +89,30 @@ def mp4(path):
     tags.save()
 
 
+def asf(path):
+    tags = ASF(path)
+    tags["Title"] = "红豆"
+    tags["Author"] = "王菲"
+    tags["WM/AlbumTitle"] = "唱游"
+    tags["WM/TrackNumber"] = "4"
+    tags.save()
+
+
+def apev2(path):
+    tags = WavPack(path)
+    if tags.tags is None:
+        tags.add_tags()
+    tags["Title"] = "さくら"
+    tags["Artist"] = "森山直太朗"
+    tags["Album"] = "夏の終わり"
+    tags["Track"] = "6"
+    tags.save()
+
+
 CASES["vorbis"] = vorbis
 CASES["mp4"] = mp4
+CASES["asf"] = asf
+CASES["apev2"] = apev2
 
 
 def main():

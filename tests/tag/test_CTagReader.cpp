@@ -43,6 +43,8 @@ const TagCase kCases[] = {
     {"vorbis", "flac", {"爱你一万年", "刘德华", "Café del Mar", 7}},
     {"vorbis", "ogg", {"爱你一万年", "刘德华", "Café del Mar", 7}},
     {"mp4", "m4a", {"什麼是幸福", "張學友", "吻別", 2}},
+    {"asf", "wma", {"红豆", "王菲", "唱游", 4}},
+    {"apev2", "wv", {"さくら", "森山直太朗", "夏の終わり", 6}},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistFile.h"
 #include "playlist/CTagTitles.h"
+#include "tag/CTagCache.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -167,6 +168,19 @@ void BM_FirstScreenFromCache(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstScreenFromCache)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
+// The cache file of 100,000 songs read in, on the reading thread before any song.
+void BM_CacheLoad(benchmark::State& state)
+{
+    const QString file = Songs().cache;
+    for (auto _ : state) {
+        CTagCache cache;
+        if (!cache.Load(file))
+            std::abort();
+        benchmark::DoNotOptimize(cache.Size());
+    }
+}
+BENCHMARK(BM_CacheLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstFullRead(benchmark::State& state)
 {

@@ -75,7 +75,7 @@ bool CTagLoader::Take(QString& path)
         m_cacheAsked = false;
         const QString file = m_cacheFile;
         lock.unlock();
-        m_cache.Load(file);
+        m_cache.Load(file, [this] { emit cacheLoaded(); });
         emit cacheLoaded();
         lock.lock();
     }

@@ -38,7 +38,8 @@ public:
     void ReadInBackground(const CPathList& paths, qsizetype from = 0);
 
 signals:
-    // The cache file is in (also when there was none).
+    // A part of the cache file is in, the top of the list first; once more when it is all in
+    // (also when there was none).
     void cacheLoaded();
     // These files' tags are in the cache, new or changed since it was written.
     void tagsRead(const QStringList& paths);

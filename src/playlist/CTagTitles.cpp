@@ -1,7 +1,5 @@
 #include "playlist/CTagTitles.h"
 
-#include <QSet>
-
 CTagTitles::CTagTitles(QObject* parent) : QObject(parent), m_loader(m_cache)
 {
     connect(&m_loader, &CTagLoader::cacheLoaded, this, &CTagTitles::titlesChanged);
@@ -15,11 +13,7 @@ void CTagTitles::LoadCache(const QString& filePath)
 
 bool CTagTitles::SaveCache(const QString& filePath, const CPathList& keep) const
 {
-    QSet<QString> paths;
-    paths.reserve(keep.size());
-    for (qsizetype i = 0; i < keep.size(); ++i)
-        paths.insert(keep.at(i));
-    return m_cache.Save(filePath, [&](const QString& path) { return paths.contains(path); });
+    return m_cache.Save(filePath, keep.size(), [&](qsizetype i) { return keep.at(i); });
 }
 
 QString CTagTitles::ShownTitle(const QString& path)

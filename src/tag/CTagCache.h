@@ -3,6 +3,7 @@
 #include "tag/CTagInfo.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -37,12 +38,15 @@ public:
     void Put(const QString& path, const Entry& entry);
     qsizetype Size() const;
 
-    // Replaces what is held by the file's entries; a missing or damaged file leaves nothing
-    // held and gives false.
-    bool Load(const QString& filePath);
-    // Writes the entries of the paths that keep() accepts (the playlist's); the file is replaced
-    // only once it is whole.
-    bool Save(const QString& filePath, const std::function<bool(const QString&)>& keep) const;
+    // Replaces what is held by the file's entries, in parts: the first few (the top of the
+    // list, which the view shows first) at once, then larger ones, and partIn() after each.
+    // Gives false for a missing or damaged file; the entries before the damage are kept, as
+    // each is checked against its file anyway.
+    bool Load(const QString& filePath, const std::function<void()>& partIn = {});
+    // Writes the entries of pathAt(0) .. pathAt(count - 1) (the playlist's songs), in that order
+    // and each once; the file is replaced only once it is whole.
+    bool Save(const QString& filePath, qsizetype count,
+              const std::function<QString(qsizetype)>& pathAt) const;
 
 private:
     mutable std::mutex m_mutex;

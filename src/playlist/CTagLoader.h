@@ -3,13 +3,10 @@
 #include "playlist/CPathList.h"
 
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 class CTagCache;
@@ -23,8 +20,9 @@ class CTagLoader : public QObject
     Q_OBJECT
 
 public:
-    explicit CTagLoader(CTagCache& cache, QObject* parent = nullptr);
-    // Stops the thread and waits for it.
+    CTagLoader(std::shared_ptr<CTagCache> cache, QObject* parent = nullptr);
+    // Stops the thread and waits for it to finish the file in hand; a file whose read does not
+    // come back (a stalled mount) is left to the thread, which then tells no one.
     ~CTagLoader() override;
     CTagLoader(const CTagLoader&) = delete;
     CTagLoader& operator=(const CTagLoader&) = delete;
@@ -45,20 +43,10 @@ signals:
     void tagsRead(const QStringList& paths);
 
 private:
-    void Run();
-    // The next path to go over; false once stopped.
-    bool Take(QString& path);
+    // What the thread shares with the loader; the thread keeps it alive as long as it runs.
+    struct State;
+    static void Run(const std::shared_ptr<State>& state);
 
-    CTagCache& m_cache;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    QString m_cacheFile;
-    bool m_cacheAsked = false;
-    std::deque<QString> m_first;
-    CPathList m_background;
-    qsizetype m_next = 0;
-    bool m_stop = false;
-    // Paths gone over in this run; only the thread touches it.
-    QSet<QString> m_done;
+    std::shared_ptr<State> m_state;
     std::thread m_thread;
 };

@@ -1,6 +1,7 @@
 #include "playlist/CTagTitles.h"
 
-CTagTitles::CTagTitles(QObject* parent) : QObject(parent), m_loader(m_cache)
+CTagTitles::CTagTitles(QObject* parent)
+    : QObject(parent), m_cache(std::make_shared<CTagCache>()), m_loader(m_cache)
 {
     connect(&m_loader, &CTagLoader::cacheLoaded, this, &CTagTitles::titlesChanged);
     connect(&m_loader, &CTagLoader::tagsRead, this, &CTagTitles::titlesChanged);
@@ -13,7 +14,7 @@ void CTagTitles::LoadCache(const QString& filePath)
 
 bool CTagTitles::SaveCache(const QString& filePath, const CPathList& keep) const
 {
-    return m_cache.Save(filePath, keep.size(), [&](qsizetype i) { return keep.at(i); });
+    return m_cache->Save(filePath, keep.size(), [&](qsizetype i) { return keep.at(i); });
 }
 
 QString CTagTitles::ShownTitle(const QString& path)
@@ -27,7 +28,7 @@ QString CTagTitles::ShownTitle(const QString& path)
 
 QString CTagTitles::KnownTitle(const QString& path) const
 {
-    const std::optional<CTagCache::Entry> entry = m_cache.Find(path);
+    const std::optional<CTagCache::Entry> entry = m_cache->Find(path);
     return entry ? entry->tags.ShownTitle() : QString();
 }
 

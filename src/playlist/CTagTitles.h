@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
+
 // The tag titles of the list's songs, for the list to show: what the cache file and the reading
 // so far know, with the rows the view asks about read (or checked against their files) ahead of
 // the rest. Lives in the window's thread.
@@ -36,7 +38,8 @@ signals:
     void titlesChanged();
 
 private:
-    CTagCache m_cache;
+    // Shared with the reading thread, which may outlive this object by a stalled read.
+    std::shared_ptr<CTagCache> m_cache;
     // Paths the view asked for, so each is put ahead once.
     QSet<QString> m_asked;
     CTagLoader m_loader;

@@ -77,6 +77,7 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error)
     m_playback =
         CPlayback::Start(std::move(decoder), std::move(converter), *m_output, SampleGain(), m_tap);
     m_playback->SetEndHandler(m_onEnd);
+    m_playback->SetLengthHandler(m_onLength);
     return true;
 }
 

@@ -17,6 +17,9 @@ QString Tagged(const QString& tagCase, const QString& suffix);
 // Replaces one text of a tagged file, in GBK, by another of as many bytes (the size stays);
 // with keepTime the file's modification time is put back, otherwise moved on by ten seconds.
 bool Retitle(const QString& path, const QString& from, const QString& to, bool keepTime);
+// A copy of path cut off at its middle, as a broken download leaves a file: its header still
+// promises the whole length. Null on failure.
+QString CutInHalf(const QString& path);
 
 // The per-process temporary folder that Tone writes into.
 QString TempDir();

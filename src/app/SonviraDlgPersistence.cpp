@@ -100,7 +100,7 @@ void CSonviraDlg::ShowTagTitles(bool show)
     if (show && m_tagTitles == nullptr) {
         m_tagTitles = new CTagTitles(this);
         m_tagTitles->LoadCache(CProgramLocation::ReadPath(m_options.programDir, m_options.originDir,
-                                                          QStringLiteral("Default.tags")));
+                                                          QFileInfo(TagCachePath()).fileName()));
         m_tagTitles->ReadAll(m_player.Paths());
     }
     m_listModel->SetTagTitles(show ? m_tagTitles : nullptr);

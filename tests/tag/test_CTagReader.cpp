@@ -1,8 +1,14 @@
 #include "tag/CTagReader.h"
 
+#include "base/CGb18030Codec.h"
 #include "support/TestMedia.h"
+#include "tag/CLatin1Handlers.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/mpegfile.h>
 
 namespace
 {
@@ -78,4 +84,36 @@ TEST(TagInfo, ShowsSingerAndTitleOrNothingWithoutATitle)
     EXPECT_EQ((CTagInfo{"红豆", "王菲", "", 0, 0}).ShownTitle(), QStringLiteral("王菲 - 红豆"));
     EXPECT_EQ((CTagInfo{"红豆", "", "", 0, 0}).ShownTitle(), QStringLiteral("红豆"));
     EXPECT_EQ((CTagInfo{"", "王菲", "", 0, 0}).ShownTitle(), QString());
+}
+
+// What TagLib writes into an ID3v1 tag goes through our renderer: Chinese text as GB18030,
+// cut whole characters to its field, and read back the same.
+TEST(TagReader, ChineseWrittenToID3v1IsGb18030AndReadsBack)
+{
+    Latin1Handlers::Install();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("v1.mp3"));
+    ASSERT_TRUE(QFile::copy(TestMedia::Tone(QStringLiteral("mp3"), 1.0), path));
+    const QString longTitle = QString(14, QChar(u'爱')) + QStringLiteral("你好"); // 32 bytes
+    {
+        TagLib::MPEG::File file(QFile::encodeName(path).constData());
+        TagLib::ID3v1::Tag* tag = file.ID3v1Tag(true);
+        tag->setTitle(TagLib::String("七里香", TagLib::String::UTF8));
+        tag->setArtist(TagLib::String("Björk", TagLib::String::UTF8));
+        tag->setAlbum(TagLib::String(longTitle.toUtf8().constData(), TagLib::String::UTF8));
+        ASSERT_TRUE(file.save(TagLib::MPEG::File::ID3v1, TagLib::File::StripOthers));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray record = file.readAll().right(128);
+    ASSERT_TRUE(record.startsWith("TAG"));
+    CGb18030Codec codec;
+    EXPECT_EQ(record.mid(3, 30), codec.Encode(QStringLiteral("七里香")).leftJustified(30, '\0'));
+    EXPECT_EQ(record.mid(33, 30), QByteArray("Bj\xF6rk").leftJustified(30, '\0'));
+    // Fifteen characters would be 30 bytes; the sixteenth does not fit and is left out whole.
+    EXPECT_EQ(record.mid(63, 30), codec.Encode(longTitle.left(15)));
+
+    const CTagInfo read = CTagReader::Read(path);
+    EXPECT_EQ(read.title, QStringLiteral("七里香"));
+    EXPECT_EQ(read.album, longTitle.left(15));
 }

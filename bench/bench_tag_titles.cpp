@@ -8,6 +8,7 @@
 #include "app/CSonviraDlg.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistFile.h"
+#include "playlist/CTagLoader.h"
 #include "playlist/CTagTitles.h"
 #include "tag/CTagCache.h"
 
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -60,10 +62,14 @@ struct Library
     explicit Library(const QString& root)
     {
         const QString tone = root + QStringLiteral("/tone.mp3");
+        longSong = root + QStringLiteral("/long.mp3");
         const QString song = root + QStringLiteral("/song.mp3");
         if (!Run(QStringLiteral("ffmpeg -nostdin -loglevel error -y -f lavfi -i "
                                 "sine=frequency=440:duration=1 -c:a libmp3lame -b:a 32k '%1'")
                      .arg(tone)) ||
+            !Run(QStringLiteral("ffmpeg -nostdin -loglevel error -y -f lavfi -i "
+                                "sine=frequency=440:duration=60 -c:a libmp3lame -b:a 192k '%1'")
+                     .arg(longSong)) ||
             !Run(QStringLiteral("/usr/bin/python3 '%1/tests/support/tag_song.py' gbk_v23 '%2' '%3'")
                      .arg(QStringLiteral(SONVIRA_SOURCE_DIR), tone, song)))
             std::abort();
@@ -105,6 +111,7 @@ struct Library
     }
 
     CPathList paths;
+    QString longSong; // a minute to play
     QString playlist;
     QString cache;
 };
@@ -168,6 +175,64 @@ void BM_FirstScreenFromCache(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstScreenFromCache)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
+// CPU time of this process in ms, the tag reading thread left out.
+double CpuMsBesideTheReader()
+{
+    double ticks = 0;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+            continue;
+        if (comm.readAll().trimmed() == CTagLoader::kThreadName)
+            continue;
+        // utime and stime are the 12th and 13th fields after the ")" that ends the name.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            ticks += fields.at(11).toDouble() + fields.at(12).toDouble();
+    }
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A song playing on the null output for 5 s, with the first full read of the 100,000 songs
+// running beside it (1) or not (0): the CPU of everything but the reading thread, in % of one
+// core, which the reading must leave as it was.
+void BM_PlaybackCpu(benchmark::State& state)
+{
+    const bool reading = state.range(0) != 0;
+    Songs();
+    double percent = 0;
+    for (auto _ : state) {
+        Window w(false);
+        if (!reading) {
+            QFile ini(w.programDir.path() + QStringLiteral("/lanxiu.ini"));
+            if (!ini.open(QIODevice::WriteOnly) || ini.write("[configuration]\nTagTitles=0\n") < 0)
+                std::abort();
+        }
+        w.dlg = std::make_unique<CSonviraDlg>(w.options);
+        w.dlg->show();
+        w.dlg->Player().OpenAndPlay(Songs().longSong);
+        QElapsedTimer clock;
+        clock.start();
+        const double before = CpuMsBesideTheReader();
+        QEventLoop fiveSeconds;
+        QTimer::singleShot(5000, &fiveSeconds, &QEventLoop::quit);
+        fiveSeconds.exec();
+        percent = (CpuMsBesideTheReader() - before) / static_cast<double>(clock.elapsed()) * 100;
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        w.dlg.reset();
+    }
+    state.counters["cpu_percent"] = percent;
+}
+BENCHMARK(BM_PlaybackCpu)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 // The cache file of 100,000 songs read in, on the reading thread before any song.
 void BM_CacheLoad(benchmark::State& state)

@@ -102,6 +102,7 @@ void CTagLoader::Run(const std::shared_ptr<State>& state)
     // Idle priority: the reading takes only time that nothing else wants, the sound least.
     sched_param param = {};
     pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+    pthread_setname_np(pthread_self(), kThreadName);
 
     // Paths gone over in this run; only this thread touches it.
     QSet<QString> done;

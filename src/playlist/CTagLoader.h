@@ -20,6 +20,9 @@ class CTagLoader : public QObject
     Q_OBJECT
 
 public:
+    // The reading thread's name, as tools (top -H, a debugger) show it.
+    static constexpr const char* kThreadName = "sonvira-tags";
+
     CTagLoader(std::shared_ptr<CTagCache> cache, QObject* parent = nullptr);
     // Stops the thread and waits for it to finish the file in hand; a file whose read does not
     // come back (a stalled mount) is left to the thread, which then tells no one.

@@ -1,10 +1,20 @@
 #include "playlist/CTagTitles.h"
 
+#include <algorithm>
+
 CTagTitles::CTagTitles(QObject* parent)
     : QObject(parent), m_cache(std::make_shared<CTagCache>()), m_loader(m_cache)
 {
     connect(&m_loader, &CTagLoader::cacheLoaded, this, &CTagTitles::titlesChanged);
-    connect(&m_loader, &CTagLoader::tagsRead, this, &CTagTitles::titlesChanged);
+    connect(&m_loader, &CTagLoader::tagsRead, this, &CTagTitles::OnTagsRead);
+}
+
+void CTagTitles::OnTagsRead(const QStringList& paths)
+{
+    // Only rows the view asked for can show differently; the rest are read for later.
+    if (std::any_of(paths.cbegin(), paths.cend(),
+                    [this](const QString& path) { return m_asked.contains(path); }))
+        emit titlesChanged();
 }
 
 void CTagTitles::LoadCache(const QString& filePath)

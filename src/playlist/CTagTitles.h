@@ -34,10 +34,12 @@ public:
     void ReadAll(const CPathList& paths, qsizetype from = 0);
 
 signals:
-    // Some titles may now read differently.
+    // Titles of rows the view asked for may now read differently.
     void titlesChanged();
 
 private:
+    void OnTagsRead(const QStringList& paths);
+
     // Shared with the reading thread, which may outlive this object by a stalled read.
     std::shared_ptr<CTagCache> m_cache;
     // Paths the view asked for, so each is put ahead once.

@@ -127,3 +127,19 @@ TEST_F(TagTitlesTest, TheCacheKeepsOnlyTheListsSongs)
     EXPECT_EQ(titles.KnownTitle(kept), kGbkTitle);
     EXPECT_EQ(titles.KnownTitle(dropped), QString());
 }
+
+// Rows out of view change nothing on screen, so their reading does not make the view redraw.
+TEST_F(TagTitlesTest, OnlyRowsTheViewAskedForAreTold)
+{
+    const QString shown = Song(QStringLiteral("shown.mp3"));
+    const QString hidden = Song(QStringLiteral("hidden.mp3"));
+    CTagTitles titles;
+    QSignalSpy changed(&titles, &CTagTitles::titlesChanged);
+    titles.ReadAll(CPathList{hidden});
+    TRY_EQ(titles.KnownTitle(hidden), kGbkTitle);
+    // The batch is told as soon as it is read; once a later one is in, the first was too.
+    EXPECT_EQ(titles.ShownTitle(shown), QString());
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(titles.KnownTitle(shown), kGbkTitle);
+}

@@ -197,14 +197,15 @@ double CpuMsBesideTheReader()
     return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// A song playing on the null output for 5 s, with the first full read of the 100,000 songs
-// running beside it (1) or not (0): the CPU of everything but the reading thread, in % of one
+// A song playing on the null output for 10 s, three times, with the first full read of the 100,000
+// songs running beside it (1) or not (0): the CPU of everything but the reading thread, in % of one
 // core, which the reading must leave as it was.
 void BM_PlaybackCpu(benchmark::State& state)
 {
     const bool reading = state.range(0) != 0;
     Songs();
-    double percent = 0;
+    double cpuMs = 0;
+    double wallMs = 0;
     for (auto _ : state) {
         Window w(false);
         if (!reading) {
@@ -218,21 +219,22 @@ void BM_PlaybackCpu(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         const double before = CpuMsBesideTheReader();
-        QEventLoop fiveSeconds;
-        QTimer::singleShot(5000, &fiveSeconds, &QEventLoop::quit);
-        fiveSeconds.exec();
-        percent = (CpuMsBesideTheReader() - before) / static_cast<double>(clock.elapsed()) * 100;
+        QEventLoop tenSeconds;
+        QTimer::singleShot(10000, &tenSeconds, &QEventLoop::quit);
+        tenSeconds.exec();
+        cpuMs += CpuMsBesideTheReader() - before;
+        wallMs += static_cast<double>(clock.elapsed());
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         w.dlg.reset();
     }
-    state.counters["cpu_percent"] = percent;
+    state.counters["cpu_percent"] = cpuMs / wallMs * 100;
 }
 BENCHMARK(BM_PlaybackCpu)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(1);
+    ->Iterations(3);
 
 // The cache file of 100,000 songs read in, on the reading thread before any song.
 void BM_CacheLoad(benchmark::State& state)

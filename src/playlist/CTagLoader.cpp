@@ -17,9 +17,8 @@
 namespace
 {
 
-// A batch is told once it is this large or this old, so the window redraws a few times a
-// second at most while thousands of files are read.
-constexpr qsizetype kBatch = 256;
+// A batch is told once it is this old (or nothing more waits), so the window hears of the
+// reading a few times a second however fast the files come.
 constexpr auto kBatchAge = std::chrono::milliseconds(100);
 // How long the loader's end waits for the file in hand before leaving it to the thread.
 constexpr auto kFinishWait = std::chrono::seconds(2);
@@ -156,8 +155,7 @@ void CTagLoader::Run(const std::shared_ptr<State>& state)
             }
         }
         // Nothing more waiting: what was read is told now rather than with the next batch.
-        if (last || batch.size() >= kBatch ||
-            std::chrono::steady_clock::now() - batchStart >= kBatchAge)
+        if (last || std::chrono::steady_clock::now() - batchStart >= kBatchAge)
             tell();
         lock.lock();
     }

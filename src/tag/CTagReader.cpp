@@ -1,8 +1,8 @@
 #include "tag/CTagReader.h"
 
 #include "base/FileName.h"
-#include "tag/CLatin1Handlers.h"
 #include "tag/CTextGuess.h"
+#include "tag/Latin1Handlers.h"
 
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>

@@ -2,7 +2,7 @@
 
 #include "base/CGb18030Codec.h"
 #include "support/TestMedia.h"
-#include "tag/CLatin1Handlers.h"
+#include "tag/Latin1Handlers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "tag/CLatin1Handlers.h"
+#include "tag/Latin1Handlers.h"
 
 #include "base/CGb18030Codec.h"
 

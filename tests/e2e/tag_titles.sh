@@ -60,7 +60,7 @@ expect_field() {
 (cd "$app_dir" && exec ./sonvira) >>"$log" 2>&1 &
 app_pid=$!
 e2e_track_pid "$app_pid"
-e2e_wait_window "澜岫音乐伴侣" >/dev/null || { echo "no player window"; cat "$log"; exit 1; }
+wid=$(e2e_wait_window_of "$app_pid" "澜岫音乐伴侣") || { echo "no player window"; cat "$log"; exit 1; }
 expect status Stopped
 
 e2e_mpris org.mpris.MediaPlayer2.Player.PlayPause >/dev/null
@@ -78,7 +78,7 @@ expect_field xesam:trackNumber 7
 e2e_mpris org.mpris.MediaPlayer2.Player.Next >/dev/null
 expect title "无标签.mp3"
 # The four rows were read from the start in the background, long before the fourth song.
-import -window root "$artifacts/tag_titles.png"
+import -window "$wid" "$artifacts/tag_titles.png"
 
 e2e_mpris org.mpris.MediaPlayer2.Quit >/dev/null
 e2e_wait_exit "$app_pid" || { echo "FAIL: Quit did not end the player"; exit 1; }

@@ -4,6 +4,7 @@
 #include "base/FilesLog.h"
 #include "base/RegularFile.h"
 #include "lyrics/CDesktopLyrics.h"
+#include "lyrics/CLyricsOffsets.h"
 #include "platform/CProgramLocation.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistFile.h"
@@ -50,6 +51,7 @@ void CSonviraDlg::RemoveSaveLeftovers() const
     for (const QString& path : {SettingsPath(), PlaylistPath(),
                                 CPlaylistFile::BackupPath(PlaylistPath()), TagCachePath()})
         names.append(QFileInfo(path).fileName());
+    names.append(QString::fromLatin1(CLyricsOffsets::kFileName));
     CSafeSave::RemoveLeftovers(m_options.programDir, names);
 }
 

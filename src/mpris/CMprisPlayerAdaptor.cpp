@@ -5,6 +5,7 @@
 #include "mpris/IMediaPlayer.h"
 #include "platform/CDelayedReply.h"
 #include "platform/IOpenCheck.h"
+#include "playlist/CTrackEntry.h"
 
 #include <QCryptographicHash>
 
@@ -86,23 +87,35 @@ QVariantMap CMprisPlayerAdaptor::GetMetadata() const
     if (path.isEmpty())
         return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(NoTrack())}};
     const QString notice = m_player.TitleNotice();
-    const CTagInfo tags = m_player.Tags();
-    QString title = notice;
-    if (title.isEmpty())
-        title = !tags.title.isEmpty()
-                    ? tags.title
-                    : FileName::Display(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    // A track of an album image is told by its sheet; its file is the image. Any other song by
+    // its tags, and by its file name where they give no title.
+    const std::optional<CTrackTexts> track = m_player.TrackTexts();
+    const CTagInfo tags = track ? CTagInfo() : m_player.Tags();
+    const QString file = CTrackEntry::FileOf(path);
+    QString title = FileName::Display(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+    if (track && !track->title.isEmpty())
+        title = track->title;
+    else if (!tags.title.isEmpty())
+        title = tags.title;
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(TrackIdOf(path))},
-        {QStringLiteral("xesam:url"), QString::fromLatin1(FileName::ToUrl(path).toEncoded())},
-        {QStringLiteral("xesam:title"), title},
+        {QStringLiteral("xesam:url"), QString::fromLatin1(FileName::ToUrl(file).toEncoded())},
+        {QStringLiteral("xesam:title"), notice.isEmpty() ? title : notice},
     };
-    if (!tags.artist.isEmpty())
-        metadata.insert(QStringLiteral("xesam:artist"), QStringList{tags.artist});
-    if (!tags.album.isEmpty())
-        metadata.insert(QStringLiteral("xesam:album"), tags.album);
-    if (tags.track > 0)
-        metadata.insert(QStringLiteral("xesam:trackNumber"), tags.track);
+    if (track) {
+        metadata.insert(QStringLiteral("xesam:trackNumber"), track->number);
+        if (!track->performer.isEmpty())
+            metadata.insert(QStringLiteral("xesam:artist"), QStringList{track->performer});
+        if (!track->album.isEmpty())
+            metadata.insert(QStringLiteral("xesam:album"), track->album);
+    } else {
+        if (!tags.artist.isEmpty())
+            metadata.insert(QStringLiteral("xesam:artist"), QStringList{tags.artist});
+        if (!tags.album.isEmpty())
+            metadata.insert(QStringLiteral("xesam:album"), tags.album);
+        if (tags.track > 0)
+            metadata.insert(QStringLiteral("xesam:trackNumber"), tags.track);
+    }
     const QString lyrics = m_player.LyricsText();
     if (!lyrics.isEmpty())
         metadata.insert(QStringLiteral("xesam:asText"), lyrics);

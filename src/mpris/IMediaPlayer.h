@@ -1,10 +1,13 @@
 #pragma once
 
+#include "playlist/CTrackTitles.h"
 #include "tag/CTagInfo.h"
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <optional>
 
 // What the desktop's media controls see of the player and may ask of it. Commands are the
 // player's own: they may show its message boxes, so a caller that must answer someone first
@@ -25,6 +28,8 @@ public:
     virtual QString CurrentPath() const = 0;
     // Shown in place of the open song's title while not empty (the sound output is lost).
     virtual QString TitleNotice() const { return {}; }
+    // What the sheet says of the open song when it is a track of an album image.
+    virtual std::optional<CTrackTexts> TrackTexts() const { return {}; }
     // The words of the open song, one line each; empty without lyrics.
     virtual QString LyricsText() const { return {}; }
     // The open song's tags; empty texts where it has none.

@@ -5,6 +5,8 @@
 #include "playlist/CFolderScanner.h"
 #include "playlist/CPathIndex.h"
 #include "playlist/CPlaylistLoader.h"
+#include "playlist/CTrackEntry.h"
+#include "playlist/CTrackTitles.h"
 #include "tag/CTagInfo.h"
 
 #include <QObject>
@@ -12,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 struct CSettings;
 
@@ -152,6 +155,14 @@ public:
     QString CurrentPath() const { return m_mci.GetPath(); }
     // The tags of CurrentPath(), read the first time they are asked for after a change of song.
     const CTagInfo& CurrentTags() const;
+    // What the user reads for a song: a track's title and performer from its sheet, any other
+    // song's readable path.
+    QString SongName(const QString& path) const { return m_titles.SongName(path); }
+    // A track's texts from its sheet; null for any other song.
+    std::optional<CTrackTexts> TrackTexts(const QString& path) const
+    {
+        return m_titles.TextsOf(path);
+    }
 
     // The row the user chose in the list, and the row the cursor stands on.
     const QString& Selected() const { return m_strSelected; }
@@ -203,6 +214,14 @@ signals:
 
 private:
     void TakePlaylist(CPlaylistFile::Result result);
+    // Opens a path, or the track of an image that a track entry names.
+    bool OpenOnDevice(const QString& path, CAudioError* error);
+    // Where the entry's track lies, as its sheet tells now; null when it no longer does.
+    static std::optional<TrackSpanAt> SpanOf(const CTrackEntry& track);
+    // Tells the device the song that follows the open track when it is the next track of the
+    // same image, so that it plays on into it without a gap.
+    void ArmFollowingTrack();
+    void OnTrackContinued();
     void OnSongEnded();
     void OnScanEvents(const ScanBatch& events);
 
@@ -230,4 +249,5 @@ private:
     // CurrentTags() of m_tagsPath.
     mutable QString m_tagsPath;
     mutable CTagInfo m_currentTags;
+    CTrackTitles m_titles;
 };

@@ -65,13 +65,13 @@ QString CPlaylistModel::PathAt(int row) const
 
 void CPlaylistModel::SetTagTitles(CTagTitles* titles)
 {
-    if (titles == m_titles)
+    if (titles == m_tagTitles)
         return;
-    if (m_titles)
-        disconnect(m_titles, nullptr, this, nullptr);
-    m_titles = titles;
-    if (m_titles)
-        connect(m_titles, &CTagTitles::titlesChanged, this, &CPlaylistModel::OnTitlesChanged);
+    if (m_tagTitles)
+        disconnect(m_tagTitles, nullptr, this, nullptr);
+    m_tagTitles = titles;
+    if (m_tagTitles)
+        connect(m_tagTitles, &CTagTitles::titlesChanged, this, &CPlaylistModel::OnTitlesChanged);
     OnTitlesChanged();
 }
 
@@ -153,13 +153,15 @@ QVariant CPlaylistModel::data(const QModelIndex& index, int role) const
                    ? QStringLiteral("▶ %1").arg(NumberAt(index.row()))
                    : QString::number(NumberAt(index.row()));
     case ColumnName:
-        if (m_titles) {
-            if (QString title = m_titles->ShownTitle(path); !title.isEmpty())
+        if (CTrackEntry::IsTrack(path))
+            return m_titles.RowName(path);
+        if (m_tagTitles) {
+            if (QString title = m_tagTitles->ShownTitle(path); !title.isEmpty())
                 return title;
         }
         return FileName::Display(FileNameOf(path));
     case ColumnPath:
-        return FileName::Display(path);
+        return FileName::Display(CTrackEntry::FileOf(path));
     case ColumnLength:
         if (const auto length = m_lengths.constFind(path); length != m_lengths.cend())
             return TimeText(*length);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playlist/CPathList.h"
+#include "playlist/CTrackTitles.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -69,7 +70,9 @@ private:
     CPathList m_paths;
     // Empty while every row shows its position + 1; filled at the first single-row removal.
     std::vector<int> m_numbers;
-    QPointer<CTagTitles> m_titles;
+    // A track's row shows its number and title from its sheet.
+    CTrackTitles m_titles;
+    QPointer<CTagTitles> m_tagTitles;
     QString m_playingPath;
     QHash<QString, quint32> m_lengths;
 };

@@ -13,6 +13,7 @@
 #include "platform/IPrompts.h"
 #include "platform/OwnIcon.h"
 #include "playlist/CPlaylistModel.h"
+#include "playlist/CTagTitles.h"
 #include "shell/CShyStatic.h"
 #include "shell/CTrayMenu.h"
 
@@ -368,6 +369,8 @@ void CSonviraDlg::AddShortcuts()
 void CSonviraDlg::FillList(const CPathList& paths)
 {
     m_listModel->SetPaths(paths);
+    if (m_tagTitles != nullptr)
+        m_tagTitles->ReadAll(m_player.Paths());
 }
 
 void CSonviraDlg::OnClickSongList()

@@ -6,6 +6,7 @@
 #include "playlist/CPlayOrder.h"
 #include "playlist/CTrackEntry.h"
 #include "settings/CSettings.h"
+#include "tag/CTagReader.h"
 
 #include <QHash>
 
@@ -452,4 +453,16 @@ void CPlayer::SetVolume(int volume)
         return;
     m_nVolume = clamped;
     emit volumeChanged(m_nVolume);
+}
+
+const CTagInfo& CPlayer::CurrentTags() const
+{
+    const QString path = CurrentPath();
+    if (path != m_tagsPath) {
+        m_tagsPath = path;
+        // A track's image holds the whole album: the sheet names the track, not the tags.
+        m_currentTags =
+            path.isEmpty() || CTrackEntry::IsTrack(path) ? CTagInfo() : CTagReader::Read(path);
+    }
+    return m_currentTags;
 }

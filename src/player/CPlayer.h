@@ -7,6 +7,7 @@
 #include "playlist/CPlaylistLoader.h"
 #include "playlist/CTrackEntry.h"
 #include "playlist/CTrackTitles.h"
+#include "tag/CTagInfo.h"
 
 #include <QObject>
 #include <QString>
@@ -152,6 +153,8 @@ public:
     bool IsOutputLost() const { return m_bOutputLost; }
     // The path the device holds (the open song, or the one that was open last).
     QString CurrentPath() const { return m_mci.GetPath(); }
+    // The tags of CurrentPath(), read the first time they are asked for after a change of song.
+    const CTagInfo& CurrentTags() const;
     // What the user reads for a song: a track's title and performer from its sheet, any other
     // song's readable path.
     QString SongName(const QString& path) const { return m_titles.SongName(path); }
@@ -243,5 +246,8 @@ private:
     bool m_bInHand = false;
     bool m_bClosed = false;
     bool m_bOutputLost = false;
+    // CurrentTags() of m_tagsPath.
+    mutable QString m_tagsPath;
+    mutable CTagInfo m_currentTags;
     CTrackTitles m_titles;
 };

@@ -10,6 +10,13 @@ namespace TestMedia
 QString Tone(const QString& suffix, double seconds, int frequency = 440, int sampleRate = 44100,
              int channels = 2);
 
+// A copy of a one-second tone of the given suffix ("mp3", "flac", "ogg", "m4a") tagged as one of
+// the cases of tests/support/tag_song.py; empty when the tagging failed.
+QString Tagged(const QString& tagCase, const QString& suffix);
+
+// Replaces one text of a tagged file, in GBK, by another of as many bytes (the size stays);
+// with keepTime the file's modification time is put back, otherwise moved on by ten seconds.
+bool Retitle(const QString& path, const QString& from, const QString& to, bool keepTime);
 // A copy of path cut off at its middle, as a broken download leaves a file: its header still
 // promises the whole length. Null on failure.
 QString CutInHalf(const QString& path);

@@ -429,8 +429,12 @@ void CPlayer::SeekToRatio(double share)
 
 void CPlayer::ResumeLastSong()
 {
-    if (m_bLastSongFunctional && !m_strLastSong.isEmpty())
-        OpenAndPlay(m_strLastSong);
+    if (!m_bLastSongFunctional || m_strLastSong.isEmpty())
+        return;
+    OpenAndPlay(m_strLastSong);
+    const quint32 length = m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+    if (m_nResumePosition > 0 && m_nResumePosition < length && m_mci.GetPath() == m_strLastSong)
+        SeekToRatio(static_cast<double>(m_nResumePosition) / length);
 }
 
 QString CPlayer::IdleSong() const

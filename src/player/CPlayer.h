@@ -136,6 +136,8 @@ public:
     void SeekToRatio(double share);
     // When the settings ask for it, plays the last song on.
     void ResumeLastSong();
+    // Where in the last song the resume plays on from, in milliseconds (0: its start).
+    void SetResumePosition(quint32 ms) { m_nResumePosition = ms; }
 
     // A song is in hand (playing, paused or just ended): its tick is wanted.
     bool IsInHand() const { return m_bInHand; }
@@ -239,6 +241,7 @@ private:
     bool m_bLastSongFunctional = false;
     QString m_strSelected;
     std::function<QString()> m_cursorSong;
+    quint32 m_nResumePosition = 0;
     QString m_strTitle;
     int m_bPlaying = 0;
     bool m_bPaused = false;

@@ -103,20 +103,12 @@ bool MusicTypes::IsOpenableFile(const QString& path)
 
 QString MusicTypes::DialogFilter()
 {
+    // Plain patterns the user can read; Qt's file dialog matches names in either letter case.
     QStringList patterns;
-    for (const MusicType& type : kTypes) {
-        QString pattern = QStringLiteral("*.");
-        for (const char* c = type.ending; *c; ++c) {
-            const QChar letter = QLatin1Char(*c);
-            if (letter.isLetter())
-                pattern += u'[' + letter + letter.toUpper() + u']';
-            else
-                pattern += letter;
-        }
-        patterns.append(pattern);
-    }
+    for (const MusicType& type : kTypes)
+        patterns.append(QStringLiteral("*.") + QLatin1String(type.ending));
     // A sheet opens as the album's tracks.
-    patterns.append(QStringLiteral("*.[cC][uU][eE]"));
+    patterns.append(QStringLiteral("*.cue"));
     // Qt separates the patterns of one file type with spaces.
     return QStringLiteral("音乐文件(%1)").arg(patterns.join(u' '));
 }

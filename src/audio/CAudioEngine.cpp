@@ -48,18 +48,23 @@ bool CAudioEngine::Open(const QString& path, CAudioError* error)
 
 bool CAudioEngine::OpenFile(const QString& path, CAudioError& error)
 {
-    Close();
+    // The output stays open across the change, so a stream of the same format can play on.
+    ReleasePlayback();
     std::unique_ptr<IAudioDecoder> decoder = m_opener.Open(path, &error);
-    if (!decoder)
+    if (!decoder) {
+        m_output->Close();
         return false;
+    }
     const AudioFormat source = decoder->Format();
     if (!source.IsValid()) {
+        m_output->Close();
         error = {CAudioError::Cause::DecoderFailed, path,
                  QStringLiteral("%1 Hz, %2 channels").arg(source.sampleRate).arg(source.channels)};
         return false;
     }
     auto converter = std::make_unique<CSampleConverter>(source, m_output->Accept(source));
     if (!converter->IsValid()) {
+        m_output->Close();
         error = {CAudioError::Cause::DecoderFailed, path,
                  QStringLiteral("no conversion from %1 Hz, %2 channels")
                      .arg(source.sampleRate)
@@ -77,17 +82,48 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error)
     m_playback =
         CPlayback::Start(std::move(decoder), std::move(converter), *m_output, SampleGain(), m_tap);
     m_playback->SetEndHandler(m_onEnd);
+    m_playback->SetNearEndHandler(m_onNearEnd);
     return true;
+}
+
+bool CAudioEngine::QueueNext(const QString& path)
+{
+    if (!m_playback)
+        return false;
+    CAudioError why;
+    std::unique_ptr<IAudioDecoder> decoder = m_opener.Open(path, &why);
+    if (!decoder) {
+        qCInfo(lcAudio) << "not queued:" << path << why.cause << why.detail;
+        return false;
+    }
+    return m_playback->Queue(std::move(decoder));
+}
+
+bool CAudioEngine::CancelNext()
+{
+    return !m_playback || m_playback->CancelQueued();
+}
+
+bool CAudioEngine::TakeAdvance()
+{
+    return m_playback && m_playback->TakeAdvance();
 }
 
 void CAudioEngine::Close()
 {
     if (!m_playback)
         return;
+    ReleasePlayback();
+    m_output->Close();
+}
+
+void CAudioEngine::ReleasePlayback()
+{
+    if (!m_playback)
+        return;
     // Afterwards its thread no longer touches the stream, even one still stuck in the file.
     m_playback->Release(kCloseBound);
     m_playback.reset();
-    m_output->Close();
 }
 
 void CAudioEngine::Play()

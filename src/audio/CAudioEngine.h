@@ -44,6 +44,16 @@ public:
     void SetPluginDirs(const QStringList& dirs) { m_plugin->SetSearchDirs(dirs); }
     // Called on the playback thread whenever a file opened later has played to its end.
     void SetEndHandler(std::function<void()> onEnd) { m_onEnd = std::move(onEnd); }
+    // Called on the playback thread when a file opened later is in its last seconds.
+    void SetNearEndHandler(std::function<void()> onNearEnd) { m_onNearEnd = std::move(onNearEnd); }
+    // Opens path to follow the open file without a gap, in the same stream; false when it cannot
+    // open, has another format, or the open file has already ended.
+    bool QueueNext(const QString& path);
+    // Drops a queued file whose samples have not gone to the output yet; false when one is
+    // left, already on its way.
+    bool CancelNext();
+    // True once since the queued file's first sample was heard; it is then the open file.
+    bool TakeAdvance();
     // Told false, on the output's thread, when the sound output loses its server (a song open
     // then waits where the sound broke off) and true when it has one again. Set before Open.
     void SetAvailabilityHandler(std::function<void(bool available)> handler);
@@ -56,6 +66,8 @@ public:
 
 private:
     bool OpenFile(const QString& path, CAudioError& error);
+    // Ends the open file's playback; the output stays open.
+    void ReleasePlayback();
     // What the playback multiplies the samples by.
     float SampleGain() const;
 
@@ -68,5 +80,6 @@ private:
     bool m_outputAppliesGain = false;
     SampleTap m_tap;
     std::function<void()> m_onEnd;
+    std::function<void()> m_onNearEnd;
     std::shared_ptr<CPlayback> m_playback;
 };

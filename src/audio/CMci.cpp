@@ -6,6 +6,7 @@
 #include "audio/TimeText.h"
 
 #include <algorithm>
+#include <utility>
 
 CMci::CMci(AudioOutputKind output) : m_engine(std::make_unique<CAudioEngine>(output))
 {
@@ -21,6 +22,7 @@ CMci::CMci(std::unique_ptr<IAudioOutput> output)
 void CMci::ConnectEngine()
 {
     m_engine->SetEndHandler([this] { emit ended(); });
+    m_engine->SetNearEndHandler([this] { emit nearingEnd(); });
     m_engine->SetAvailabilityHandler([this](bool available) { emit outputAvailable(available); });
 }
 
@@ -35,6 +37,8 @@ void CMci::PreloadLibraries()
 bool CMci::Open(const QString& path, CAudioError* error)
 {
     m_strPath = path;
+    m_strQueued.clear();
+    m_bAdvanced = false;
     return m_engine->Open(path, error);
 }
 
@@ -56,6 +60,33 @@ void CMci::Resume()
 void CMci::Stop()
 {
     m_engine->Close();
+    m_strQueued.clear();
+    m_bAdvanced = false;
+}
+
+bool CMci::QueueNext(const QString& path)
+{
+    if (!m_strQueued.isEmpty() || !m_engine->QueueNext(path))
+        return false;
+    m_strQueued = path;
+    return true;
+}
+
+void CMci::CancelNext()
+{
+    // One already on its way to the speaker plays on.
+    if (m_engine->CancelNext())
+        m_strQueued.clear();
+}
+
+bool CMci::TakeAdvance()
+{
+    if (m_engine->TakeAdvance()) {
+        m_strPath = m_strQueued;
+        m_strQueued.clear();
+        m_bAdvanced = true;
+    }
+    return std::exchange(m_bAdvanced, false);
 }
 
 quint32 CMci::GetStatus(int item) const
@@ -94,6 +125,13 @@ QString CMci::GetPath() const
 void CMci::Seek(quint32 ms)
 {
     m_engine->Seek(ms);
+    // The seek moved the file heard: a queued one that was heard is now the open file, to be
+    // told by TakeAdvance; any other queued one is taken back.
+    if (m_engine->TakeAdvance()) {
+        m_strPath = m_strQueued;
+        m_bAdvanced = true;
+    }
+    m_strQueued.clear();
 }
 
 bool CMci::IsOpen() const

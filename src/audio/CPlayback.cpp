@@ -39,8 +39,10 @@ CPlayback::~CPlayback()
     // any more; one may still be on its way out, or be the one running this.
     if (m_thread.joinable())
         m_thread.detach();
-    if (m_scanThread.joinable())
-        m_scanThread.detach();
+    for (std::thread& scan : m_scanThreads) {
+        if (scan.joinable())
+            scan.detach();
+    }
 }
 
 void CPlayback::Release(std::chrono::milliseconds bound)
@@ -61,7 +63,10 @@ void CPlayback::Release(std::chrono::milliseconds bound)
     // above let go), the tap or the end handler, never while it is inside the file.
     std::lock_guard owner(m_ownerMutex);
     m_released = true;
-    for (std::thread* thread : {&m_thread, &m_scanThread}) {
+    std::vector<std::thread*> threads{&m_thread};
+    for (std::thread& scan : m_scanThreads)
+        threads.push_back(&scan);
+    for (std::thread* thread : threads) {
         if (!thread->joinable())
             continue;
         if (ended)
@@ -80,23 +85,30 @@ void CPlayback::ThreadDone()
 
 void CPlayback::StartLengthScan()
 {
-    if (!m_lengthScan)
-        return;
+    IAudioDecoder::LengthScan scan;
+    int song = 0;
     {
         std::lock_guard lock(m_mutex);
+        if (!m_lengthScan)
+            return;
+        scan = std::move(m_lengthScan);
+        m_lengthScan = nullptr;
+        song = m_song;
         ++m_runningThreads;
     }
-    m_scanThread = std::thread([self = shared_from_this(), scan = std::move(m_lengthScan)] {
+    m_scanThreads.emplace_back([self = shared_from_this(), scan = std::move(scan), song] {
         const qint64 frames = scan(self->m_scanCancel);
         {
             std::lock_guard lock(self->m_mutex);
-            if (frames > 0 && !self->m_lengthFromData)
-                self->m_lengthFrames = frames;
-            self->m_lengthKnown = true;
+            // The file may have given way to the next one meanwhile.
+            if (song == self->m_song) {
+                if (frames > 0 && !self->m_lengthFromData)
+                    self->m_lengthFrames = frames;
+                self->m_lengthKnown = true;
+            }
         }
         self->ThreadDone();
     });
-    m_lengthScan = nullptr;
 }
 
 void CPlayback::SetTap(SampleTap tap)
@@ -109,6 +121,81 @@ void CPlayback::SetEndHandler(std::function<void()> handler)
 {
     std::lock_guard lock(m_mutex);
     m_onEnd = std::move(handler);
+}
+
+void CPlayback::SetNearEndHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_onNearEnd = std::move(handler);
+}
+
+bool CPlayback::Queue(std::unique_ptr<IAudioDecoder> next)
+{
+    // Another format cannot share the stream, nor the converter's state.
+    if (!next || !(next->Format() == m_sourceFormat))
+        return false;
+    std::lock_guard lock(m_mutex);
+    if (m_next || m_quit || m_atEnd || m_endOfData || m_pendingSeek)
+        return false;
+    m_nextLengthFrames = std::max<qint64>(0, next->LengthFrames());
+    m_nextLengthScan = next->ExactLengthScan();
+    m_nextLengthKnown = !m_nextLengthScan;
+    m_nextLengthFromData = false;
+    m_next = std::move(next);
+    return true;
+}
+
+bool CPlayback::CancelQueued()
+{
+    std::lock_guard lock(m_mutex);
+    return DropQueuedLocked();
+}
+
+bool CPlayback::DropQueuedLocked()
+{
+    if (!m_next)
+        return true;
+    // Once its samples are on their way, only a seek (which flushes them) takes it back.
+    if (m_nextReading) {
+        if (m_pendingSeek)
+            m_dropNext = true;
+        return false;
+    }
+    m_retired.push_back(std::move(m_next));
+    m_nextLengthScan = nullptr;
+    return true;
+}
+
+bool CPlayback::TakeAdvance()
+{
+    std::lock_guard lock(m_mutex);
+    AdvanceIfHeardLocked(false);
+    const bool advanced = m_advanced;
+    m_advanced = false;
+    return advanced;
+}
+
+bool CPlayback::AdvanceIfHeardLocked(bool force)
+{
+    if (!m_nextReading || m_dropNext)
+        return false;
+    if (!force && m_output.PlayedFrames() < m_joinFrame)
+        return false;
+    m_retired.push_back(std::move(m_decoder));
+    m_decoder = std::move(m_next);
+    // The clock keeps counting from the last flush; the new file's frame 0 sits at the join.
+    m_baseFrame =
+        -(m_joinFrame * m_sourceFormat.sampleRate / std::max(1, m_outputFormat.sampleRate));
+    m_lengthFrames = m_nextLengthFrames;
+    m_lengthKnown = m_nextLengthKnown;
+    m_lengthFromData = m_nextLengthFromData;
+    m_lengthScan = std::move(m_nextLengthScan);
+    m_nextLengthScan = nullptr;
+    m_nextReading = false;
+    m_nearEndTold = false;
+    m_advanced = true;
+    ++m_song;
+    return true;
 }
 
 void CPlayback::SetInterruptLocked()
@@ -154,6 +241,8 @@ void CPlayback::Seek(quint32 ms)
 {
     {
         std::lock_guard lock(m_mutex);
+        // A seek in the last seconds takes back the early open; the file heard is the one moved.
+        AdvanceIfHeardLocked(false);
         const qint64 frame = static_cast<qint64>(ms) * m_sourceFormat.sampleRate / 1000;
         m_pendingSeek = m_lengthKnown ? std::min(frame, m_lengthFrames) : frame;
         // Leaving the end makes the file wait for Play at its new place.
@@ -162,6 +251,7 @@ void CPlayback::Seek(quint32 ms)
             m_started = false;
         }
         SetInterruptLocked();
+        DropQueuedLocked();
     }
     m_changed.notify_all();
     m_output.Wake();
@@ -173,15 +263,17 @@ quint32 CPlayback::FramesToMs(qint64 frames) const
     return static_cast<quint32>(std::clamp<qint64>(ms, 0, std::numeric_limits<quint32>::max()));
 }
 
-quint32 CPlayback::LengthMs() const
+quint32 CPlayback::LengthMs()
 {
     std::lock_guard lock(m_mutex);
+    AdvanceIfHeardLocked(false);
     return FramesToMs(m_lengthFrames);
 }
 
-quint32 CPlayback::PositionMs() const
+quint32 CPlayback::PositionMs()
 {
     std::lock_guard lock(m_mutex);
+    AdvanceIfHeardLocked(false);
     if (m_pendingSeek)
         return FramesToMs(std::min(*m_pendingSeek, m_lengthFrames));
     if (m_atEnd)
@@ -236,13 +328,20 @@ bool CPlayback::Deliver(float* samples, qint64 frames)
     }
     if (tap)
         (*tap)(samples, frames, m_outputFormat);
-    return m_output.Write(samples, frames, m_interrupt);
+    if (!m_output.Write(samples, frames, m_interrupt))
+        return false;
+    std::lock_guard lock(m_mutex);
+    m_delivered += frames;
+    return true;
 }
 
 void CPlayback::Run()
 {
     // About 20 ms per block: small enough for a quick start, large enough to keep calls few.
     const qint64 blockFrames = std::max(256, m_sourceFormat.sampleRate / 50);
+    // The owner is told this long before the data ends, to queue what follows: longer than an
+    // open takes, and the output still holds up to a second after the data ends.
+    const qint64 leadFrames = static_cast<qint64>(m_sourceFormat.sampleRate) * kNearEndSeconds;
     std::vector<float> block(static_cast<size_t>(blockFrames * m_sourceFormat.channels));
     qint64 decodedFrame = 0;
     bool endOfData = false;
@@ -258,6 +357,7 @@ void CPlayback::Run()
 
     for (;;) {
         std::optional<qint64> seek;
+        std::vector<std::unique_ptr<IAudioDecoder>> retired;
         {
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, [this] {
@@ -266,9 +366,24 @@ void CPlayback::Run()
             if (m_quit)
                 return;
             seek = m_pendingSeek;
+            retired.swap(m_retired);
         }
+        // Closing a file may touch it, so not while holding what the owner lent.
+        if (!retired.empty() && !inFile([&] { retired.clear(); }))
+            return;
 
         if (seek) {
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_nextReading) {
+                    m_retired.push_back(std::move(m_next));
+                    m_nextLengthScan = nullptr;
+                    m_nextReading = false;
+                    m_dropNext = false;
+                }
+                m_nearEndTold = false;
+                m_endOfData = false;
+            }
             qint64 at = -1;
             if (!inFile([&] { at = m_decoder->Seek(*seek); }))
                 return;
@@ -277,6 +392,8 @@ void CPlayback::Run()
             endOfData = at < 0;
             decodedFrame = at < 0 ? *seek : at;
             std::lock_guard lock(m_mutex);
+            m_delivered = 0;
+            m_endOfData = endOfData;
             // A newer seek that came meanwhile is taken on the next turn.
             if (m_pendingSeek == seek) {
                 m_pendingSeek.reset();
@@ -287,28 +404,68 @@ void CPlayback::Run()
         }
 
         if (!endOfData) {
+            IAudioDecoder* source = nullptr;
+            bool readingNext = false;
+            {
+                std::lock_guard lock(m_mutex);
+                readingNext = m_nextReading;
+                source = readingNext ? m_next.get() : m_decoder.get();
+            }
             qint64 frames = 0;
-            if (!inFile([&] { frames = m_decoder->Read(block.data(), blockFrames); }))
+            if (!inFile([&] { frames = source->Read(block.data(), blockFrames); }))
                 return;
             decodedFrame += frames;
-            if (frames <= 0) {
-                endOfData = true;
-                // The data, not the header, says where a damaged or truncated file ends.
+            bool nearEnd = false;
+            bool joined = false;
+            {
                 std::lock_guard lock(m_mutex);
-                m_lengthFrames = decodedFrame;
-                m_lengthFromData = true;
-                m_lengthKnown = true;
+                // The file read may have become the heard one meanwhile: then it is m_decoder.
+                const bool next = m_nextReading && readingNext;
+                if (frames <= 0) {
+                    // The data, not the header, says where a damaged or truncated file ends.
+                    (next ? m_nextLengthFrames : m_lengthFrames) = decodedFrame;
+                    (next ? m_nextLengthFromData : m_lengthFromData) = true;
+                    (next ? m_nextLengthKnown : m_lengthKnown) = true;
+                    if (!next && m_next && !m_nextReading) {
+                        // The queued file's first sample follows this one's last.
+                        m_nextReading = true;
+                        m_joinFrame = m_delivered;
+                        joined = true;
+                    } else {
+                        endOfData = true;
+                        m_endOfData = true;
+                    }
+                } else if (!next && !m_nextReading && !m_nearEndTold && m_onNearEnd &&
+                           decodedFrame + leadFrames >= m_lengthFrames) {
+                    m_nearEndTold = true;
+                    nearEnd = true;
+                }
             }
+            if (joined) {
+                decodedFrame = 0;
+                continue;
+            }
+            if (nearEnd)
+                m_onNearEnd();
             const qint64 converted = m_converter->Process(block.data(), frames, endOfData);
             if (!Deliver(m_converter->Output(), converted) && m_output.IsBroken()) {
                 // The sound server went away: end the song so the player moves on.
                 {
                     std::lock_guard lock(m_mutex);
+                    AdvanceIfHeardLocked(true);
                     m_lengthFrames = std::min(m_lengthFrames, decodedFrame);
                     FinishLocked();
                 }
                 NotifyEnd();
+                continue;
             }
+            bool advanced = false;
+            {
+                std::lock_guard lock(m_mutex);
+                advanced = AdvanceIfHeardLocked(false);
+            }
+            if (advanced)
+                NotifyEnd();
             // Only now, so the pass over the file does not delay the first sound.
             StartLengthScan();
             continue;
@@ -321,6 +478,8 @@ void CPlayback::Run()
             std::lock_guard lock(m_mutex);
             if (m_pendingSeek || m_quit)
                 continue;
+            // A queued file shorter than the output's buffer has been heard whole by now.
+            AdvanceIfHeardLocked(true);
             FinishLocked();
         }
         NotifyEnd();

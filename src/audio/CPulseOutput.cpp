@@ -284,14 +284,21 @@ bool CPulseOutput::Open(const AudioFormat& format)
         }
     }
     MainloopLock lock(m_mainloop);
+    m_refused = false;
+    m_wanted = true;
+    // A stream of the same format plays on for the next song: a new one would start on a sink
+    // that went idle between the two (with its largest latency), and its clock would stand still
+    // or run ahead of the sound for a second or two.
+    if (format == m_format && StreamReadyLocked()) {
+        RestartStreamLocked();
+        return true;
+    }
     CloseStreamLocked();
     m_format = format;
     m_written = 0;
     m_streamBase = 0;
     m_lastPlayed = 0;
     m_paused = false;
-    m_refused = false;
-    m_wanted = true;
     if (!m_context) {
         // The stream follows once the server answers.
         StartConnectLocked();
@@ -469,6 +476,20 @@ void CPulseOutput::Flush()
     if (!m_mainloop)
         return;
     MainloopLock lock(m_mainloop);
+    FlushLocked();
+}
+
+void CPulseOutput::RestartStreamLocked()
+{
+    FlushLocked();
+    if (m_paused) {
+        m_paused = false;
+        CorkLocked(false);
+    }
+}
+
+void CPulseOutput::FlushLocked()
+{
     m_staged.clear();
     m_history.clear();
     m_roomSeen = 0;

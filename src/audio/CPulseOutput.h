@@ -51,6 +51,10 @@ private:
     void CloseStreamLocked();
     // Forgets the stream only.
     void DropStreamLocked();
+    // Drops what is queued and restarts the played-frame count at 0.
+    void FlushLocked();
+    // Makes the ready stream the new file's: flushed and playing.
+    void RestartStreamLocked();
     // The server went away with the stream: what it had not played yet is staged again, so the
     // next stream starts where the sound broke off.
     void RequeueUnheardLocked();

@@ -12,6 +12,7 @@
 CPlayer::CPlayer(AudioOutputKind output, QObject* parent) : QObject(parent), m_mci(output)
 {
     connect(&m_mci, &CMci::ended, this, &CPlayer::OnSongEnded, Qt::QueuedConnection);
+    connect(&m_mci, &CMci::nearingEnd, this, &CPlayer::QueueNextSong, Qt::QueuedConnection);
     connect(
         &m_mci, &CMci::outputAvailable, this,
         [this](bool available) {
@@ -205,6 +206,8 @@ void CPlayer::SetPlayMode(int mode)
     if (!PlayMode::IsValid(mode))
         return;
     m_nPlayMode = mode;
+    // What follows was chosen by the old mode.
+    m_mci.CancelNext();
     emit playModeChanged(mode);
     emit stateChanged();
 }
@@ -248,6 +251,32 @@ void CPlayer::PlayCurrent()
 {
     m_mci.Play();
     m_mci.SetVolume(m_nVolume);
+    StartedPlaying();
+}
+
+void CPlayer::QueueNextSong()
+{
+    // Stale news (a stop, another song, a seek came first) finds nothing to do here: the device
+    // refuses a queue for a file that has ended or already has one.
+    if (!m_bInHand || m_bClosed || m_nPlayMode == PlayMode::Manual || !m_mci.IsOpen() ||
+        m_mci.IsAtEnd() || !m_mci.QueuedPath().isEmpty())
+        return;
+    const QString next = GetNextSong();
+    if (!next.isEmpty())
+        m_mci.QueueNext(next);
+}
+
+void CPlayer::TakeHeardAdvance()
+{
+    // The song queued to follow is heard now: the song changed without a new open.
+    if (!m_mci.TakeAdvance())
+        return;
+    emit songEnded(m_mci.GetPath());
+    StartedPlaying();
+}
+
+void CPlayer::StartedPlaying()
+{
     m_bInHand = true;
     m_bPlaying = 1;
     m_bPaused = false;
@@ -322,6 +351,7 @@ void CPlayer::OnSongEnded()
 
 void CPlayer::PlayOnIfEnded()
 {
+    TakeHeardAdvance();
     // The song has ended when the device says it reached the end of the media, or when
     // nothing is open any more.
     if (m_mci.IsOpen() && !m_mci.IsAtEnd())
@@ -346,6 +376,8 @@ void CPlayer::SeekToRatio(double share)
     const double ratio = std::clamp(share, 0.0, 1.0);
     const auto target = static_cast<quint32>(static_cast<double>(length) * ratio);
     m_mci.Seek(target);
+    // A song that followed without a gap and was heard just now is the one moved.
+    TakeHeardAdvance();
     m_mci.Resume();
     m_mci.Play();
     // The seek leaves the sound playing, so the player says so too.

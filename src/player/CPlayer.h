@@ -199,6 +199,12 @@ signals:
 private:
     void TakePlaylist(CPlaylistFile::Result result);
     void OnSongEnded();
+    // In a song's last seconds: opens what the play mode plays next, to follow without a gap.
+    void QueueNextSong();
+    // What a song that starts playing (opened, or following without a gap) changes and tells.
+    void StartedPlaying();
+    // Tells the change to a queued song once it is heard.
+    void TakeHeardAdvance();
     void OnScanEvents(const ScanBatch& events);
 
     CMci m_mci;

@@ -1,5 +1,6 @@
 #include "player/CPlayer.h"
 
+#include "audio/IAudioOutput.h"
 #include "base/PlayMode.h"
 #include "playlist/CPlayOrder.h"
 #include "settings/CSettings.h"
@@ -10,6 +11,17 @@
 #include <ctime>
 
 CPlayer::CPlayer(AudioOutputKind output, QObject* parent) : QObject(parent), m_mci(output)
+{
+    ConnectDevice();
+}
+
+CPlayer::CPlayer(std::unique_ptr<IAudioOutput> output, QObject* parent)
+    : QObject(parent), m_mci(std::move(output))
+{
+    ConnectDevice();
+}
+
+void CPlayer::ConnectDevice()
 {
     connect(&m_mci, &CMci::ended, this, &CPlayer::OnSongEnded, Qt::QueuedConnection);
     connect(&m_mci, &CMci::nearingEnd, this, &CPlayer::QueueNextSong, Qt::QueuedConnection);

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 struct CSettings;
 
@@ -47,6 +48,8 @@ public:
     };
 
     explicit CPlayer(AudioOutputKind output, QObject* parent = nullptr);
+    // Plays to the given output, e.g. one a test watches.
+    explicit CPlayer(std::unique_ptr<IAudioOutput> output, QObject* parent = nullptr);
     ~CPlayer() override;
 
     CMci& Device() { return m_mci; }
@@ -197,6 +200,7 @@ signals:
     void scanFinished();
 
 private:
+    void ConnectDevice();
     void TakePlaylist(CPlaylistFile::Result result);
     void OnSongEnded();
     // In a song's last seconds: opens what the play mode plays next, to follow without a gap.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // Short real audio files for tests, made on demand with ffmpeg and cached per run.
 namespace TestMedia
@@ -9,6 +10,14 @@ namespace TestMedia
 // Files land in a per-process temporary folder and are reused within one test binary.
 QString Tone(const QString& suffix, double seconds, int frequency = 440, int sampleRate = 44100,
              int channels = 2);
+
+// Samples [first, first + count) of one endless sine, 0.5 loud, in both channels, encoded as
+// suffix says: "mp3" (LAME), "flac", "ogg" (Vorbis), "opus", "m4a" (AAC), "wav". Pieces cut
+// from one tone at neighbouring places join into the tone itself.
+QString TonePiece(const QString& suffix, qint64 first, qint64 count, int frequency = 997,
+                  int sampleRate = 44100);
+// The value of that sine at sample n.
+double ToneSample(qint64 n, int frequency = 997, int sampleRate = 44100);
 
 // The per-process temporary folder that Tone writes into.
 QString TempDir();

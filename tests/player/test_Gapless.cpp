@@ -12,10 +12,12 @@
 #include "support/TestMedia.h"
 #include "support/TryWait.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 using AudioTest::Recorder;
 
@@ -144,6 +146,108 @@ TEST_P(Gapless, SongsCutFromOneToneJoinIntoIt)
         worst = std::max(worst, std::fabs(samples[static_cast<size_t>(2 * i)] -
                                           TestMedia::ToneSample(i, kFrequency, kRate)));
     EXPECT_LT(worst, 0.05);
+}
+
+class EarlyOpen : public TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        songs = Pieces(QStringLiteral("flac"));
+        for (const QString& song : songs)
+            ASSERT_FALSE(song.isEmpty());
+        player.SetPaths(CPathList(songs));
+        player.SetPlayMode(PlayMode::Sequential);
+        player.SetVolume(1000);
+    }
+
+    // Plays the first song until the second is queued to follow it.
+    void PlayUntilQueued()
+    {
+        player.OpenAndPlay(songs.at(0));
+        TRY_TRUE_WITHIN(!player.Device().QueuedPath().isEmpty(), 5000);
+        ASSERT_EQ(player.Device().QueuedPath(), songs.at(1));
+    }
+
+    quint32 Position() const { return player.Device().GetStatus(CMci::MCI_STATUS_POSITION); }
+
+    QStringList songs;
+    CountingOutput* output = new CountingOutput;
+    CPlayer player{std::unique_ptr<IAudioOutput>(output)};
+};
+
+// The change is told when the next song's first sample is heard, not when it was decoded: up to
+// then the old song's path and clock hold, and its clock runs up to its end.
+TEST_F(EarlyOpen, TheSongChangeIsToldWhenItsFirstSampleIsHeard)
+{
+    const quint32 firstLength = static_cast<quint32>(kCuts[1] * 1000 / kRate);
+    quint32 lastOfFirst = 0;
+    quint32 firstOfSecond = 0;
+    QString pathWhenTold;
+    QObject::connect(&player, &CPlayer::songEnded, &player, [&](const QString& next) {
+        if (next == songs.at(1) && pathWhenTold.isEmpty()) {
+            pathWhenTold = player.CurrentPath();
+            firstOfSecond = Position();
+        }
+    });
+    // Sampled as the window's tick does, which also checks for the change.
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &player, [&] {
+        if (player.CurrentPath() == songs.at(0))
+            lastOfFirst = std::max(lastOfFirst, Position());
+        player.PlayOnIfEnded();
+    });
+    tick.start(10);
+    PlayUntilQueued();
+    TRY_TRUE_WITHIN(!pathWhenTold.isEmpty(), 5000);
+    EXPECT_EQ(pathWhenTold, songs.at(1));
+    EXPECT_EQ(player.Title(), songs.at(0)) << "the title the user chose stays";
+    EXPECT_GE(lastOfFirst + 60, firstLength) << "the first song's clock ran to its end";
+    EXPECT_LT(firstOfSecond, 60u) << "the second song's clock starts at its start";
+    EXPECT_EQ(player.Device().GetStatus(CMci::MCI_STATUS_LENGTH),
+              static_cast<quint32>((kCuts[2] - kCuts[1]) * 1000 / kRate));
+    EXPECT_EQ(output->opens, 1);
+}
+
+// A stop, a seek or another song in the last seconds takes the early open back: what follows is
+// what the user's action leads to, and nothing of the queued song is heard.
+TEST_F(EarlyOpen, AStopASeekOrAnotherSongCancelsIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CPlayer&, const QStringList&)> act;
+        // The song open afterwards; empty: none.
+        int openAfter;
+    };
+    const Case cases[] = {
+        {"a stop", [](CPlayer& p, const QStringList&) { p.Stop(); }, -1},
+        {"a seek", [](CPlayer& p, const QStringList&) { p.SeekToRatio(0.2); }, 0},
+        {"another song", [](CPlayer& p, const QStringList& s) { p.PlaySong(s.at(2)); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList started;
+        const auto connection = QObject::connect(&player, &CPlayer::songStarted, &player,
+                                                 [&] { started << player.CurrentPath(); });
+        PlayUntilQueued();
+        started.clear();
+        c.act(player, songs);
+        EXPECT_TRUE(player.Device().QueuedPath().isEmpty());
+        if (c.openAfter < 0) {
+            EXPECT_FALSE(player.Device().IsOpen());
+        } else {
+            EXPECT_EQ(player.CurrentPath(), songs.at(c.openAfter));
+            // Its clock goes on from where the action put it, in the song the action meant.
+            const quint32 from = Position();
+            TRY_TRUE_WITHIN(Position() > from + 100, 3000);
+            EXPECT_EQ(player.CurrentPath(), songs.at(c.openAfter));
+        }
+        EXPECT_FALSE(started.contains(songs.at(1))) << "the cancelled song was not played";
+        QObject::disconnect(connection);
+        player.Stop();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Gapless, ::testing::Values("mp3", "flac", "ogg"),

@@ -142,6 +142,7 @@ bool CPlayback::Queue(std::unique_ptr<IAudioDecoder> next)
     m_nextLengthKnown = !m_nextLengthScan;
     m_nextLengthFromData = false;
     m_next = std::move(next);
+    m_changed.notify_all();
     return true;
 }
 
@@ -342,6 +343,9 @@ void CPlayback::Run()
     // The owner is told this long before the data ends, to queue what follows: longer than an
     // open takes, and the output still holds up to a second after the data ends.
     const qint64 leadFrames = static_cast<qint64>(m_sourceFormat.sampleRate) * kNearEndSeconds;
+    // With nothing queued at the end of the data, the owner's answer is awaited until the output
+    // has this little left to play.
+    const qint64 holdFrames = static_cast<qint64>(m_outputFormat.sampleRate) * kHoldMs / 1000;
     std::vector<float> block(static_cast<size_t>(blockFrames * m_sourceFormat.channels));
     qint64 decodedFrame = 0;
     bool endOfData = false;
@@ -417,8 +421,10 @@ void CPlayback::Run()
             decodedFrame += frames;
             bool nearEnd = false;
             bool joined = false;
+            bool waitHeard = false;
+            bool waitQueue = false;
             {
-                std::lock_guard lock(m_mutex);
+                std::unique_lock lock(m_mutex);
                 // The file read may have become the heard one meanwhile: then it is m_decoder.
                 const bool next = m_nextReading && readingNext;
                 if (frames <= 0) {
@@ -426,11 +432,19 @@ void CPlayback::Run()
                     (next ? m_nextLengthFrames : m_lengthFrames) = decodedFrame;
                     (next ? m_nextLengthFromData : m_lengthFromData) = true;
                     (next ? m_nextLengthKnown : m_lengthKnown) = true;
-                    if (!next && m_next && !m_nextReading) {
+                    if (next) {
+                        // A queued file shorter than what the output holds: once it is heard,
+                        // what follows it can be queued in its turn.
+                        waitHeard = true;
+                    } else if (m_next && !m_nextReading) {
                         // The queued file's first sample follows this one's last.
                         m_nextReading = true;
                         m_joinFrame = m_delivered;
                         joined = true;
+                    } else if (m_nearEndTold && m_onNearEnd && !m_dropNext &&
+                               m_delivered - m_output.PlayedFrames() > holdFrames) {
+                        // The owner may still queue what follows while the output plays on.
+                        waitQueue = true;
                     } else {
                         endOfData = true;
                         m_endOfData = true;
@@ -439,6 +453,22 @@ void CPlayback::Run()
                            decodedFrame + leadFrames >= m_lengthFrames) {
                     m_nearEndTold = true;
                     nearEnd = true;
+                }
+                if (waitHeard || waitQueue) {
+                    // The clock reaches the join, or the hold, only once all is at the output.
+                    m_output.Push();
+                    m_changed.wait_for(lock, kEndPoll);
+                    const bool advanced = waitHeard && AdvanceIfHeardLocked(false);
+                    // The file now heard has no more data: its end is near.
+                    const bool tell = advanced && m_onNearEnd;
+                    if (tell)
+                        m_nearEndTold = true;
+                    lock.unlock();
+                    if (advanced)
+                        NotifyEnd();
+                    if (tell)
+                        m_onNearEnd();
+                    continue;
                 }
             }
             if (joined) {

@@ -41,6 +41,10 @@ public:
 
     // How long before the end of a file's data the near-end handler is called.
     static constexpr int kNearEndSeconds = 3;
+    // At the end of the data with nothing queued, how much left in the output ends the wait for
+    // the owner's queue; and how often the end looks again meanwhile.
+    static constexpr int kHoldMs = 150;
+    static constexpr std::chrono::milliseconds kEndPoll{5};
 
     // Stops the threads and waits up to `bound` for them to end; a thread still stuck in the
     // file then finishes on its own, later, without touching the output, the tap or the end

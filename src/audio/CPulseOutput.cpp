@@ -425,6 +425,18 @@ bool CPulseOutput::WriteStagedLocked(size_t bytes)
     return true;
 }
 
+void CPulseOutput::Push()
+{
+    if (!m_mainloop)
+        return;
+    MainloopLock lock(m_mainloop);
+    if (m_staged.empty() || !StreamReadyLocked())
+        return;
+    const size_t room = WritableLocked();
+    if (room != static_cast<size_t>(-1) && room > 0)
+        WriteStagedLocked(room);
+}
+
 bool CPulseOutput::Drain(const std::atomic<bool>& cancel)
 {
     if (!m_mainloop)

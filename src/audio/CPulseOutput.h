@@ -28,6 +28,7 @@ public:
     void Close() override;
     bool Write(const float* samples, qint64 frames, const std::atomic<bool>& cancel) override;
     bool Drain(const std::atomic<bool>& cancel) override;
+    void Push() override;
     void Flush() override;
     void SetPaused(bool paused) override;
     qint64 PlayedFrames() const override;

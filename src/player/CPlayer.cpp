@@ -268,6 +268,8 @@ void CPlayer::PlayCurrent()
 
 void CPlayer::QueueNextSong()
 {
+    // What follows is chosen after the song heard now.
+    TakeHeardAdvance();
     // Stale news (a stop, another song, a seek came first) finds nothing to do here: the device
     // refuses a queue for a file that has ended or already has one.
     if (!m_bInHand || m_bClosed || m_nPlayMode == PlayMode::Manual || !m_mci.IsOpen() ||

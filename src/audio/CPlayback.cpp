@@ -440,8 +440,9 @@ void CPlayback::Run()
                         // The queued file's first sample follows this one's last.
                         m_nextReading = true;
                         m_joinFrame = m_delivered;
+                        m_awaitQueue = false;
                         joined = true;
-                    } else if (m_nearEndTold && m_onNearEnd && !m_dropNext &&
+                    } else if (m_awaitQueue && !m_dropNext &&
                                m_delivered - m_output.PlayedFrames() > holdFrames) {
                         // The owner may still queue what follows while the output plays on.
                         waitQueue = true;
@@ -463,6 +464,8 @@ void CPlayback::Run()
                     const bool tell = advanced && m_onNearEnd;
                     if (tell)
                         m_nearEndTold = true;
+                    if (waitHeard)
+                        m_awaitQueue = tell;
                     lock.unlock();
                     if (advanced)
                         NotifyEnd();

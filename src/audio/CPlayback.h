@@ -167,6 +167,8 @@ private:
     std::vector<std::unique_ptr<IAudioDecoder>> m_retired;
     std::function<void()> m_onNearEnd;
     bool m_nearEndTold = false;
+    // The owner was told of the end only as the data ran out: its queue is awaited a moment.
+    bool m_awaitQueue = false;
     // Counts the files played, so a late length scan finds whether its file is still the one.
     int m_song = 0;
 

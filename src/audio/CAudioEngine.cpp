@@ -83,6 +83,7 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error)
         CPlayback::Start(std::move(decoder), std::move(converter), *m_output, SampleGain(), m_tap);
     m_playback->SetEndHandler(m_onEnd);
     m_playback->SetNearEndHandler(m_onNearEnd);
+    m_playback->SetLengthHandler(m_onLength);
     return true;
 }
 

@@ -54,6 +54,8 @@ public:
     bool CancelNext();
     // True once since the queued file's first sample was heard; it is then the open file.
     bool TakeAdvance();
+    // Called on a worker thread when a pass over a file opened later corrected its length.
+    void SetLengthHandler(std::function<void()> onLength) { m_onLength = std::move(onLength); }
     // Told false, on the output's thread, when the sound output loses its server (a song open
     // then waits where the sound broke off) and true when it has one again. Set before Open.
     void SetAvailabilityHandler(std::function<void(bool available)> handler);
@@ -81,5 +83,6 @@ private:
     SampleTap m_tap;
     std::function<void()> m_onEnd;
     std::function<void()> m_onNearEnd;
+    std::function<void()> m_onLength;
     std::shared_ptr<CPlayback> m_playback;
 };

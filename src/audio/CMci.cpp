@@ -23,6 +23,7 @@ void CMci::ConnectEngine()
 {
     m_engine->SetEndHandler([this] { emit ended(); });
     m_engine->SetNearEndHandler([this] { emit nearingEnd(); });
+    m_engine->SetLengthHandler([this] { emit lengthChanged(); });
     m_engine->SetAvailabilityHandler([this](bool available) { emit outputAvailable(available); });
 }
 

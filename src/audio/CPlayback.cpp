@@ -56,6 +56,9 @@ void CPlayback::Release(std::chrono::milliseconds bound)
         m_changed.notify_all();
         lock.unlock();
         m_output.Wake();
+        {
+            std::lock_guard barrier(m_lengthHandlerMutex);
+        }
         lock.lock();
         ended = m_changed.wait_for(lock, bound, [this] { return m_runningThreads == 0; });
     }
@@ -98,15 +101,22 @@ void CPlayback::StartLengthScan()
     }
     m_scanThreads.emplace_back([self = shared_from_this(), scan = std::move(scan), song] {
         const qint64 frames = scan(self->m_scanCancel);
+        std::lock_guard handlerLock(self->m_lengthHandlerMutex);
+        std::function<void()> onLength;
         {
             std::lock_guard lock(self->m_mutex);
             // The file may have given way to the next one meanwhile.
             if (song == self->m_song) {
-                if (frames > 0 && !self->m_lengthFromData)
+                if (frames > 0 && !self->m_lengthFromData && frames != self->m_lengthFrames) {
                     self->m_lengthFrames = frames;
+                    if (!self->m_quit)
+                        onLength = self->m_onLength;
+                }
                 self->m_lengthKnown = true;
             }
         }
+        if (onLength)
+            onLength();
         self->ThreadDone();
     });
 }
@@ -197,6 +207,12 @@ bool CPlayback::AdvanceIfHeardLocked(bool force)
     m_advanced = true;
     ++m_song;
     return true;
+}
+
+void CPlayback::SetLengthHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_onLength = std::move(handler);
 }
 
 void CPlayback::SetInterruptLocked()

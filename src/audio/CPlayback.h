@@ -64,6 +64,9 @@ public:
     // Called on the playback thread once the file's last seconds are being decoded, so that the
     // owner can queue what follows. Set once, before Play.
     void SetNearEndHandler(std::function<void()> handler);
+    // Called on the length scan's thread when the scan found a length other than the one the
+    // file announced, never after Release. Set once, before Play.
+    void SetLengthHandler(std::function<void()> handler);
 
     // Queues `next` to play from the sample after this file's last one, in the same stream. False
     // (and `next` dropped) when its format differs, a file is queued already, or this one's end
@@ -122,6 +125,10 @@ private:
     std::condition_variable m_changed;
     std::shared_ptr<const SampleTap> m_tap;
     std::function<void()> m_onEnd;
+    std::function<void()> m_onLength;
+    // Held by the length scan while it calls m_onLength; Release passes through it once it has
+    // set m_quit, so no call is under way when it returns. Taken before m_mutex.
+    std::mutex m_lengthHandlerMutex;
     bool m_started = false;
     bool m_paused = false;
     bool m_atEnd = false;

@@ -25,6 +25,7 @@ void CPlayer::ConnectDevice()
 {
     connect(&m_mci, &CMci::ended, this, &CPlayer::OnSongEnded, Qt::QueuedConnection);
     connect(&m_mci, &CMci::nearingEnd, this, &CPlayer::QueueNextSong, Qt::QueuedConnection);
+    connect(&m_mci, &CMci::lengthChanged, this, &CPlayer::lengthChanged, Qt::QueuedConnection);
     connect(
         &m_mci, &CMci::outputAvailable, this,
         [this](bool available) {

@@ -18,6 +18,9 @@ QString TonePiece(const QString& suffix, qint64 first, qint64 count, int frequen
                   int sampleRate = 44100);
 // The value of that sine at sample n.
 double ToneSample(qint64 n, int frequency = 997, int sampleRate = 44100);
+// A copy of path cut off at its middle, as a broken download leaves a file: its header still
+// promises the whole length. Null on failure.
+QString CutInHalf(const QString& path);
 
 // The per-process temporary folder that Tone writes into.
 QString TempDir();

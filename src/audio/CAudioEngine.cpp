@@ -100,6 +100,12 @@ bool CAudioEngine::QueueNext(const QString& path)
     return m_playback->Queue(std::move(decoder));
 }
 
+void CAudioEngine::NothingFollows()
+{
+    if (m_playback)
+        m_playback->NothingFollows();
+}
+
 bool CAudioEngine::CancelNext()
 {
     return !m_playback || m_playback->CancelQueued();

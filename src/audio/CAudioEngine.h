@@ -52,6 +52,8 @@ public:
     // Drops a queued file whose samples have not gone to the output yet; false when one is
     // left, already on its way.
     bool CancelNext();
+    // The answer to the near-end handler when nothing is queued.
+    void NothingFollows();
     // True once since the queued file's first sample was heard; it is then the open file.
     bool TakeAdvance();
     // Called on a worker thread when a pass over a file opened later corrected its length.

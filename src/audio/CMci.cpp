@@ -5,6 +5,8 @@
 #include "audio/IAudioOutput.h"
 #include "audio/TimeText.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <utility>
 
@@ -22,12 +24,17 @@ CMci::CMci(std::unique_ptr<IAudioOutput> output)
 void CMci::ConnectEngine()
 {
     m_engine->SetEndHandler([this] { emit ended(); });
-    m_engine->SetNearEndHandler([this] { emit nearingEnd(); });
     m_engine->SetLengthHandler([this] { emit lengthChanged(); });
     m_engine->SetAvailabilityHandler([this](bool available) { emit outputAvailable(available); });
 }
 
 CMci::~CMci() = default;
+
+void CMci::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&CMci::nearingEnd))
+        m_engine->SetNearEndHandler([this] { emit nearingEnd(); });
+}
 
 void CMci::PreloadLibraries()
 {
@@ -71,6 +78,11 @@ bool CMci::QueueNext(const QString& path)
         return false;
     m_strQueued = path;
     return true;
+}
+
+void CMci::NothingFollows()
+{
+    m_engine->NothingFollows();
 }
 
 void CMci::CancelNext()

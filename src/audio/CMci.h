@@ -54,6 +54,8 @@ public:
     // file's last in the same stream. False when it cannot (not openable, another format, the
     // open file already ended); the change then goes through Open as before.
     bool QueueNext(const QString& path);
+    // The answer to nearingEnd when nothing is to follow: the file then ends without waiting.
+    void NothingFollows();
     // The path queued by QueueNext and not yet heard; empty when none.
     QString QueuedPath() const { return m_strQueued; }
     // Takes back a queued file whose samples have not gone to the output yet.
@@ -81,7 +83,9 @@ signals:
     // it queued; by the time it arrives another file may be open.
     void ended();
     // The open file is in its last seconds: a next file queued now follows it without a gap.
-    // Emitted on the playback thread: connect it queued.
+    // Emitted on the playback thread: connect it queued, and answer with QueueNext or
+    // NothingFollows; until then the end of the data waits for the answer. Nothing waits while
+    // nothing is connected.
     void nearingEnd();
     // The sound output lost its server (false) or has one again (true). A song open meanwhile
     // waits where the sound broke off and plays on from there by itself. Emitted on the output's
@@ -90,6 +94,10 @@ signals:
     // The open file's length (MCI_STATUS_LENGTH) turned out other than it said at its open: a
     // pass over the file counted it. Emitted on a worker thread: connect it queued.
     void lengthChanged();
+
+protected:
+    // The end of the data waits for an answer to nearingEnd only once someone listens to it.
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     void ConnectEngine();

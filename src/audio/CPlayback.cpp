@@ -156,6 +156,13 @@ bool CPlayback::Queue(std::unique_ptr<IAudioDecoder> next)
     return true;
 }
 
+void CPlayback::NothingFollows()
+{
+    std::lock_guard lock(m_mutex);
+    m_awaitQueue = false;
+    m_changed.notify_all();
+}
+
 bool CPlayback::CancelQueued()
 {
     std::lock_guard lock(m_mutex);
@@ -402,6 +409,7 @@ void CPlayback::Run()
                     m_dropNext = false;
                 }
                 m_nearEndTold = false;
+                m_awaitQueue = false;
                 m_endOfData = false;
             }
             qint64 at = -1;
@@ -469,6 +477,7 @@ void CPlayback::Run()
                 } else if (!next && !m_nextReading && !m_nearEndTold && m_onNearEnd &&
                            decodedFrame + leadFrames >= m_lengthFrames) {
                     m_nearEndTold = true;
+                    m_awaitQueue = true;
                     nearEnd = true;
                 }
                 if (waitHeard || waitQueue) {
@@ -478,10 +487,10 @@ void CPlayback::Run()
                     const bool advanced = waitHeard && AdvanceIfHeardLocked(false);
                     // The file now heard has no more data: its end is near.
                     const bool tell = advanced && m_onNearEnd;
-                    if (tell)
+                    if (tell) {
                         m_nearEndTold = true;
-                    if (waitHeard)
-                        m_awaitQueue = tell;
+                        m_awaitQueue = true;
+                    }
                     lock.unlock();
                     if (advanced)
                         NotifyEnd();

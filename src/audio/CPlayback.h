@@ -72,6 +72,9 @@ public:
     // (and `next` dropped) when its format differs, a file is queued already, or this one's end
     // has been reached.
     bool Queue(std::unique_ptr<IAudioDecoder> next);
+    // The owner's answer to the near-end handler when it queues nothing: the end of the data
+    // need not wait for a queue any longer.
+    void NothingFollows();
     // Drops a queued file whose samples have not yet gone to the output; false when one is left,
     // already on its way.
     bool CancelQueued();
@@ -174,7 +177,8 @@ private:
     std::vector<std::unique_ptr<IAudioDecoder>> m_retired;
     std::function<void()> m_onNearEnd;
     bool m_nearEndTold = false;
-    // The owner was told of the end only as the data ran out: its queue is awaited a moment.
+    // The owner was told of the end and has not answered (Queue or NothingFollows) yet: the end
+    // of the data awaits its answer while the output has more than kHoldMs left to play.
     bool m_awaitQueue = false;
     // Counts the files played, so a late length scan finds whether its file is still the one.
     int m_song = 0;

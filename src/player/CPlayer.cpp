@@ -273,12 +273,13 @@ void CPlayer::QueueNextSong()
     TakeHeardAdvance();
     // Stale news (a stop, another song, a seek came first) finds nothing to do here: the device
     // refuses a queue for a file that has ended or already has one.
-    if (!m_bInHand || m_bClosed || m_nPlayMode == PlayMode::Manual || !m_mci.IsOpen() ||
-        m_mci.IsAtEnd() || !m_mci.QueuedPath().isEmpty())
+    if (!m_mci.QueuedPath().isEmpty())
         return;
-    const QString next = GetNextSong();
-    if (!next.isEmpty())
-        m_mci.QueueNext(next);
+    const bool follows = m_bInHand && !m_bClosed && m_nPlayMode != PlayMode::Manual &&
+                         m_mci.IsOpen() && !m_mci.IsAtEnd();
+    const QString next = follows ? GetNextSong() : QString();
+    if (next.isEmpty() || !m_mci.QueueNext(next))
+        m_mci.NothingFollows();
 }
 
 void CPlayer::TakeHeardAdvance()

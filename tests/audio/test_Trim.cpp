@@ -6,7 +6,10 @@
 
 #include "support/TestMedia.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+#include <taglib/mp4file.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,18 +19,70 @@ using AudioTest::Decoded;
 
 namespace
 {
+// Where the encoder's delay and padding are written down.
+enum class Trimming {
+    // As the encoder's own muxer writes it: a LAME header, an MP4 edit list, Opus's pre-skip.
+    Native,
+    // iTunes' iTunSMPB tag only.
+    ITunes,
+};
+
 struct TrimCase
 {
+    const char* name;
     const char* suffix;
     int sampleRate;
     // The largest difference from the source a lossy codec leaves in a pure tone; a sample too
-    // many or too few at the start shifts the tone by far more (0.07 at 997 Hz).
+    // many or too few at the start shifts the tone by more (0.07 at 997 Hz).
     double tolerance;
+    // The same as the root of the mean square, where a shift by one sample shows as 0.05.
+    double rmsTolerance;
+    Trimming trimming = Trimming::Native;
 };
 
 // Where the piece starts in the endless tone and how long it is: no encoder's frame size.
 constexpr qint64 kFirst = 12345;
 constexpr qint64 kCount = 37123;
+// FFmpeg's AAC encoder puts one frame of delay before the song.
+constexpr qint64 kAacDelay = 1024;
+
+// iTunSMPB's text: the delay, the padding and the count of real samples, in hex.
+std::string ITunesSmpb(qint64 delay, qint64 padding, qint64 count)
+{
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  " 00000000 %08llX %08llX %016llX 00000000 00000000 00000000 00000000 00000000 "
+                  "00000000 00000000 00000000",
+                  static_cast<unsigned long long>(delay), static_cast<unsigned long long>(padding),
+                  static_cast<unsigned long long>(count));
+    return text;
+}
+
+// The piece with its delay and padding written down as the case says; empty on failure.
+QString Piece(const TrimCase& c)
+{
+    const QString suffix = QString::fromLatin1(c.suffix);
+    if (c.trimming == Trimming::Native)
+        return TestMedia::TonePiece(suffix, kFirst, kCount, 997, c.sampleRate);
+    const QString path =
+        TestMedia::TonePiece(suffix, kFirst, kCount, 997, c.sampleRate,
+                             {QStringLiteral("-use_editlist"), QStringLiteral("0")});
+    if (path.isEmpty())
+        return path;
+    const QString tagged = path + QStringLiteral(".itunes.m4a");
+    QFile::remove(tagged);
+    if (!QFile::copy(path, tagged))
+        return QString();
+    const qint64 frames = (kAacDelay + kCount + 1023) / 1024 * 1024;
+    TagLib::MP4::File file(QFile::encodeName(tagged).constData());
+    if (!file.isValid())
+        return QString();
+    file.tag()->setItem(
+        "----:com.apple.iTunes:iTunSMPB",
+        TagLib::MP4::Item(TagLib::StringList(TagLib::String(
+            ITunesSmpb(kAacDelay, frames - kAacDelay - kCount, kCount), TagLib::String::Latin1))));
+    return file.save() ? tagged : QString();
+}
 
 class Trim : public ::testing::TestWithParam<TrimCase>
 {
@@ -36,8 +91,7 @@ class Trim : public ::testing::TestWithParam<TrimCase>
 TEST_P(Trim, DecodesExactlyTheSamplesThatWereEncoded)
 {
     const TrimCase& c = GetParam();
-    const QString path =
-        TestMedia::TonePiece(QString::fromLatin1(c.suffix), kFirst, kCount, 997, c.sampleRate);
+    const QString path = Piece(c);
     ASSERT_FALSE(path.isEmpty());
     CDecoderPlugin plugin;
     CAudioFileOpener opener(plugin);
@@ -54,29 +108,44 @@ TEST_P(Trim, DecodesExactlyTheSamplesThatWereEncoded)
     // Aligned at both ends: the encoder's delay is gone from the start, its padding from the end.
     double worstHead = 0;
     double worstTail = 0;
+    double squaresHead = 0;
+    double squaresTail = 0;
     const qint64 edge = std::min<qint64>(4000, frames);
     for (qint64 i = 0; i < edge; ++i) {
         const double head = decoded.samples[static_cast<size_t>(2 * i)] -
                             TestMedia::ToneSample(kFirst + i, 997, c.sampleRate);
         worstHead = std::max(worstHead, std::fabs(head));
+        squaresHead += head * head;
         const qint64 t = frames - 1 - i;
         const double tail = decoded.samples[static_cast<size_t>(2 * t)] -
                             TestMedia::ToneSample(kFirst + t, 997, c.sampleRate);
         worstTail = std::max(worstTail, std::fabs(tail));
+        squaresTail += tail * tail;
     }
-    std::printf("%-5s %d Hz: %lld frames, largest difference %.4f at the start, %.4f at the end\n",
-                c.suffix, c.sampleRate, static_cast<long long>(frames), worstHead, worstTail);
+    const double rmsHead = std::sqrt(squaresHead / static_cast<double>(std::max<qint64>(1, edge)));
+    const double rmsTail = std::sqrt(squaresTail / static_cast<double>(std::max<qint64>(1, edge)));
+    std::printf("%-12s %d Hz: %lld frames, largest difference %.4f at the start, %.4f at the end, "
+                "rms %.4f and %.4f\n",
+                c.name, c.sampleRate, static_cast<long long>(frames), worstHead, worstTail, rmsHead,
+                rmsTail);
     EXPECT_LT(worstHead, c.tolerance);
     EXPECT_LT(worstTail, c.tolerance);
+    EXPECT_LT(rmsHead, c.rmsTolerance);
+    EXPECT_LT(rmsTail, c.rmsTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, Trim,
-                         ::testing::Values(TrimCase{"wav", 44100, 1e-3},
-                                           TrimCase{"flac", 44100, 1e-3},
-                                           TrimCase{"mp3", 44100, 0.03},
-                                           TrimCase{"ogg", 44100, 0.03},
-                                           TrimCase{"opus", 48000, 0.04}),
-                         [](const ::testing::TestParamInfo<TrimCase>& param) {
-                             return std::string(param.param.suffix);
-                         });
+// One table row a line.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Formats, Trim,
+    ::testing::Values(TrimCase{"wav", "wav", 44100, 1e-3, 1e-3},
+                      TrimCase{"flac", "flac", 44100, 1e-3, 1e-3},
+                      TrimCase{"mp3", "mp3", 44100, 0.03, 0.015},
+                      TrimCase{"ogg", "ogg", 44100, 0.03, 0.015},
+                      TrimCase{"opus", "opus", 48000, 0.04, 0.015},
+                      // FFmpeg's AAC encoder leaves a few larger errors in a pure tone.
+                      TrimCase{"m4a", "m4a", 44100, 0.065, 0.015},
+                      TrimCase{"m4a_iTunSMPB", "m4a", 44100, 0.065, 0.015, Trimming::ITunes}),
+    [](const ::testing::TestParamInfo<TrimCase>& param) { return std::string(param.param.name); });
+// clang-format on
 } // namespace

@@ -73,13 +73,15 @@ double ToneSample(qint64 n, int frequency, int sampleRate)
     return 0.5 * std::sin(2.0 * std::numbers::pi * static_cast<double>(phase) / sampleRate);
 }
 
-QString TonePiece(const QString& suffix, qint64 first, qint64 count, int frequency, int sampleRate)
+QString TonePiece(const QString& suffix, qint64 first, qint64 count, int frequency, int sampleRate,
+                  const QStringList& muxing)
 {
-    const QString name = QStringLiteral("piece_%1hz_%2_%3_%4.%5")
+    const QString name = QStringLiteral("piece_%1hz_%2_%3_%4%5.%6")
                              .arg(frequency)
                              .arg(first)
                              .arg(count)
                              .arg(sampleRate)
+                             .arg(muxing.join(QString()))
                              .arg(suffix);
     const QString path = QDir(TempDir()).filePath(name);
     if (QFileInfo::exists(path))
@@ -109,11 +111,14 @@ QString TonePiece(const QString& suffix, qint64 first, qint64 count, int frequen
         args << QStringLiteral("-c:a") << QStringLiteral("libopus") << QStringLiteral("-b:a")
              << QStringLiteral("192k");
     else if (suffix == QLatin1String("m4a"))
+        // The edit list counted in samples, not ffmpeg's default milliseconds, so that it can
+        // name the song's exact end.
         args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
-             << QStringLiteral("256k");
+             << QStringLiteral("256k") << QStringLiteral("-movie_timescale")
+             << QString::number(sampleRate);
     else if (suffix == QLatin1String("wav") || suffix == QLatin1String("flac"))
         args << QStringLiteral("-sample_fmt") << QStringLiteral("s16");
-    args << path;
+    args << muxing << path;
     if (!ChildProcess::Run(QStringLiteral("ffmpeg"), args))
         return QString();
     return path;

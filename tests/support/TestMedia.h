@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // Short real audio files for tests, made on demand with ffmpeg and cached per run.
@@ -13,9 +14,10 @@ QString Tone(const QString& suffix, double seconds, int frequency = 440, int sam
 
 // Samples [first, first + count) of one endless sine, 0.5 loud, in both channels, encoded as
 // suffix says: "mp3" (LAME), "flac", "ogg" (Vorbis), "opus", "m4a" (AAC), "wav". Pieces cut
-// from one tone at neighbouring places join into the tone itself.
+// from one tone at neighbouring places join into the tone itself. `muxing` adds ffmpeg output
+// options (no LAME header, no edit list ...).
 QString TonePiece(const QString& suffix, qint64 first, qint64 count, int frequency = 997,
-                  int sampleRate = 44100);
+                  int sampleRate = 44100, const QStringList& muxing = {});
 // The value of that sine at sample n.
 double ToneSample(qint64 n, int frequency = 997, int sampleRate = 44100);
 // A copy of path cut off at its middle, as a broken download leaves a file: its header still

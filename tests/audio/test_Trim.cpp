@@ -9,7 +9,10 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <taglib/commentsframe.h>
+#include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
+#include <taglib/mpegfile.h>
 
 #include <cmath>
 #include <cstdio>
@@ -45,6 +48,9 @@ constexpr qint64 kFirst = 12345;
 constexpr qint64 kCount = 37123;
 // FFmpeg's AAC encoder puts one frame of delay before the song.
 constexpr qint64 kAacDelay = 1024;
+// What libmpg123 decodes before the song of a LAME MP3: LAME's delay of 576 samples and the
+// decoder's own 529.
+constexpr qint64 kLameDelay = 576 + 529;
 
 // iTunSMPB's text: the delay, the padding and the count of real samples, in hex.
 std::string ITunesSmpb(qint64 delay, qint64 padding, qint64 count)
@@ -64,17 +70,30 @@ QString Piece(const TrimCase& c)
     const QString suffix = QString::fromLatin1(c.suffix);
     if (c.trimming == Trimming::Native)
         return TestMedia::TonePiece(suffix, kFirst, kCount, 997, c.sampleRate);
-    const QString path =
-        TestMedia::TonePiece(suffix, kFirst, kCount, 997, c.sampleRate,
-                             {QStringLiteral("-use_editlist"), QStringLiteral("0")});
+    const bool mp3 = suffix == QLatin1String("mp3");
+    // Without the LAME header or the edit list, the tag is all that tells.
+    const QStringList muxing =
+        mp3 ? QStringList{QStringLiteral("-write_xing"), QStringLiteral("0")}
+            : QStringList{QStringLiteral("-use_editlist"), QStringLiteral("0")};
+    const QString path = TestMedia::TonePiece(suffix, kFirst, kCount, 997, c.sampleRate, muxing);
     if (path.isEmpty())
         return path;
-    const QString tagged = path + QStringLiteral(".itunes.m4a");
+    const QString tagged = path + QStringLiteral(".itunes.") + suffix;
     QFile::remove(tagged);
     if (!QFile::copy(path, tagged))
         return QString();
+    const QByteArray name = QFile::encodeName(tagged);
+    if (mp3) {
+        // The reader goes by the count, so the padding is left at 0 here.
+        TagLib::MPEG::File file(name.constData());
+        auto* comment = new TagLib::ID3v2::CommentsFrame(TagLib::String::Latin1);
+        comment->setDescription("iTunSMPB");
+        comment->setText(TagLib::String(ITunesSmpb(kLameDelay, 0, kCount)));
+        file.ID3v2Tag(true)->addFrame(comment); // the tag owns its frames
+        return file.save(TagLib::MPEG::File::ID3v2) ? tagged : QString();
+    }
     const qint64 frames = (kAacDelay + kCount + 1023) / 1024 * 1024;
-    TagLib::MP4::File file(QFile::encodeName(tagged).constData());
+    TagLib::MP4::File file(name.constData());
     if (!file.isValid())
         return QString();
     file.tag()->setItem(
@@ -134,6 +153,30 @@ TEST_P(Trim, DecodesExactlyTheSamplesThatWereEncoded)
     EXPECT_LT(rmsTail, c.rmsTolerance);
 }
 
+// A seek lands on the song's own frame, not on one counted with the delay that was left out.
+TEST_P(Trim, SeeksToTheSongsOwnFrame)
+{
+    const TrimCase& c = GetParam();
+    const QString path = Piece(c);
+    ASSERT_FALSE(path.isEmpty());
+    CDecoderPlugin plugin;
+    CAudioFileOpener opener(plugin);
+    const std::unique_ptr<IAudioDecoder> decoder = opener.Open(path, nullptr);
+    ASSERT_TRUE(decoder);
+    constexpr qint64 kTarget = 20011;
+    constexpr qint64 kFrames = 2000;
+    ASSERT_EQ(decoder->Seek(kTarget), kTarget);
+    std::vector<float> block(2 * kFrames);
+    ASSERT_EQ(decoder->Read(block.data(), kFrames), kFrames);
+    double squares = 0;
+    for (qint64 i = 0; i < kFrames; ++i) {
+        const double d = block[static_cast<size_t>(2 * i)] -
+                         TestMedia::ToneSample(kFirst + kTarget + i, 997, c.sampleRate);
+        squares += d * d;
+    }
+    EXPECT_LT(std::sqrt(squares / kFrames), c.rmsTolerance);
+}
+
 // One table row a line.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -141,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TrimCase{"wav", "wav", 44100, 1e-3, 1e-3},
                       TrimCase{"flac", "flac", 44100, 1e-3, 1e-3},
                       TrimCase{"mp3", "mp3", 44100, 0.03, 0.015},
+                      TrimCase{"mp3_iTunSMPB", "mp3", 44100, 0.03, 0.015, Trimming::ITunes},
                       TrimCase{"ogg", "ogg", 44100, 0.03, 0.015},
                       TrimCase{"opus", "opus", 48000, 0.04, 0.015},
                       // FFmpeg's AAC encoder leaves a few larger errors in a pure tone.

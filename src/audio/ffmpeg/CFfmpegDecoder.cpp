@@ -427,8 +427,13 @@ bool CFfmpegDecoder::Restart(std::int64_t frame)
 bool CFfmpegDecoder::SeekNear(std::int64_t frame)
 {
     const AVRational timeBase = m_format->streams[m_stream]->time_base;
-    const std::int64_t target =
-        av_rescale_q(frame, AVRational{1, m_output.sampleRate}, timeBase) + m_startTime;
+    // AAC's first frame after a flush lacks the overlap of the one before it: one frame more is
+    // decoded and dropped, up to `frame`.
+    const std::int64_t preroll =
+        m_codec->codec_id == AV_CODEC_ID_AAC ? std::max(0, m_codec->frame_size) : 0;
+    const std::int64_t target = av_rescale_q(std::max<std::int64_t>(0, frame - preroll),
+                                             AVRational{1, m_output.sampleRate}, timeBase) +
+                                m_startTime;
     if (av_seek_frame(m_format, m_stream, target, AVSEEK_FLAG_BACKWARD) < 0 &&
         av_seek_frame(m_format, m_stream, m_startTime, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
         return false;

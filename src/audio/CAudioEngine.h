@@ -5,12 +5,14 @@
 #include "audio/CDecoderPlugin.h"
 #include "audio/CTimedOpener.h"
 #include "audio/SampleTap.h"
+#include "audio/TrackSpan.h"
 
 #include <QString>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class CPlayback;
 class IAudioOutput;
@@ -31,8 +33,9 @@ public:
     CAudioEngine(const CAudioEngine&) = delete;
     CAudioEngine& operator=(const CAudioEngine&) = delete;
 
-    // Closes the open file and opens path; on failure false and *error set (when given).
-    bool Open(const QString& path, CAudioError* error);
+    // Closes the open file and opens path; on failure false and *error set (when given). With a
+    // span, only that track of the image plays, as if it were the whole file.
+    bool Open(const QString& path, CAudioError* error, const TrackSpanAt& span = {});
     void Close();
     void Play();
     void Pause();
@@ -62,6 +65,11 @@ public:
     // then waits where the sound broke off) and true when it has one again. Set before Open.
     void SetAvailabilityHandler(std::function<void(bool available)> handler);
 
+    // The track that follows the open one in its image, to play on into without a gap when the
+    // open one ends; onContinued is called on the playback thread once it did. An empty span
+    // takes it back. Only for a track opened with a span; forgotten by the next Open.
+    void SetFollowing(TrackSpanAt span, std::function<void()> onContinued);
+
     bool IsOpen() const { return m_playback != nullptr; }
     quint32 LengthMs() const;
     quint32 PositionMs() const;
@@ -69,7 +77,7 @@ public:
     bool IsPaused() const;
 
 private:
-    bool OpenFile(const QString& path, CAudioError& error);
+    bool OpenFile(const QString& path, CAudioError& error, const TrackSpanAt& span);
     // Ends the open file's playback; the output stays open.
     void ReleasePlayback();
     // What the playback multiplies the samples by.
@@ -85,6 +93,14 @@ private:
     SampleTap m_tap;
     std::function<void()> m_onEnd;
     std::function<void()> m_onNearEnd;
+    // Shared with the open track's playback thread, which takes the span at the track's end.
+    struct Following
+    {
+        std::mutex mutex;
+        TrackSpanAt span;
+        std::function<void()> onContinued;
+    };
+    std::shared_ptr<Following> m_following;
     std::function<void()> m_onLength;
     std::shared_ptr<CPlayback> m_playback;
 };

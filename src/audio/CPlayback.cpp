@@ -216,6 +216,14 @@ bool CPlayback::AdvanceIfHeardLocked(bool force)
     return true;
 }
 
+void CPlayback::SetContinuation(std::function<bool(IAudioDecoder&)> next,
+                                std::function<void()> onContinued)
+{
+    std::lock_guard lock(m_mutex);
+    m_continue = std::move(next);
+    m_onContinued = std::move(onContinued);
+}
+
 void CPlayback::SetLengthHandler(std::function<void()> handler)
 {
     std::lock_guard lock(m_mutex);
@@ -443,6 +451,21 @@ void CPlayback::Run()
             if (!inFile([&] { frames = source->Read(block.data(), blockFrames); }))
                 return;
             decodedFrame += frames;
+            // Asked with the owner's lock held, as it is the owner's; the decoder only changes
+            // its bounds, so the file is not touched. Only the file heard is a track of an image.
+            if (frames <= 0 && !readingNext && m_continue && m_continue(*m_decoder)) {
+                {
+                    std::lock_guard lock(m_mutex);
+                    // What the output plays from here on counts from the new data's start.
+                    m_baseFrame -= decodedFrame;
+                    m_lengthFrames = std::max<qint64>(0, m_decoder->LengthFrames());
+                    m_nearEndTold = false;
+                }
+                decodedFrame = 0;
+                if (m_onContinued)
+                    m_onContinued();
+                continue;
+            }
             bool nearEnd = false;
             bool joined = false;
             bool waitHeard = false;

@@ -2,7 +2,10 @@
 
 #include "audio/IAudioOutput.h"
 #include "base/PlayMode.h"
+#include "playlist/CAlbumTracks.h"
+#include "playlist/CCueLocator.h"
 #include "playlist/CPlayOrder.h"
+#include "playlist/CTrackEntry.h"
 #include "settings/CSettings.h"
 
 #include <QHash>
@@ -36,6 +39,7 @@ void CPlayer::ConnectDevice()
             emit stateChanged();
         },
         Qt::QueuedConnection);
+    connect(&m_mci, &CMci::trackContinued, this, &CPlayer::OnTrackContinued);
     connect(&m_scanner, &CFolderScanner::eventsFound, this, &CPlayer::OnScanEvents);
     connect(&m_scanner, &CFolderScanner::finished, this, &CPlayer::scanFinished);
     connect(&m_playlistLoader, &CPlaylistLoader::loaded, this, &CPlayer::AwaitPlaylist);
@@ -96,19 +100,26 @@ void CPlayer::AppendPaths(const QStringList& paths)
 {
     AwaitPlaylist();
     bool added = false;
-    for (const QString& path : paths)
-        added = AppendIfNew(path) || added;
+    for (const QString& path : paths) {
+        // An album image or a sheet joins as its tracks.
+        for (const QString& entry : CAlbumTracks::EntriesFor(path))
+            added = AppendIfNew(entry) || added;
+    }
     if (added)
         emit listChanged();
 }
 
 void CPlayer::AddSingleFile(const QString& path)
 {
-    if (IsInPlaylist(path)) {
+    AwaitPlaylist();
+    const QStringList entries = CAlbumTracks::EntriesFor(path);
+    if (!entries.isEmpty() &&
+        std::all_of(entries.begin(), entries.end(),
+                    [this](const QString& entry) { return IsInPlaylist(entry) != 0; })) {
         emit alreadyListed(path);
         return;
     }
-    AppendPaths({path});
+    AppendPaths(entries);
 }
 
 void CPlayer::RemoveEntry(const QString& path)
@@ -171,6 +182,7 @@ void CPlayer::TakePlaylist(CPlaylistFile::Result result)
 void CPlayer::Close()
 {
     m_bClosed = true;
+    m_mci.SetFollowingTrack({}, {});
 }
 
 bool CPlayer::StartFolderScan(const QString& folder)
@@ -221,6 +233,7 @@ void CPlayer::SetPlayMode(int mode)
     m_nPlayMode = mode;
     // What follows was chosen by the old mode.
     m_mci.CancelNext();
+    ArmFollowingTrack();
     emit playModeChanged(mode);
     emit stateChanged();
 }
@@ -237,12 +250,67 @@ QString CPlayer::GetNextSong()
 bool CPlayer::OpenSong(const QString& path)
 {
     CAudioError error;
-    if (m_mci.Open(path, &error))
+    if (OpenOnDevice(path, &error))
         return true;
     // The song could not start: the player goes idle and stays usable.
     Stop();
     emit openFailed(error);
     return false;
+}
+
+std::optional<TrackSpanAt> CPlayer::SpanOf(const CTrackEntry& track)
+{
+    const std::optional<CCueSheet> sheet = CCueLocator::Load(track.sheet);
+    const CCueSheet::Track* found = sheet ? sheet->FindTrack(track.number) : nullptr;
+    if (!found)
+        return std::nullopt;
+    const qsizetype index = found - sheet->Tracks().constData();
+    return [sheet = *sheet, index](int rate) { return sheet.SpanOf(index, rate); };
+}
+
+bool CPlayer::OpenOnDevice(const QString& path, CAudioError* error)
+{
+    const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(path);
+    if (!track)
+        return m_mci.Open(path, error);
+    const std::optional<TrackSpanAt> span = SpanOf(*track);
+    if (!span) {
+        // The image may still be there; it is the sheet that no longer tells the track.
+        *error = {CAudioError::Cause::Missing, track->sheet,
+                  QStringLiteral("no track %1").arg(track->number)};
+        return false;
+    }
+    return m_mci.OpenTrack(path, track->image, *span, error);
+}
+
+void CPlayer::ArmFollowingTrack()
+{
+    // Only the sequential mode knows the next song ahead; the others draw or repeat it. A song
+    // that is no track has nothing to follow in its file, so the list is not even looked at.
+    const std::optional<CTrackEntry> current = CTrackEntry::FromEntry(m_mci.GetPath());
+    const QString next =
+        current && m_nPlayMode == PlayMode::Sequential && !m_bClosed && m_mci.IsOpen()
+            ? GetNextSong()
+            : QString();
+    const std::optional<CTrackEntry> following = CTrackEntry::FromEntry(next);
+    std::optional<TrackSpanAt> span;
+    if (following && current->image == following->image && current->sheet == following->sheet)
+        span = SpanOf(*following);
+    if (span)
+        m_mci.SetFollowingTrack(next, *span);
+    else
+        m_mci.SetFollowingTrack({}, {});
+}
+
+void CPlayer::OnTrackContinued()
+{
+    // As at the end of a song whose next song opened, without the open.
+    const QString now = m_mci.GetPath();
+    emit songEnded(now);
+    emit songStarted();
+    m_strLastSong = now;
+    emit stateChanged();
+    ArmFollowingTrack();
 }
 
 bool CPlayer::PlaySong(const QString& path)
@@ -278,7 +346,8 @@ void CPlayer::QueueNextSong()
     const bool follows = m_bInHand && !m_bClosed && m_nPlayMode != PlayMode::Manual &&
                          m_mci.IsOpen() && !m_mci.IsAtEnd();
     const QString next = follows ? GetNextSong() : QString();
-    if (next.isEmpty() || !m_mci.QueueNext(next))
+    // A track of an album image opens with its span, or plays on from the track before it.
+    if (next.isEmpty() || CTrackEntry::FromEntry(next) || !m_mci.QueueNext(next))
         m_mci.NothingFollows();
 }
 
@@ -300,6 +369,7 @@ void CPlayer::StartedPlaying()
     m_strLastSong = m_mci.GetPath();
     UpdatePauseButton();
     emit stateChanged();
+    ArmFollowingTrack();
 }
 
 void CPlayer::UpdatePauseButton()

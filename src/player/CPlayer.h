@@ -5,6 +5,8 @@
 #include "playlist/CFolderScanner.h"
 #include "playlist/CPathIndex.h"
 #include "playlist/CPlaylistLoader.h"
+#include "playlist/CTrackEntry.h"
+#include "playlist/CTrackTitles.h"
 
 #include <QObject>
 #include <QString>
@@ -12,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct CSettings;
 
@@ -152,6 +155,14 @@ public:
     bool IsOutputLost() const { return m_bOutputLost; }
     // The path the device holds (the open song, or the one that was open last).
     QString CurrentPath() const { return m_mci.GetPath(); }
+    // What the user reads for a song: a track's title and performer from its sheet, any other
+    // song's readable path.
+    QString SongName(const QString& path) const { return m_titles.SongName(path); }
+    // A track's texts from its sheet; null for any other song.
+    std::optional<CTrackTexts> TrackTexts(const QString& path) const
+    {
+        return m_titles.TextsOf(path);
+    }
 
     // The row the user chose in the list, and the row the cursor stands on.
     const QString& Selected() const { return m_strSelected; }
@@ -204,6 +215,14 @@ signals:
 private:
     void ConnectDevice();
     void TakePlaylist(CPlaylistFile::Result result);
+    // Opens a path, or the track of an image that a track entry names.
+    bool OpenOnDevice(const QString& path, CAudioError* error);
+    // Where the entry's track lies, as its sheet tells now; null when it no longer does.
+    static std::optional<TrackSpanAt> SpanOf(const CTrackEntry& track);
+    // Tells the device the song that follows the open track when it is the next track of the
+    // same image, so that it plays on into it without a gap.
+    void ArmFollowingTrack();
+    void OnTrackContinued();
     void OnSongEnded();
     // In a song's last seconds: opens what the play mode plays next, to follow without a gap.
     void QueueNextSong();
@@ -234,4 +253,5 @@ private:
     bool m_bInHand = false;
     bool m_bClosed = false;
     bool m_bOutputLost = false;
+    CTrackTitles m_titles;
 };

@@ -40,6 +40,21 @@ loud = [i for i, x in enumerate(left) if abs(x) > 400]
 if not loud:
     print(f"{name}: no tone heard"); sys.exit(1)
 first, last = loud[0], loud[-1]
+# Where in the tone the sound starts: a sink taking a new stream on may cut a few milliseconds
+# off its very start (its monitor does not hear what a rewind mixed anew), which is no join. The
+# tone's phase over its first second (997 whole periods) names the sample it starts at, so that
+# the rest is counted exactly.
+import math
+delta = 2 * math.pi * 997 / 44100
+S = sum(left[first + i] * math.sin(i * delta) for i in range(44100))
+C = sum(left[first + i] * math.cos(i * delta) for i in range(44100))
+phase = math.atan2(C, S) % (2 * math.pi)
+# Of the samples of the first 100 ms, the one whose phase is nearest: their phases lie far
+# further apart than the estimate's error.
+def apart(n):
+    d = abs((n * delta) % (2 * math.pi) - phase)
+    return min(d, 2 * math.pi - d)
+at = min(range(4410), key=apart)
 silence, run, step = 0, 0, 0
 for i in range(first + 1, last + 1):
     if abs(left[i]) < 330:
@@ -48,12 +63,11 @@ for i in range(first + 1, last + 1):
         silence, run = max(silence, run), 0
     step = max(step, abs(left[i] - left[i - 1]))
 span = last - first + 1
-print(f"{name}: heard {span} samples of {expected}, longest silence {silence} samples, "
-      f"largest step {step} (the songs' own {own})")
-# Nothing added or repeated: within 1 ms of the source. A sink taking a new stream on may cut up
-# to a few milliseconds off its very start, which is no join (the null output's tap, in
-# tests/player/test_Gapless.cpp, counts the length exactly).
-ok = silence <= 44 and step <= own + 64 and expected - 441 <= span <= expected + 44
+print(f"{name}: heard {span} samples of {expected} from the tone's sample {at}, longest "
+      f"silence {silence} samples, largest step {step} (the songs' own {own})")
+# Nothing added, lost or repeated: within 1 ms of the source, counted from where it was first
+# heard; and no more than 20 ms cut off the start.
+ok = silence <= 44 and step <= own + 64 and abs(at + span - expected) <= 44 and at <= 882
 sys.exit(0 if ok else 1)
 PY
 }

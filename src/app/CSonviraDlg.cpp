@@ -14,6 +14,7 @@
 #include "platform/IPrompts.h"
 #include "platform/OwnIcon.h"
 #include "playlist/CPlaylistModel.h"
+#include "playlist/CTagTitles.h"
 #include "settings/CWindowSettingsFile.h"
 #include "shell/CShyStatic.h"
 #include "shell/CTrayMenu.h"
@@ -399,6 +400,8 @@ void CSonviraDlg::AddShortcuts()
 void CSonviraDlg::FillList(const CPathList& paths)
 {
     m_listModel->SetPaths(paths);
+    if (m_tagTitles != nullptr)
+        m_tagTitles->ReadAll(m_player.Paths());
 }
 
 void CSonviraDlg::OnClickSongList()

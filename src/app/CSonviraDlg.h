@@ -18,6 +18,7 @@ class CAdjustProgress;
 class CDesktopLyrics;
 class CFontConfigLoader;
 class CPlaylistModel;
+class CTagTitles;
 class QAbstractItemView;
 class CScrollStatic;
 class CShyStatic;
@@ -171,6 +172,8 @@ public:
     // Where they are read from (CProgramLocation::ReadPath).
     QString SettingsReadPath() const;
     QString PlaylistReadPath() const;
+    // The tags read so far, beside the playlist.
+    QString TagCachePath() const;
 
     // --- shell: tray, window modes, skins, configuration
     void SetTrayIcon();
@@ -281,6 +284,8 @@ private:
     CSettings AllSettings() const;
     // Takes the shell's fields of settings; the core's fields are the core's to take.
     void TakeShellSettings(const CSettings& settings);
+    // The list's names from the tags (reading them from the cache and the files) or the files.
+    void ShowTagTitles(bool show);
 
     CSonviraOptions m_options;
     CPlayer m_player;
@@ -300,6 +305,8 @@ private:
     CAdjustProgress* m_progress = nullptr; // 1024
     QTableView* m_listSongs = nullptr;     // 1015
     CPlaylistModel* m_listModel = nullptr; // rows of 1015
+    // Made when the list first shows tag titles; its thread is not started before.
+    CTagTitles* m_tagTitles = nullptr;
     QSlider* m_volume = nullptr;           // 1011
     QPushButton* m_pauseButton = nullptr;  // 1005
     QPushButton* m_stopButton = nullptr;   // 1007

@@ -8,6 +8,8 @@
 #include "platform/CProgramLocation.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistFile.h"
+#include "playlist/CPlaylistModel.h"
+#include "playlist/CTagTitles.h"
 #include "settings/CIniFile.h"
 #include "settings/CSettingsFile.h"
 #include "settings/CWindowSettingsFile.h"
@@ -27,6 +29,11 @@ QString CSonviraDlg::PlaylistPath() const
     return QDir(m_options.programDir).filePath(QStringLiteral("Default.xpl"));
 }
 
+QString CSonviraDlg::TagCachePath() const
+{
+    return QDir(m_options.programDir).filePath(QStringLiteral("Default.tags"));
+}
+
 QString CSonviraDlg::SettingsReadPath() const
 {
     return CProgramLocation::ReadPath(m_options.programDir, m_options.originDir,
@@ -42,8 +49,8 @@ QString CSonviraDlg::PlaylistReadPath() const
 void CSonviraDlg::RemoveSaveLeftovers() const
 {
     QStringList names;
-    for (const QString& path :
-         {SettingsPath(), PlaylistPath(), CPlaylistFile::BackupPath(PlaylistPath())})
+    for (const QString& path : {SettingsPath(), PlaylistPath(),
+                                CPlaylistFile::BackupPath(PlaylistPath()), TagCachePath()})
         names.append(QFileInfo(path).fileName());
     names.append(QString::fromLatin1(CLyricsOffsets::kFileName));
     CSafeSave::RemoveLeftovers(m_options.programDir, names);
@@ -92,6 +99,19 @@ void CSonviraDlg::TakeShellSettings(const CSettings& settings)
     m_settings.bAutoRun = settings.bAutoRun;
     m_settings.bAnimated = settings.bAnimated;
     m_settings.nDelays = settings.nDelays;
+    m_settings.bTagTitles = settings.bTagTitles;
+    ShowTagTitles(settings.bTagTitles);
+}
+
+void CSonviraDlg::ShowTagTitles(bool show)
+{
+    if (show && m_tagTitles == nullptr) {
+        m_tagTitles = new CTagTitles(this);
+        m_tagTitles->LoadCache(CProgramLocation::ReadPath(m_options.programDir, m_options.originDir,
+                                                          QFileInfo(TagCachePath()).fileName()));
+        m_tagTitles->ReadAll(m_player.Paths());
+    }
+    m_listModel->SetTagTitles(show ? m_tagTitles : nullptr);
 }
 
 void CSonviraDlg::OnPlaylistTaken(CPlaylistFile::Status status)
@@ -133,6 +153,9 @@ CSafeSave::Result CSonviraDlg::SavePlaylist()
 
 void CSonviraDlg::SaveAll()
 {
+    // The cache is only a shortcut: a lost one costs a slower start, so no word about it.
+    if (m_tagTitles != nullptr && m_options.saveFiles)
+        m_tagTitles->SaveCache(TagCachePath(), m_player.Paths());
     const std::pair<CSafeSave::Result, QString> saves[] = {
         {SavePlaylist(), PlaylistPath()},
         {SaveSettings(), SettingsPath()},

@@ -9,6 +9,7 @@
 #include "playlist/CForeignPlaylist.h"
 #include "playlist/CPathFilter.h"
 #include "playlist/CPlaylistModel.h"
+#include "playlist/CTagTitles.h"
 #include "playlist/CTrackEntry.h"
 #include "playlist/MusicTypes.h"
 
@@ -169,6 +170,8 @@ void CSonviraDlg::OnScanProgress(const CScanProgress& progress)
     m_clearedPaths.clear();
     // Rows go after whatever the view shows, filter results included, numbered on from there.
     m_listModel->AppendPaths(m_player.Paths(), progress.firstAdded);
+    if (m_tagTitles != nullptr)
+        m_tagTitles->ReadAll(m_player.Paths(), progress.firstAdded);
     if (progress.enteredFolder)
         m_addButton->setText(kStopText);
     // Only the last title of a batch could ever be seen, so the window is told once.
@@ -300,7 +303,13 @@ void CSonviraDlg::OnOpenFileLocation()
 
 void CSonviraDlg::OnChangeFilter()
 {
-    FillList(CPathFilter::Apply(m_player.Paths(), m_filterEdit->text()));
+    if (m_settings.bTagTitles && m_tagTitles != nullptr)
+        FillList(
+            CPathFilter::Apply(m_player.Paths(), m_filterEdit->text(), [this](const QString& path) {
+                return m_tagTitles->KnownTitle(path);
+            }));
+    else
+        FillList(CPathFilter::Apply(m_player.Paths(), m_filterEdit->text()));
 }
 
 void CSonviraDlg::RemoveMissingEntries()

@@ -5,6 +5,7 @@
 #include "lyrics/CLyricsOffsets.h"
 #include "lyrics/CLyricsTracker.h"
 #include "settings/CLyricsSettings.h"
+#include "tag/CTagInfo.h"
 
 #include <QObject>
 #include <QPointer>
@@ -98,6 +99,8 @@ private:
     QString m_strTrackTitle;
     // As read; m_tracker holds them as timed (unsynced lyrics spread over the song).
     CLyrics m_lyrics;
+    // The song's tags, for its name where the lyrics give none.
+    CTagInfo m_tags;
     CLyricsTracker m_tracker;
     QTimer m_fillTimer;
     // A top-level window of its own, not a child of the player's: it stays up while the player

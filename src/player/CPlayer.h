@@ -7,12 +7,14 @@
 #include "playlist/CPlaylistLoader.h"
 #include "playlist/CTrackEntry.h"
 #include "playlist/CTrackTitles.h"
+#include "tag/CTagInfo.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct CSettings;
@@ -50,6 +52,8 @@ public:
     };
 
     explicit CPlayer(AudioOutputKind output, QObject* parent = nullptr);
+    // Plays to the given output, e.g. one a test watches.
+    explicit CPlayer(std::unique_ptr<IAudioOutput> output, QObject* parent = nullptr);
     ~CPlayer() override;
 
     CMci& Device() { return m_mci; }
@@ -154,6 +158,8 @@ public:
     bool IsOutputLost() const { return m_bOutputLost; }
     // The path the device holds (the open song, or the one that was open last).
     QString CurrentPath() const { return m_mci.GetPath(); }
+    // The tags of CurrentPath(), read the first time they are asked for after a change of song.
+    const CTagInfo& CurrentTags() const;
     // What the user reads for a song: a track's title and performer from its sheet, any other
     // song's readable path.
     QString SongName(const QString& path) const { return m_titles.SongName(path); }
@@ -212,6 +218,7 @@ signals:
     void scanFinished();
 
 private:
+    void ConnectDevice();
     void TakePlaylist(CPlaylistFile::Result result);
     // Opens a path, or the track of an image that a track entry names.
     bool OpenOnDevice(const QString& path, CAudioError* error);
@@ -222,6 +229,12 @@ private:
     void ArmFollowingTrack();
     void OnTrackContinued();
     void OnSongEnded();
+    // In a song's last seconds: opens what the play mode plays next, to follow without a gap.
+    void QueueNextSong();
+    // What a song that starts playing (opened, or following without a gap) changes and tells.
+    void StartedPlaying();
+    // Tells the change to a queued song once it is heard.
+    void TakeHeardAdvance();
     void OnScanEvents(const ScanBatch& events);
 
     CMci m_mci;
@@ -246,5 +259,8 @@ private:
     bool m_bInHand = false;
     bool m_bClosed = false;
     bool m_bOutputLost = false;
+    // CurrentTags() of m_tagsPath.
+    mutable QString m_tagsPath;
+    mutable CTagInfo m_currentTags;
     CTrackTitles m_titles;
 };

@@ -46,6 +46,8 @@ constexpr MusicType kTypes[] = {
     {"au", "audio/basic"},
 };
 constexpr int kDotlessEndings = 3;
+// A cue sheet opens as its album's tracks; the scan finds it beside its image, not as music.
+constexpr MusicType kSheet = {"cue", "application/x-cue"};
 
 char16_t AsciiLower(char16_t c)
 {
@@ -95,7 +97,8 @@ bool MusicTypes::IsMusicFile(const QString& path)
 
 bool MusicTypes::IsOpenableFile(const QString& path)
 {
-    return IsMusicFile(path) || path.endsWith(QLatin1StringView(".cue"), Qt::CaseInsensitive);
+    return IsMusicFile(path) ||
+           path.endsWith(u'.' + QLatin1StringView(kSheet.ending), Qt::CaseInsensitive);
 }
 
 QString MusicTypes::DialogFilter()
@@ -121,12 +124,15 @@ QStringList MusicTypes::Endings()
 QStringList MusicTypes::MimeTypes()
 {
     QStringList types;
-    for (const MusicType& type : kTypes) {
+    const auto add = [&types](const MusicType& type) {
         for (const QString& mimeType :
              QString::fromLatin1(type.mimeTypes).split(u';', Qt::SkipEmptyParts)) {
             if (!types.contains(mimeType))
                 types.append(mimeType);
         }
-    }
+    };
+    for (const MusicType& type : kTypes)
+        add(type);
+    add(kSheet);
     return types;
 }

@@ -19,7 +19,8 @@ bool IsOpenableFile(const QString& path);
 // The add-file dialog's one file type, a plain pattern per ending ("*.mp3"); the dialog matches
 // them in either letter case.
 QString DialogFilter();
-// The MIME types of those files, as the desktop entry and MPRIS announce them.
+// The MIME types of the files the player takes, cue sheets too, as the desktop entry, the
+// AppStream metadata and MPRIS announce them.
 QStringList MimeTypes();
 // The endings, in lower case and without the dot.
 QStringList Endings();

@@ -9,6 +9,7 @@
 #include "playlist/CPlaylistFile.h"
 #include "settings/CIniFile.h"
 #include "settings/CSettingsFile.h"
+#include "settings/CSoundSettingsFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,6 +54,8 @@ void CSonviraDlg::LoadSettings()
     m_player.ApplySettings(settings);
     TakeShellSettings(settings);
     m_lyrics->LoadState(SettingsReadPath());
+    m_soundSettings = m_soundSettingsRead = CSoundSettingsFile::Load(SettingsReadPath());
+    m_player.ApplySoundSettings(m_soundSettings);
 }
 
 CSafeSave::Result CSonviraDlg::SaveSettings()
@@ -69,7 +72,12 @@ CSafeSave::Result CSonviraDlg::SaveSettings()
     }
     const CSafeSave::Result configuration = CSettingsFile::Save(SettingsPath(), settings);
     const CSafeSave::Result lyrics = m_lyrics->SaveState(SettingsPath());
-    return configuration.status == CSafeSave::Status::Failed ? configuration : lyrics;
+    const CSafeSave::Result sound = m_soundSettings == m_soundSettingsRead
+                                        ? lyrics
+                                        : CSoundSettingsFile::Save(SettingsPath(), m_soundSettings);
+    if (configuration.status == CSafeSave::Status::Failed)
+        return configuration;
+    return lyrics.status == CSafeSave::Status::Failed ? lyrics : sound;
 }
 
 CSettings CSonviraDlg::AllSettings() const

@@ -49,6 +49,10 @@ bool CAudioEngine::Open(const QString& path, CAudioError* error)
 bool CAudioEngine::OpenFile(const QString& path, CAudioError& error)
 {
     Close();
+    if (m_songGain != 1.0f) {
+        m_songGain = 1.0f;
+        ApplyGain();
+    }
     std::unique_ptr<IAudioDecoder> decoder = m_opener.Open(path, &error);
     if (!decoder)
         return false;
@@ -77,6 +81,7 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error)
     m_playback =
         CPlayback::Start(std::move(decoder), std::move(converter), *m_output, SampleGain(), m_tap);
     m_playback->SetEndHandler(m_onEnd);
+    m_playback->SetEqualizer(m_equalizer);
     return true;
 }
 
@@ -117,15 +122,33 @@ void CAudioEngine::Seek(quint32 ms)
 void CAudioEngine::SetGain(float gain)
 {
     m_gain = gain;
+    ApplyGain();
+}
+
+void CAudioEngine::SetSongGain(float gain)
+{
+    m_songGain = gain;
+    ApplyGain();
+}
+
+void CAudioEngine::ApplyGain()
+{
     if (m_outputAppliesGain)
-        m_output->ApplyGain(gain);
+        m_output->ApplyGain(m_gain * m_songGain);
     else if (m_playback)
-        m_playback->SetGain(gain);
+        m_playback->SetGain(m_gain * m_songGain);
 }
 
 float CAudioEngine::SampleGain() const
 {
-    return m_outputAppliesGain ? 1.0f : m_gain;
+    return m_outputAppliesGain ? 1.0f : m_gain * m_songGain;
+}
+
+void CAudioEngine::SetEqualizer(const EqualizerSettings& settings)
+{
+    m_equalizer = settings;
+    if (m_playback)
+        m_playback->SetEqualizer(settings);
 }
 
 void CAudioEngine::SetSampleTap(SampleTap tap)

@@ -3,13 +3,24 @@
 #include "base/PlayMode.h"
 #include "playlist/CPlayOrder.h"
 #include "settings/CSettings.h"
+#include "settings/CSoundSettings.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <ctime>
 
-CPlayer::CPlayer(AudioOutputKind output, QObject* parent) : QObject(parent), m_mci(output)
+namespace
+{
+// A song's tags are read after its open went well, so a longer wait means a file system that
+// has stopped answering.
+constexpr std::chrono::milliseconds kReplayGainReadBound{500};
+} // namespace
+
+CPlayer::CPlayer(AudioOutputKind output, QObject* parent)
+    : QObject(parent), m_mci(output), m_replayGainSource([](const QString& path) {
+          return CReplayGainReader::ReadWithin(path, kReplayGainReadBound);
+      })
 {
     connect(&m_mci, &CMci::ended, this, &CPlayer::OnSongEnded, Qt::QueuedConnection);
     connect(
@@ -221,12 +232,70 @@ QString CPlayer::GetNextSong()
 bool CPlayer::OpenSong(const QString& path)
 {
     CAudioError error;
-    if (m_mci.Open(path, &error))
+    if (m_mci.Open(path, &error)) {
+        TakeSongGain();
         return true;
+    }
     // The song could not start: the player goes idle and stays usable.
     Stop();
     emit openFailed(error);
     return false;
+}
+
+void CPlayer::ApplySoundSettings(const CSoundSettings& settings)
+{
+    SetReplayGain(
+        static_cast<ReplayGainMode>(std::clamp(settings.nReplayGain, 0, CSoundSettings::kLastMode)),
+        settings.dPreamp);
+    EqualizerSettings equalizer;
+    equalizer.enabled = settings.bEqualizer != 0;
+    equalizer.preampDb = static_cast<float>(settings.dEqPreamp);
+    for (int band = 0; band < EqualizerSettings::kBandCount; ++band)
+        equalizer.gainsDb[band] = static_cast<float>(settings.arrEqBands[band]);
+    SetEqualizer(equalizer);
+}
+
+void CPlayer::SetReplayGain(ReplayGainMode mode, double preampDb)
+{
+    const bool read = m_replayGainMode != mode;
+    m_replayGainMode = mode;
+    m_dReplayGainPreamp = preampDb;
+    if (!m_mci.IsOpen())
+        return;
+    if (read)
+        TakeSongGain();
+    else
+        ApplySongGain();
+}
+
+void CPlayer::TakeSongGain()
+{
+    m_songGain = {};
+    m_bAlbumAround = false;
+    if (m_replayGainMode != ReplayGainMode::Off) {
+        const QString path = m_mci.GetPath();
+        const CReplayGainReader::Result song = m_replayGainSource(path);
+        m_songGain = song.gains;
+        const qsizetype at = m_arrPaths.indexOf(path);
+        if (m_replayGainMode == ReplayGainMode::Auto && at >= 0 && !song.album.isEmpty()) {
+            for (const qsizetype neighbour : {at - 1, at + 1}) {
+                if (neighbour >= 0 && neighbour < m_arrPaths.size() &&
+                    m_replayGainSource(m_arrPaths.at(neighbour)).album == song.album) {
+                    m_bAlbumAround = true;
+                    break;
+                }
+            }
+        }
+    }
+    ApplySongGain();
+}
+
+void CPlayer::ApplySongGain()
+{
+    ReplayGainMode mode = m_replayGainMode;
+    if (mode == ReplayGainMode::Auto)
+        mode = m_bAlbumAround ? ReplayGainMode::Album : ReplayGainMode::Track;
+    m_mci.SetReplayGain(CReplayGain::Factor(m_songGain, mode, m_dReplayGainPreamp));
 }
 
 bool CPlayer::PlaySong(const QString& path)

@@ -2,9 +2,11 @@
 
 #include "audio/CAudioError.h"
 #include "audio/CMci.h"
+#include "audio/CReplayGain.h"
 #include "playlist/CFolderScanner.h"
 #include "playlist/CPathIndex.h"
 #include "playlist/CPlaylistLoader.h"
+#include "tag/CReplayGainReader.h"
 
 #include <QObject>
 #include <QString>
@@ -13,6 +15,7 @@
 #include <functional>
 
 struct CSettings;
+struct CSoundSettings;
 
 // What a batch of the folder scan changed, for whoever shows the list.
 struct CScanProgress
@@ -167,6 +170,17 @@ public:
     void SetVolume(int volume);
     void Mute() { SetVolume(0); }
 
+    // --- sound
+    // ReplayGain and the equalizer as the settings say, for the open song and every later one.
+    void ApplySoundSettings(const CSoundSettings& settings);
+    // Applies to the open song at once and to every later one.
+    void SetReplayGain(ReplayGainMode mode, double preampDb);
+    void SetEqualizer(const EqualizerSettings& settings) { m_mci.SetEqualizer(settings); }
+    // Where a song's ReplayGain and album come from: its tags by default (with a bound on the
+    // read); a cue sheet's REM lines can stand in for a track of an album image.
+    using ReplayGainSource = std::function<CReplayGainReader::Result(const QString& path)>;
+    void SetReplayGainSource(ReplayGainSource source) { m_replayGainSource = std::move(source); }
+
 signals:
     // Playing, paused, stopped, another song or another play mode.
     void stateChanged();
@@ -200,6 +214,9 @@ private:
     void TakePlaylist(CPlaylistFile::Result result);
     void OnSongEnded();
     void OnScanEvents(const ScanBatch& events);
+    // Reads the open song's ReplayGain (and in Auto its neighbours' albums) and applies it.
+    void TakeSongGain();
+    void ApplySongGain();
 
     CMci m_mci;
     CPathList m_arrPaths;
@@ -222,4 +239,10 @@ private:
     bool m_bInHand = false;
     bool m_bClosed = false;
     bool m_bOutputLost = false;
+    ReplayGainMode m_replayGainMode = ReplayGainMode::Off;
+    double m_dReplayGainPreamp = 0.0;
+    ReplayGainSource m_replayGainSource;
+    // The open song's ReplayGain, and whether a neighbour in the list is of its album.
+    ReplayGainTags m_songGain;
+    bool m_bAlbumAround = false;
 };

@@ -1,6 +1,5 @@
 #include "tag/CReplayGainReader.h"
 
-#include "support/ChildProcess.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
@@ -9,20 +8,6 @@
 
 namespace
 {
-// The folder the songs tagged by make_replaygain.py lie in; made once per run.
-QString TaggedSongs()
-{
-    static const QString folder = [] {
-        const QString dir = QDir(TestMedia::TempDir()).filePath(QStringLiteral("replaygain"));
-        QDir().mkpath(dir);
-        const bool made = ChildProcess::Run(
-            QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral(SONVIRA_SOURCE_DIR "/tests/tag/make_replaygain.py"), dir});
-        return made ? dir : QString();
-    }();
-    return folder;
-}
-
 struct TagCase
 {
     const char* file;
@@ -52,8 +37,9 @@ void ExpectNear(const std::optional<double>& actual, const std::optional<double>
                 const char* what)
 {
     ASSERT_EQ(actual.has_value(), expected.has_value()) << what;
-    if (expected)
+    if (expected) {
         EXPECT_NEAR(*actual, *expected, 0.005) << what;
+    }
 }
 
 class ReplayGainTagTest : public ::testing::TestWithParam<TagCase>
@@ -62,10 +48,10 @@ class ReplayGainTagTest : public ::testing::TestWithParam<TagCase>
 
 TEST_P(ReplayGainTagTest, ReadsTheGainsAndPeaks)
 {
-    ASSERT_FALSE(TaggedSongs().isEmpty());
+    ASSERT_FALSE(TestMedia::ReplayGainSongs().isEmpty());
     const TagCase& tagCase = GetParam();
-    const CReplayGainReader::Result result =
-        CReplayGainReader::Read(QDir(TaggedSongs()).filePath(QString::fromLatin1(tagCase.file)));
+    const CReplayGainReader::Result result = CReplayGainReader::Read(
+        QDir(TestMedia::ReplayGainSongs()).filePath(QString::fromLatin1(tagCase.file)));
     ExpectNear(result.gains.trackGainDb, tagCase.gains.trackGainDb, "track gain");
     ExpectNear(result.gains.trackPeak, tagCase.gains.trackPeak, "track peak");
     ExpectNear(result.gains.albumGainDb, tagCase.gains.albumGainDb, "album gain");
@@ -74,8 +60,8 @@ TEST_P(ReplayGainTagTest, ReadsTheGainsAndPeaks)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfTag, ReplayGainTagTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
+                         [](const ::testing::TestParamInfo<TagCase>& param) {
+                             std::string name = param.param.file;
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });

@@ -19,7 +19,7 @@ out = sys.argv[1]
 def tone(name, *codec):
     path = os.path.join(out, name)
     subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                    "sine=frequency=440:duration=0.5", *codec, path], check=True)
+                    "sine=frequency=440:duration=1", *codec, path], check=True)
     return path
 
 

@@ -2,62 +2,25 @@
 
 #include <QList>
 
-#include <cerrno>
 #include <limits>
 
 namespace
 {
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 const size_t kIconvFailed = static_cast<size_t>(-1);
-const char kReplacementUtf8[] = "\xEF\xBF\xBD";
 } // namespace
 
-CGb18030Codec::CGb18030Codec()
-    : m_toUtf8(iconv_open("UTF-8", "GB18030")), m_fromUtf8(iconv_open("GB18030", "UTF-8"))
-{
-}
+CGb18030Codec::CGb18030Codec() : m_decoder("GB18030"), m_fromUtf8(iconv_open("GB18030", "UTF-8")) {}
 
 CGb18030Codec::~CGb18030Codec()
 {
-    if (m_toUtf8 != kNoConverter)
-        iconv_close(m_toUtf8);
     if (m_fromUtf8 != kNoConverter)
         iconv_close(m_fromUtf8);
 }
 
 QString CGb18030Codec::Decode(QByteArrayView bytes)
 {
-    if (m_toUtf8 == kNoConverter)
-        return QString(bytes.size(), QChar::ReplacementCharacter);
-
-    // One input byte never yields more than three bytes of UTF-8 (a replacement character).
-    QByteArray out(bytes.size() * 3 + 4, Qt::Uninitialized);
-    char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = static_cast<size_t>(bytes.size());
-    char* outPos = out.data();
-    size_t outLeft = static_cast<size_t>(out.size());
-
-    iconv(m_toUtf8, nullptr, nullptr, nullptr, nullptr);
-    while (inLeft > 0) {
-        if (iconv(m_toUtf8, &in, &inLeft, &outPos, &outLeft) != kIconvFailed)
-            break;
-        if (errno != EILSEQ && errno != EINVAL)
-            break;
-        // A byte that starts no valid character: mark it and go on with the next one. A
-        // character cut off by the end of the field (EINVAL) is marked once.
-        if (outLeft < 3)
-            break;
-        for (char c : QByteArrayView(kReplacementUtf8, 3))
-            *outPos++ = c;
-        outLeft -= 3;
-        if (errno == EINVAL)
-            break;
-        ++in;
-        --inLeft;
-        iconv(m_toUtf8, nullptr, nullptr, nullptr, nullptr);
-    }
-    out.truncate(outPos - out.data());
-    return QString::fromUtf8(out);
+    return m_decoder.Decode(bytes);
 }
 
 QByteArray CGb18030Codec::Encode(const QString& text)

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "base/CIconvDecoder.h"
+
 #include <iconv.h>
 
 // Unicode text <-> GB18030 bytes (the superset of GBK that the tags Chinese users meet are
@@ -26,6 +28,6 @@ private:
     // The bytes of one character, or empty when the converter cannot take it.
     QByteArray EncodeOne(char32_t codePoint);
 
-    iconv_t m_toUtf8;
+    CIconvDecoder m_decoder;
     iconv_t m_fromUtf8;
 };

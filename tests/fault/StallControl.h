@@ -47,6 +47,17 @@ private:
     QString m_path;
 };
 
+// The stalling mount and the folder behind it, as stuck_file.sh hands them to a test; false when
+// the test was not run through that script (the test then skips with kNotThroughStallScript).
+inline bool StallMountFromEnvironment(QString* mount, QString* backing)
+{
+    *mount = qEnvironmentVariable("SONVIRA_STALL_DIR");
+    *backing = qEnvironmentVariable("SONVIRA_STALL_BACKING");
+    return !mount->isEmpty() && !backing->isEmpty();
+}
+inline constexpr const char* kNotThroughStallScript =
+    "run through stuck_file.sh, which mounts the stalling file system";
+
 // Lets the reads go after `patience` unless destroyed first. Before a fix, a call waits for the
 // reads; this lets them go after a while, so such a call returns late (and fails) instead of
 // hanging the test.

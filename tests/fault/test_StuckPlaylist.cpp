@@ -53,10 +53,8 @@ protected:
     void SetUp() override
     {
         PlayerFixture::SetUp();
-        m_mount = qEnvironmentVariable("SONVIRA_STALL_DIR");
-        m_backing = qEnvironmentVariable("SONVIRA_STALL_BACKING");
-        if (m_mount.isEmpty() || m_backing.isEmpty())
-            GTEST_SKIP() << "run through stuck_file.sh, which mounts the stalling file system";
+        if (!StallMountFromEnvironment(&m_mount, &m_backing))
+            GTEST_SKIP() << kNotThroughStallScript;
         m_control = std::make_unique<StallControl>(m_mount);
         ASSERT_TRUE(m_control->Thaw());
         for (const QFileInfo& entry : QDir(m_backing).entryInfoList(QDir::Files))

@@ -80,6 +80,17 @@ protected:
     // Lets the commands that run after the answer run, and takes in what the service told: it
     // answers in order, so once the answer to a later call is in, every signal it sent before
     // is in and every command it queued waits in the event queue.
+    // An OpenUri of a file whose look the check holds until released.
+    QDBusMessage StuckOpenUri(const QString& stuck)
+    {
+        check->Stick(stuck);
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(CMprisService::kServiceName, CMprisService::kObjectPath,
+                                           MprisClient::kPlayer, QStringLiteral("OpenUri"));
+        call << QStringLiteral("file://") + stuck;
+        return call;
+    }
+
     void Settle()
     {
         client->Get(QStringLiteral("Identity"), MprisClient::kRoot);
@@ -328,11 +339,7 @@ TEST_F(MprisServiceTest, OpenUriOpensWhatTheCheckTakes)
 TEST_F(MprisServiceTest, AStuckLookAtAFileHoldsOnlyItsOwnAnswer)
 {
     const QString stuck = QStringLiteral("/mnt/dead/song.mp3");
-    check->Stick(stuck);
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(CMprisService::kServiceName, CMprisService::kObjectPath,
-                                       MprisClient::kPlayer, QStringLiteral("OpenUri"));
-    call << QStringLiteral("file://") + stuck;
+    const QDBusMessage call = StuckOpenUri(stuck);
     QDBusPendingCall pending = clientBus.asyncCall(call, 60000);
     TRY_EQ(check->Waiting(), 1);
 
@@ -351,11 +358,7 @@ TEST_F(MprisServiceTest, AStuckLookAtAFileHoldsOnlyItsOwnAnswer)
 TEST_F(MprisServiceTest, AStuckLookIsAbandonedWhenThePlayerLeaves)
 {
     const QString stuck = QStringLiteral("/mnt/dead/song.mp3");
-    check->Stick(stuck);
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(CMprisService::kServiceName, CMprisService::kObjectPath,
-                                       MprisClient::kPlayer, QStringLiteral("OpenUri"));
-    call << QStringLiteral("file://") + stuck;
+    const QDBusMessage call = StuckOpenUri(stuck);
     clientBus.send(call);
     TRY_EQ(check->Waiting(), 1);
     service.reset();

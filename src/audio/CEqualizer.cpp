@@ -83,12 +83,6 @@ void CEqualizer::Configure(const EqualizerSettings& settings)
     }
     for (int band = 0; band < m_bandCount; ++band)
         m_filters[band] = Peaking(EqualizerSettings::kCentresHz[band], gains[band]);
-    m_gains = gains;
-}
-
-double CEqualizer::ResponseDb(double hz) const
-{
-    return 20.0 * std::log10(m_preamp) + CascadeDb(m_gains, hz);
 }
 
 void CEqualizer::Process(float* samples, qint64 frames)

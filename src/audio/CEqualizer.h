@@ -21,9 +21,6 @@ public:
     bool IsActive() const { return m_active; }
     void Process(float* samples, qint64 frames);
 
-    // The cascade's gain in dB at a frequency, the preamp included.
-    double ResponseDb(double hz) const;
-
 private:
     struct Biquad
     {
@@ -41,8 +38,6 @@ private:
     bool m_active = false;
     double m_preamp = 1.0;
     std::array<Biquad, EqualizerSettings::kBandCount> m_filters{};
-    // The filters' own gains, as solved.
-    std::array<double, EqualizerSettings::kBandCount> m_gains{};
     // Two state values per band and channel (transposed direct form II).
     std::vector<double> m_state;
 };

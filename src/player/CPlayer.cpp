@@ -276,8 +276,10 @@ void CPlayer::TakeSongGain()
         const QString path = m_mci.GetPath();
         const CReplayGainReader::Result song = m_replayGainSource(path);
         m_songGain = song.gains;
-        const qsizetype at = m_arrPaths.indexOf(path);
-        if (m_replayGainMode == ReplayGainMode::Auto && at >= 0 && !song.album.isEmpty()) {
+        const qsizetype at = m_replayGainMode == ReplayGainMode::Auto && !song.album.isEmpty()
+                                 ? m_arrPaths.indexOf(path)
+                                 : -1;
+        if (at >= 0) {
             for (const qsizetype neighbour : {at - 1, at + 1}) {
                 if (neighbour >= 0 && neighbour < m_arrPaths.size() &&
                     m_replayGainSource(m_arrPaths.at(neighbour)).album == song.album) {

@@ -17,10 +17,7 @@ namespace
 constexpr std::chrono::milliseconds kReplayGainReadBound{500};
 } // namespace
 
-CPlayer::CPlayer(AudioOutputKind output, QObject* parent)
-    : QObject(parent), m_mci(output), m_replayGainSource([](const QString& path) {
-          return CReplayGainReader::ReadWithin(path, kReplayGainReadBound);
-      })
+CPlayer::CPlayer(AudioOutputKind output, QObject* parent) : QObject(parent), m_mci(output)
 {
     connect(&m_mci, &CMci::ended, this, &CPlayer::OnSongEnded, Qt::QueuedConnection);
     connect(
@@ -266,6 +263,11 @@ void CPlayer::SetReplayGain(ReplayGainMode mode, double preampDb)
         TakeSongGain();
     else
         ApplySongGain();
+}
+
+CReplayGainReader::Result CPlayer::ReadTaggedGain(const QString& path)
+{
+    return CReplayGainReader::ReadWithin(path, kReplayGainReadBound);
 }
 
 void CPlayer::TakeSongGain()

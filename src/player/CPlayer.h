@@ -216,6 +216,7 @@ private:
     void OnScanEvents(const ScanBatch& events);
     // Reads the open song's ReplayGain (and in Auto its neighbours' albums) and applies it.
     void TakeSongGain();
+    static CReplayGainReader::Result ReadTaggedGain(const QString& path);
     void ApplySongGain();
 
     CMci m_mci;
@@ -241,7 +242,7 @@ private:
     bool m_bOutputLost = false;
     ReplayGainMode m_replayGainMode = ReplayGainMode::Off;
     double m_dReplayGainPreamp = 0.0;
-    ReplayGainSource m_replayGainSource;
+    ReplayGainSource m_replayGainSource = &CPlayer::ReadTaggedGain;
     // The open song's ReplayGain, and whether a neighbour in the list is of its album.
     ReplayGainTags m_songGain;
     bool m_bAlbumAround = false;

@@ -5,6 +5,7 @@
 #include "platform/IPrompts.h"
 #include "playlist/CPathFilter.h"
 #include "playlist/CPathIndex.h"
+#include "support/SonviraDlgTestSeam.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -56,15 +57,17 @@ struct Window
     }
     void Reset()
     {
-        dlg->m_filterEdit->blockSignals(true);
-        dlg->m_filterEdit->clear();
-        dlg->m_filterEdit->blockSignals(false);
-        dlg->m_arrPaths = paths;
-        dlg->FillList(dlg->m_arrPaths);
+        QLineEdit* filter = Seam().m_filterEdit;
+        filter->blockSignals(true);
+        filter->clear();
+        filter->blockSignals(false);
+        dlg->Player().SetPaths(paths);
+        dlg->FillList(dlg->Player().Paths());
         QApplication::processEvents();
     }
     // Lets the view lay out and paint what the command changed, as the user would see it.
     static void Show() { QApplication::processEvents(); }
+    CSonviraDlgTestSeam Seam() { return CSonviraDlgTestSeam(*dlg); }
 
     QTemporaryDir programDir;
     Silent prompts;
@@ -86,7 +89,7 @@ void BM_FilterKeystroke(benchmark::State& state)
     const QString texts[] = {QStringLiteral("Artist 01"), QStringLiteral("Artist 0")};
     int i = 0;
     for (auto _ : state) {
-        w.dlg->m_filterEdit->setText(texts[i++ % 2]);
+        w.Seam().m_filterEdit->setText(texts[i++ % 2]);
         Window::Show();
     }
     w.Reset();
@@ -100,10 +103,10 @@ void BM_FilterCleared(benchmark::State& state)
     w.Reset();
     for (auto _ : state) {
         state.PauseTiming();
-        w.dlg->m_filterEdit->setText(QStringLiteral("Artist 01"));
+        w.Seam().m_filterEdit->setText(QStringLiteral("Artist 01"));
         Window::Show();
         state.ResumeTiming();
-        w.dlg->m_filterEdit->clear();
+        w.Seam().m_filterEdit->clear();
         Window::Show();
     }
     w.Reset();
@@ -115,7 +118,7 @@ void BM_Refill(benchmark::State& state)
     Window& w = Data();
     w.Reset();
     for (auto _ : state) {
-        w.dlg->FillList(w.dlg->m_arrPaths);
+        w.dlg->FillList(w.dlg->Player().Paths());
         Window::Show();
     }
 }
@@ -141,10 +144,11 @@ void BM_RemoveFromList(benchmark::State& state)
     Window& w = Data();
     w.Reset();
     for (auto _ : state) {
-        w.dlg->m_listSongs->setCurrentIndex(w.dlg->m_listSongs->model()->index(kPaths / 2, 0));
+        QTableView* list = w.Seam().m_listSongs;
+        list->setCurrentIndex(list->model()->index(kPaths / 2, 0));
         w.dlg->OnRemoveFromList();
         Window::Show();
-        if (w.dlg->m_arrPaths.isEmpty()) {
+        if (w.dlg->Player().Paths().isEmpty()) {
             state.PauseTiming();
             w.Reset();
             state.ResumeTiming();
@@ -169,7 +173,7 @@ void BM_DuplicateTestIndex(benchmark::State& state)
     w.Reset();
     const QString absent = QStringLiteral("/home/user/Music/none.mp3");
     for (auto _ : state)
-        benchmark::DoNotOptimize(w.dlg->IsInPlaylist(absent));
+        benchmark::DoNotOptimize(w.dlg->Player().IsInPlaylist(absent));
 }
 BENCHMARK(BM_DuplicateTestIndex)->Unit(benchmark::kMicrosecond);
 

@@ -142,12 +142,12 @@ void BM_WindowScan(benchmark::State& state)
         clock.start();
         tick.start();
         dlg.OnAddFolder();
-        while (dlg.IsScanRunning())
+        while (dlg.Player().IsScanRunning())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         tick.stop();
         longestGapMs = std::max(longestGapMs, static_cast<double>(gap) / 1e6);
         longestBusyMs = std::max(longestBusyMs, static_cast<double>(busy) / 1e6);
-        if (dlg.m_arrPaths.size() != kFiles)
+        if (dlg.Player().Paths().size() != kFiles)
             state.SkipWithError("wrong file count");
     }
     state.counters["longest_ui_gap_ms"] = longestGapMs;
@@ -169,13 +169,13 @@ void BM_WindowRescan(benchmark::State& state)
     CSonviraDlg dlg(options);
     dlg.show();
     dlg.OnAddFolder();
-    while (dlg.IsScanRunning())
+    while (dlg.Player().IsScanRunning())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     for (auto _ : state) {
         dlg.OnAddFolder();
-        while (dlg.IsScanRunning())
+        while (dlg.Player().IsScanRunning())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (dlg.m_arrPaths.size() != kFiles)
+        if (dlg.Player().Paths().size() != kFiles)
             state.SkipWithError("a file was added twice");
     }
     dlg.OnClear();

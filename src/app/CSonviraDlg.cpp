@@ -3,6 +3,8 @@
 #include "app/CAdjustProgress.h"
 #include "app/WindowTexts.h"
 #include "controls/CScrollStatic.h"
+#include "controls/CSongListView.h"
+#include "controls/CVolumeSlider.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "lyrics/CLrcFinder.h"
 #include "platform/AppInfo.h"
@@ -95,7 +97,7 @@ void CSonviraDlg::CreateControls()
     m_pauseButton->setEnabled(false);
     m_stopButton = MakeButton(this, QStringLiteral("stopButton"), QStringLiteral("停止"),
                               DialogLayout::Rect(26, 39, 18, 14));
-    m_volume = Place(new QSlider(Qt::Horizontal, this), QStringLiteral("volumeSlider"),
+    m_volume = Place(new CVolumeSlider(Qt::Horizontal, this), QStringLiteral("volumeSlider"),
                      DialogLayout::Rect(103, 38, 77, 15));
     m_volume->setTickPosition(QSlider::NoTicks);
     m_muteButton = MakeButton(this, QStringLiteral("muteButton"), QStringLiteral("静音"),
@@ -106,7 +108,7 @@ void CSonviraDlg::CreateControls()
                             DialogLayout::Rect(207, 27, 44, 8));
 
     m_listModel = new CPlaylistModel(this);
-    m_listSongs = Place(new QTableView(this), QStringLiteral("songList"),
+    m_listSongs = Place(new CSongListView(this), QStringLiteral("songList"),
                         DialogLayout::Rect(0, 76, 257, 160));
     m_listSongs->setModel(m_listModel);
     m_listSongs->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -174,6 +176,7 @@ void CSonviraDlg::CreateControls()
     SetUpTrayMenus();
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { OnSysCommand(kAboutCommand); });
+    AddShortcuts();
 
     connect(this, &CSonviraDlg::stateChanged, m_lyrics, &CDesktopLyrics::Follow);
 }
@@ -195,8 +198,14 @@ void CSonviraDlg::ConnectControls()
             Qt::QueuedConnection);
     connect(m_listSongs, &QTableView::clicked, this, &CSonviraDlg::OnClickSongList);
     connect(m_listSongs, &QTableView::doubleClicked, this, &CSonviraDlg::OnDblclkSongList);
-    connect(m_listSongs, &QTableView::customContextMenuRequested, this,
-            &CSonviraDlg::OnRclickSongList);
+    connect(m_listSongs, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
+        // The row clicked is the one the menu acts on, as after a left click.
+        if (const QModelIndex index = m_listSongs->indexAt(at); index.isValid()) {
+            m_listSongs->setCurrentIndex(index);
+            OnClickSongList();
+        }
+        OnRclickSongList();
+    });
     connect(m_addButton, &QPushButton::clicked, this, &CSonviraDlg::OnAdd);
     connect(m_deleteButton, &QPushButton::clicked, this, &CSonviraDlg::OnDelete);
     connect(m_clearButton, &QPushButton::clicked, this, &CSonviraDlg::OnClear);
@@ -213,6 +222,9 @@ void CSonviraDlg::OnInitDialog()
     m_bVisible = 1;
     // The range comes first: reading the settings sets the slider's position.
     m_volume->setRange(0, 1000);
+    // A click in the groove moves 10 on the label, a wheel notch or an arrow 5.
+    m_volume->setPageStep(100);
+    m_volume->setSingleStep(50);
     RemoveSaveLeftovers();
     LoadSettings();
     m_bIconToggle = 1;
@@ -223,6 +235,7 @@ void CSonviraDlg::OnInitDialog()
     m_listSongs->setColumnWidth(CPlaylistModel::ColumnNumber, 40);
     m_listSongs->setColumnWidth(CPlaylistModel::ColumnName, 100);
     m_listSongs->setColumnWidth(CPlaylistModel::ColumnPath, 240);
+    m_listSongs->setColumnWidth(CPlaylistModel::ColumnLength, 50);
     m_progress->setRange(0, 10000);
     m_progress->setValue(0);
     m_modeBar->setRange(0, 100);
@@ -318,14 +331,38 @@ void CSonviraDlg::contextMenuEvent(QContextMenuEvent* event)
 
 void CSonviraDlg::keyPressEvent(QKeyEvent* event)
 {
-    // Enter ends the player like Escape does, whichever control has the focus.
+    // Enter in the filter box only filters, in the list it plays the row; elsewhere it ends
+    // the player like Escape does.
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            accept();
+            if (focusWidget() == m_listSongs)
+                OnPlaySelected();
+            else if (focusWidget() != m_filterEdit)
+                accept();
             return;
         }
     }
     QDialog::keyPressEvent(event);
+}
+
+void CSonviraDlg::AddShortcuts()
+{
+    // The filter box takes Space, Delete and Ctrl+arrows as editing keys before a shortcut
+    // sees them.
+    const auto add = [this](const QKeySequence& keys, auto slot) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
+    };
+    add(QKeySequence(Qt::Key_Space), [this] {
+        if (m_pauseButton->isEnabled())
+            OnPause();
+    });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Right), &CSonviraDlg::OnNext);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Left), &CSonviraDlg::OnPrev);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Up),
+        [this] { m_volume->triggerAction(QAbstractSlider::SliderSingleStepAdd); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Down),
+        [this] { m_volume->triggerAction(QAbstractSlider::SliderSingleStepSub); });
+    add(QKeySequence(Qt::Key_Delete), &CSonviraDlg::OnRemoveFromList);
 }
 
 void CSonviraDlg::FillList(const CPathList& paths)

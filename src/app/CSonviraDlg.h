@@ -205,6 +205,8 @@ private:
 
     void CreateControls();
     void ConnectControls();
+    // Space, Ctrl+arrows and Delete.
+    void AddShortcuts();
     // --- the core shown (SonviraDlgTransport.cpp)
     void ConnectPlayer();
     void OnSongStarted();

@@ -33,6 +33,7 @@ void CSonviraDlg::ConnectPlayer()
     connect(&m_player, &CPlayer::songEnded, this,
             [this](const QString& next) { m_titleLabel->SetText(next); });
     connect(&m_player, &CPlayer::stateChanged, this, &CSonviraDlg::ShowState);
+    connect(&m_player, &CPlayer::lengthChanged, this, &CSonviraDlg::ShowPosition);
     // A mode set from the desktop's media controls moves the bar too.
     connect(&m_player, &CPlayer::playModeChanged, this, &CSonviraDlg::ShowPlayMode);
     connect(&m_player, &CPlayer::volumeChanged, this, &CSonviraDlg::ShowVolume);

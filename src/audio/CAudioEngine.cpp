@@ -82,6 +82,7 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error)
         CPlayback::Start(std::move(decoder), std::move(converter), *m_output, SampleGain(), m_tap);
     m_playback->SetEndHandler(m_onEnd);
     m_playback->SetEqualizer(m_equalizer);
+    m_playback->SetLengthHandler(m_onLength);
     return true;
 }
 

@@ -49,6 +49,8 @@ public:
     void SetPluginDirs(const QStringList& dirs) { m_plugin->SetSearchDirs(dirs); }
     // Called on the playback thread whenever a file opened later has played to its end.
     void SetEndHandler(std::function<void()> onEnd) { m_onEnd = std::move(onEnd); }
+    // Called on a worker thread when a pass over a file opened later corrected its length.
+    void SetLengthHandler(std::function<void()> onLength) { m_onLength = std::move(onLength); }
     // Told false, on the output's thread, when the sound output loses its server (a song open
     // then waits where the sound broke off) and true when it has one again. Set before Open.
     void SetAvailabilityHandler(std::function<void(bool available)> handler);
@@ -77,5 +79,6 @@ private:
     bool m_outputAppliesGain = false;
     SampleTap m_tap;
     std::function<void()> m_onEnd;
+    std::function<void()> m_onLength;
     std::shared_ptr<CPlayback> m_playback;
 };

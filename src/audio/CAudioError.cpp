@@ -22,6 +22,9 @@ QString CAudioError::Message(Cause cause, const QString& name, const QString& de
     case Cause::UnknownFormat:
     case Cause::DecoderFailed:
         return QStringLiteral("无法识别文件“%1”的格式，或者文件已损坏。").arg(name);
+    case Cause::UnsupportedCoding:
+        return QStringLiteral("无法播放“%1”：它是 %2 文件，但所用的编码方式不受解码器支持。")
+            .arg(name, detail);
     case Cause::NoDecoderPlugin:
         return QStringLiteral("无法播放“%1”：找不到这种格式所需的解码插件 %2。").arg(name, detail);
     case Cause::ReadTimedOut:

@@ -25,6 +25,9 @@ public:
         Empty,
         // No decoder recognised the data.
         UnknownFormat,
+        // The format is known, but not the coding inside this file (some TAK files); detail
+        // names the format.
+        UnsupportedCoding,
         // A decoder took the file but gave samples that cannot be played.
         DecoderFailed,
         // The file needs the FFmpeg plug-in, which is missing; detail names its file.

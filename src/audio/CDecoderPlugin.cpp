@@ -60,8 +60,11 @@ bool CDecoderPlugin::LoadLocked()
     return false;
 }
 
-std::unique_ptr<IAudioDecoder> CDecoderPlugin::Open(const QByteArray& nativePath, QString* detail)
+std::unique_ptr<IAudioDecoder> CDecoderPlugin::Open(const QByteArray& nativePath, QString* detail,
+                                                    bool* codingUnsupported)
 {
+    if (codingUnsupported)
+        *codingUnsupported = false;
     DecoderPluginApi::OpenFunction open = nullptr;
     {
         std::lock_guard lock(m_mutex);
@@ -74,8 +77,11 @@ std::unique_ptr<IAudioDecoder> CDecoderPlugin::Open(const QByteArray& nativePath
     }
     // Outside the lock: the plug-in reads the file, which may take long.
     char why[256] = {};
-    std::unique_ptr<IAudioDecoder> decoder(open(nativePath.constData(), why, sizeof why));
+    int refusal = DecoderPluginApi::kNotRecognised;
+    std::unique_ptr<IAudioDecoder> decoder(open(nativePath.constData(), why, sizeof why, &refusal));
     if (!decoder && detail)
         *detail = QString::fromUtf8(why);
+    if (!decoder && codingUnsupported)
+        *codingUnsupported = refusal == DecoderPluginApi::kCodingUnsupported;
     return decoder;
 }

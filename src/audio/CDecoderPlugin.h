@@ -24,8 +24,10 @@ public:
     // False when no usable plug-in was found.
     bool Load();
     // A decoder for the file named by these bytes, or null when the plug-in cannot decode it
-    // (or is missing), and then why in *detail (when given).
-    std::unique_ptr<IAudioDecoder> Open(const QByteArray& nativePath, QString* detail = nullptr);
+    // (or is missing), and then why in *detail (when given); *codingUnsupported (when given)
+    // tells a known format whose coding FFmpeg cannot decode, and then *detail names the format.
+    std::unique_ptr<IAudioDecoder> Open(const QByteArray& nativePath, QString* detail = nullptr,
+                                        bool* codingUnsupported = nullptr);
 
 private:
     bool LoadLocked();

@@ -21,6 +21,7 @@ CMci::CMci(std::unique_ptr<IAudioOutput> output)
 void CMci::ConnectEngine()
 {
     m_engine->SetEndHandler([this] { emit ended(); });
+    m_engine->SetLengthHandler([this] { emit lengthChanged(); });
     m_engine->SetAvailabilityHandler([this](bool available) { emit outputAvailable(available); });
 }
 

@@ -78,6 +78,9 @@ signals:
     // waits where the sound broke off and plays on from there by itself. Emitted on the output's
     // thread: connect it queued.
     void outputAvailable(bool available);
+    // The open file's length (MCI_STATUS_LENGTH) turned out other than it said at its open: a
+    // pass over the file counted it. Emitted on a worker thread: connect it queued.
+    void lengthChanged();
 
 private:
     void ConnectEngine();

@@ -34,8 +34,9 @@ HandlePtr NewHandle(CFileReader* source, int& error)
     HandlePtr handle(mpg123_new(nullptr, &error));
     if (!handle)
         return nullptr;
-    mpg123_param(handle.get(), MPG123_ADD_FLAGS,
-                 MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_FRANKENSTEIN, 0.0);
+    // Not MPG123_NO_FRANKENSTEIN: it ends a file at the frame count of its first Info header,
+    // and two MP3s joined into one ("an album in one file") would stop after the first.
+    mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
     mpg123_param(handle.get(), MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE | MPG123_FUZZY, 0.0);
     // After a seek, frames before the target refill the bit reservoir; at low bitrates it
     // reaches back up to about ten frames, and with too few the first ones come out silent.

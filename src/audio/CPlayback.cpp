@@ -54,6 +54,9 @@ void CPlayback::Release(std::chrono::milliseconds bound)
         m_changed.notify_all();
         lock.unlock();
         m_output.Wake();
+        {
+            std::lock_guard barrier(m_lengthHandlerMutex);
+        }
         lock.lock();
         ended = m_changed.wait_for(lock, bound, [this] { return m_runningThreads == 0; });
     }
@@ -88,12 +91,19 @@ void CPlayback::StartLengthScan()
     }
     m_scanThread = std::thread([self = shared_from_this(), scan = std::move(m_lengthScan)] {
         const qint64 frames = scan(self->m_scanCancel);
+        std::lock_guard handlerLock(self->m_lengthHandlerMutex);
+        std::function<void()> onLength;
         {
             std::lock_guard lock(self->m_mutex);
-            if (frames > 0 && !self->m_lengthFromData)
+            if (frames > 0 && !self->m_lengthFromData && frames != self->m_lengthFrames) {
                 self->m_lengthFrames = frames;
+                if (!self->m_quit)
+                    onLength = self->m_onLength;
+            }
             self->m_lengthKnown = true;
         }
+        if (onLength)
+            onLength();
         self->ThreadDone();
     });
     m_lengthScan = nullptr;
@@ -109,6 +119,12 @@ void CPlayback::SetEndHandler(std::function<void()> handler)
 {
     std::lock_guard lock(m_mutex);
     m_onEnd = std::move(handler);
+}
+
+void CPlayback::SetLengthHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_onLength = std::move(handler);
 }
 
 void CPlayback::SetInterruptLocked()

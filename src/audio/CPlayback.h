@@ -56,6 +56,9 @@ public:
     // Called on the playback thread each time the file has played to its end, after IsAtEnd
     // says so. Set once, before Play.
     void SetEndHandler(std::function<void()> handler);
+    // Called on the length scan's thread when the scan found a length other than the one the
+    // file announced, never after Release. Set once, before Play.
+    void SetLengthHandler(std::function<void()> handler);
 
     quint32 LengthMs() const;
     quint32 PositionMs() const;
@@ -107,6 +110,10 @@ private:
     std::condition_variable m_changed;
     std::shared_ptr<const SampleTap> m_tap;
     std::function<void()> m_onEnd;
+    std::function<void()> m_onLength;
+    // Held by the length scan while it calls m_onLength; Release passes through it once it has
+    // set m_quit, so no call is under way when it returns. Taken before m_mutex.
+    std::mutex m_lengthHandlerMutex;
     bool m_started = false;
     bool m_paused = false;
     bool m_atEnd = false;

@@ -2,14 +2,11 @@
 
 #include "mpris/IMediaPlayer.h"
 #include "platform/AppInfo.h"
+#include "playlist/MusicTypes.h"
 
 QStringList CMprisRootAdaptor::MimeTypes()
 {
-    return {
-        QStringLiteral("audio/mpeg"),     QStringLiteral("audio/x-mp3"),
-        QStringLiteral("audio/x-wav"),    QStringLiteral("audio/wav"),
-        QStringLiteral("audio/vnd.wave"), QStringLiteral("audio/x-ms-wma"),
-    };
+    return MusicTypes::MimeTypes();
 }
 
 CMprisRootAdaptor::CMprisRootAdaptor(QObject* object, IMediaPlayer& player)

@@ -12,6 +12,8 @@ CSonviraMediaPlayer::CSonviraMediaPlayer(CPlayer& player, CPathOpener& opener,
 {
     connect(&m_player, &CPlayer::stateChanged, this, &CSonviraMediaPlayer::stateChanged);
     connect(&m_player, &CPlayer::volumeChanged, this, &CSonviraMediaPlayer::stateChanged);
+    // mpris:length in the metadata.
+    connect(&m_player, &CPlayer::lengthChanged, this, &CSonviraMediaPlayer::stateChanged);
     connect(&m_player, &CPlayer::seeked, this, &CSonviraMediaPlayer::seeked);
 }
 

@@ -20,6 +20,7 @@ constexpr std::chrono::milliseconds kReplayGainReadBound{500};
 CPlayer::CPlayer(AudioOutputKind output, QObject* parent) : QObject(parent), m_mci(output)
 {
     connect(&m_mci, &CMci::ended, this, &CPlayer::OnSongEnded, Qt::QueuedConnection);
+    connect(&m_mci, &CMci::lengthChanged, this, &CPlayer::lengthChanged, Qt::QueuedConnection);
     connect(
         &m_mci, &CMci::outputAvailable, this,
         [this](bool available) {

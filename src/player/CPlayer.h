@@ -194,6 +194,8 @@ signals:
     void songEnded(const QString& next);
     // A seek was done.
     void seeked();
+    // The open song's length turned out other than it said at its open.
+    void lengthChanged();
     void volumeChanged(int volume);
     // IsOutputLost changed.
     void outputAvailabilityChanged();

@@ -1,8 +1,12 @@
 #include "playlist/CPlaylistModel.h"
 
+#include "audio/TimeText.h"
 #include "base/FileName.h"
 
+#include <QFont>
+
 #include <algorithm>
+#include <utility>
 
 CPlaylistModel::CPlaylistModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -58,6 +62,37 @@ QString CPlaylistModel::PathAt(int row) const
     return m_paths.at(row);
 }
 
+int CPlaylistModel::RowOf(const QString& path) const
+{
+    return path.isEmpty() ? -1 : static_cast<int>(m_paths.indexOf(path));
+}
+
+void CPlaylistModel::SetPlayingPath(const QString& path)
+{
+    if (path == m_playingPath)
+        return;
+    const QString old = std::exchange(m_playingPath, path);
+    PathChanged(old);
+    PathChanged(path);
+}
+
+void CPlaylistModel::SetLength(const QString& path, quint32 milliseconds)
+{
+    if (path.isEmpty() || m_lengths.value(path, UINT32_MAX) == milliseconds)
+        return;
+    m_lengths.insert(path, milliseconds);
+    PathChanged(path);
+}
+
+void CPlaylistModel::PathChanged(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    for (qsizetype row = m_paths.indexOf(path); row >= 0; row = m_paths.indexOf(path, row + 1))
+        emit dataChanged(index(static_cast<int>(row), 0),
+                         index(static_cast<int>(row), ColumnCount - 1));
+}
+
 int CPlaylistModel::NumberAt(int row) const
 {
     return m_numbers.empty() ? row + 1 : m_numbers[static_cast<size_t>(row)];
@@ -82,16 +117,29 @@ QVariant CPlaylistModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return QVariant();
+    if (role == Qt::FontRole) {
+        if (m_playingPath.isEmpty() || m_paths.at(index.row()) != m_playingPath)
+            return QVariant();
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return QVariant();
     const QString path = m_paths.at(index.row());
     switch (index.column()) {
     case ColumnNumber:
-        return QString::number(NumberAt(index.row()));
+        return !m_playingPath.isEmpty() && path == m_playingPath
+                   ? QStringLiteral("▶ %1").arg(NumberAt(index.row()))
+                   : QString::number(NumberAt(index.row()));
     case ColumnName:
         return FileName::Display(FileNameOf(path));
     case ColumnPath:
         return FileName::Display(path);
+    case ColumnLength:
+        if (const auto length = m_lengths.constFind(path); length != m_lengths.cend())
+            return TimeText(*length);
+        return QVariant();
     default:
         return QVariant();
     }
@@ -108,6 +156,8 @@ QVariant CPlaylistModel::headerData(int section, Qt::Orientation orientation, in
         return QStringLiteral("歌曲名称");
     case ColumnPath:
         return QStringLiteral("歌曲路径");
+    case ColumnLength:
+        return QStringLiteral("时长");
     default:
         return QVariant();
     }

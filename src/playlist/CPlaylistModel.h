@@ -3,10 +3,11 @@
 #include "playlist/CPathList.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 #include <vector>
 
-// The rows of the playlist view: number, file name, path. A refill is one model reset, so a
+// The rows of the playlist view: number, file name, path, length. A refill is one model reset, so a
 // hundred thousand rows cost no widget each. Rows keep the number they were given: after a
 // single row is deleted the rows below keep their old numbers until the next refill.
 // The model shares the list it is given (no copy per row) and works out names and numbers only
@@ -20,7 +21,8 @@ public:
         ColumnNumber = 0,
         ColumnName = 1,
         ColumnPath = 2,
-        ColumnCount = 3,
+        ColumnLength = 3,
+        ColumnCount = 4,
     };
 
     explicit CPlaylistModel(QObject* parent = nullptr);
@@ -33,6 +35,14 @@ public:
     void RemoveRowAt(int row);
     void Clear();
     QString PathAt(int row) const;
+    // The first row showing path, -1 for none.
+    int RowOf(const QString& path) const;
+
+    // The song playing: its row is bold with a mark before its number. Empty for none.
+    void SetPlayingPath(const QString& path);
+    // A song's length as it became known (from its playback or its tag), shown in every row
+    // of that path, through refills too.
+    void SetLength(const QString& path, quint32 milliseconds);
 
     // The file name shown for a path: everything after its last separator.
     static QString FileNameOf(const QString& path);
@@ -45,8 +55,12 @@ public:
 
 private:
     int NumberAt(int row) const;
+    // Tells the view that every row of path changed.
+    void PathChanged(const QString& path);
 
     CPathList m_paths;
     // Empty while every row shows its position + 1; filled at the first single-row removal.
     std::vector<int> m_numbers;
+    QString m_playingPath;
+    QHash<QString, quint32> m_lengths;
 };

@@ -7,10 +7,44 @@
 
 namespace
 {
+struct MusicType
+{
+    const char* ending;
+    // The freedesktop MIME types of files with this ending, separated by ';'; empty where the
+    // shared MIME database knows none.
+    const char* mimeTypes;
+};
+
 // The first three are the player's old endings, matched without a dot; names merely ending in
-// the letters of the newer ones ("grape", "blog") are too common to take.
-constexpr const char* kEndings[] = {"mp3", "wma",  "wav", "flac", "ape",
-                                    "ogg", "opus", "m4a", "aac"};
+// the letters of the newer ones ("grape", "blog", "preview") are too common to take.
+constexpr MusicType kTypes[] = {
+    {"mp3", "audio/mpeg;audio/x-mp3"},
+    {"wma", "audio/x-ms-wma"},
+    {"wav", "audio/x-wav;audio/wav;audio/vnd.wave"},
+    {"flac", "audio/flac;audio/x-flac"},
+    {"ape", "audio/x-ape"},
+    {"ogg", "audio/ogg;audio/x-vorbis+ogg"},
+    {"opus", "audio/opus;audio/x-opus+ogg"},
+    {"m4a", "audio/mp4;audio/x-m4a"},
+    {"aac", "audio/aac;audio/x-aac"},
+    {"wv", "audio/x-wavpack"},
+    {"tta", "audio/x-tta;audio/tta"},
+    {"tak", ""},
+    {"mpc", "audio/x-musepack"},
+    {"aif", "audio/x-aiff"},
+    {"aiff", "audio/x-aiff"},
+    {"aifc", "audio/x-aifc"},
+    {"dsf", "audio/x-dsf;audio/dsf"},
+    {"dff", "audio/x-dff;audio/dff"},
+    {"mp2", "audio/mp2;audio/x-mp2"},
+    {"spx", "audio/x-speex;audio/x-speex+ogg"},
+    {"oga", "audio/x-flac+ogg"},
+    {"mp4", ""},
+    {"m4b", "audio/x-m4b"},
+    {"w64", ""},
+    {"caf", ""},
+    {"au", "audio/basic"},
+};
 constexpr int kDotlessEndings = 3;
 
 char16_t AsciiLower(char16_t c)
@@ -34,8 +68,8 @@ bool EndsWith(const QString& name, QLatin1StringView ending)
 
 bool MusicTypes::IsMusicName(const QString& name)
 {
-    for (int i = 0; i < int(std::size(kEndings)); ++i) {
-        const QLatin1StringView ending(kEndings[i]);
+    for (int i = 0; i < int(std::size(kTypes)); ++i) {
+        const QLatin1StringView ending(kTypes[i].ending);
         if (!EndsWith(name, ending))
             continue;
         if (i < kDotlessEndings ||
@@ -51,9 +85,9 @@ bool MusicTypes::IsMusicFile(const QString& path)
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot < 0)
         return false;
-    for (const char* ending : kEndings) {
-        if (name.size() - dot - 1 == qsizetype(std::strlen(ending)) &&
-            EndsWith(name, QLatin1StringView(ending)))
+    for (const MusicType& type : kTypes) {
+        if (name.size() - dot - 1 == qsizetype(std::strlen(type.ending)) &&
+            EndsWith(name, QLatin1StringView(type.ending)))
             return true;
     }
     return false;
@@ -62,9 +96,9 @@ bool MusicTypes::IsMusicFile(const QString& path)
 QString MusicTypes::DialogFilter()
 {
     QStringList patterns;
-    for (const char* ending : kEndings) {
+    for (const MusicType& type : kTypes) {
         QString pattern = QStringLiteral("*.");
-        for (const char* c = ending; *c; ++c) {
+        for (const char* c = type.ending; *c; ++c) {
             const QChar letter = QLatin1Char(*c);
             if (letter.isLetter())
                 pattern += u'[' + letter + letter.toUpper() + u']';
@@ -75,4 +109,17 @@ QString MusicTypes::DialogFilter()
     }
     // Qt separates the patterns of one file type with spaces.
     return QStringLiteral("音乐文件(%1)").arg(patterns.join(u' '));
+}
+
+QStringList MusicTypes::MimeTypes()
+{
+    QStringList types;
+    for (const MusicType& type : kTypes) {
+        for (const QString& mimeType :
+             QString::fromLatin1(type.mimeTypes).split(u';', Qt::SkipEmptyParts)) {
+            if (!types.contains(mimeType))
+                types.append(mimeType);
+        }
+    }
+    return types;
 }

@@ -1,16 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The kinds of file the player offers to add: by name only, as the folder scan, the drop and the
-// add-file dialog see them. Letters match in either case; names from Windows often end in ".MP3".
+// The kinds of file the player offers to add: by name only, as the folder scan, the drop, the
+// add-file dialog, the command line and the desktop entry see them. One table holds them all,
+// so that what one of these offers the others offer too. Letters match in either case; names
+// from Windows often end in ".MP3".
 namespace MusicTypes
 {
-// The folder scan's rule: the name ends in "mp3", "wma" or "wav" (no dot needed), or in
-// ".flac", ".ape", ".ogg", ".opus", ".m4a" or ".aac".
+// The folder scan's rule: the name ends in "mp3", "wma" or "wav" (no dot needed), or in one of
+// the other endings after a dot (".flac", ".ape", ".wv", ".dsf" ...).
 bool IsMusicName(const QString& name);
-// The last name of path has one of those endings after its last dot.
+// The last name of path has one of the endings after its last dot.
 bool IsMusicFile(const QString& path);
 // The add-file dialog's one file type, with a pattern per ending that matches either case.
 QString DialogFilter();
+// The MIME types of those files, as the desktop entry and MPRIS announce them.
+QStringList MimeTypes();
 } // namespace MusicTypes

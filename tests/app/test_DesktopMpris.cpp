@@ -157,6 +157,24 @@ TEST_F(DesktopMprisTest, NextAndPreviousAreTheWindowsButtonsMessagesIncluded)
     EXPECT_EQ(prompts.messages.back().text, QStringLiteral("已经是第一首歌曲咯..."));
 }
 
+// A WMA cut off at its middle says more at its open than it holds; the bus hears of the 10 s it
+// holds as soon as a pass over the file has counted them.
+TEST_F(DesktopMprisTest, ALengthFoundWhilePlayingIsAnnounced)
+{
+    const QString cut = TestMedia::CutInHalf(TestMedia::Tone(QStringLiteral("wma"), 20.0));
+    ASSERT_FALSE(cut.isEmpty());
+    CSonviraDlg& window = StartOnBus({cut});
+    client->Call(QStringLiteral("PlayPause"));
+    TRY_TRUE(window.Player().IsPlaying());
+    const auto toldLength = [&] {
+        return MprisClient::AsMap(LastTold(QStringLiteral("Metadata")))
+            .value(QStringLiteral("mpris:length"))
+            .toLongLong();
+    };
+    TRY_TRUE(std::abs(toldLength() - 10'000'000) < 150'000);
+    EXPECT_TRUE(window.Player().IsPlaying()) << "told before the end, not by it";
+}
+
 TEST_F(DesktopMprisTest, SeekAndSetPositionMoveTheSongAndSaySo)
 {
     CSonviraDlg& window = StartOnBus({a});

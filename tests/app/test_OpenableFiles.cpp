@@ -22,6 +22,9 @@ protected:
         TempDirTest::SetUp();
         song = Write(QStringLiteral("song.mp3"), "ID3");
         Write(QStringLiteral("song.wav"), "RIFF");
+        // An album image and a DSD file, as the sound menu hands them over.
+        Write(QStringLiteral("album.WV"), "wvpk");
+        Write(QStringLiteral("track.dsf"), "DSD ");
         Write(QStringLiteral("notes.txt"), "text");
         QDir(Dir()).mkdir(QStringLiteral("album"));
         const QByteArray dir = QFile::encodeName(Dir());
@@ -98,6 +101,8 @@ TEST_F(OpenableFilesTest, PathsOfMusicFilesAndFoldersAreTakenAndNothingElse)
     } cases[] = {
         {song, true},
         {gbk, true},
+        {FileName::Decode(dir + "/album.WV"), true},
+        {FileName::Decode(dir + "/track.dsf"), true},
         {album, true},
         {QStringLiteral("/"), true},
         {FileName::Decode(dir + "/notes.txt"), false},

@@ -5,7 +5,8 @@
 # with a silent gap from 1.75 s to 1.85 s, which a test finds again after a seek.
 set -euo pipefail
 
-out=${1:?usage: make_corpus.sh FOLDER}
+out=${1:?usage: make_corpus.sh FOLDER MAKE_DSD}
+make_dsd=${2:?usage: make_corpus.sh FOLDER MAKE_DSD}
 mkdir -p "$out"
 cd "$out"
 
@@ -140,6 +141,53 @@ enc flac_24bit.flac -c:a flac -sample_fmt s32 -bits_per_raw_sample 24
 enc ogg_vorbis.ogg -c:a libvorbis -q:a 4
 enc opus.opus -c:a libopus -b:a 96k
 enc m4a_aac.m4a -c:a aac -b:a 128k
+
+# --- The other formats the engine plays (FFmpeg, or libsndfile where it reads them) -----------
+sox -V1 wav_float64.wav -b 16 pcm16.wav
+wavpack -q -y pcm16.wav -o wavpack.wv
+enc tta.tta -c:a tta
+mpcenc --silent --overwrite pcm16.wav musepack_sv8.mpc
+enc aiff.aiff -c:a pcm_s16be
+enc aif_24bit.aif -c:a pcm_s24be
+enc aifc_alaw.aifc -c:a pcm_alaw -f aiff
+"$make_dsd" dsd64.dsf
+"$make_dsd" dsd64.dff
+wavpack -q -y dsd64.dsf -o wavpack_dsd.wv
+enc mp2.mp2 -c:a mp2 -b:a 192k
+enc speex.spx -ar 16000 -ac 1 -c:a libspeex
+enc ogg_flac.oga -c:a flac
+enc mp4_aac.mp4 -c:a aac -b:a 128k
+enc m4b_aac.m4b -c:a aac -b:a 96k -f ipod
+# A video with its sound: the sound is what plays.
+ff -f lavfi -i 'color=c=blue:s=64x64:r=10:d=3' -f lavfi -i "$signal" -map 0:v -map 1:a -ac 2 \
+  -c:v mpeg4 -c:a aac -b:a 128k -fflags +bitexact mp4_video_aac.mp4
+enc w64.w64 -c:a pcm_s16le
+enc caf_alac.caf -c:a alac
+enc au.au -c:a pcm_s16be
+rm pcm16.wav
+
+# --- Faults found on real files ----------------------------------------------------------------
+# Two LAME MP3s, each with its tag and Info header, joined into one file by copying one after
+# the other (an "album in one file"): 0.5 s of tone, then the signal; the gap is at 2.3 s.
+ff -f lavfi -i 'sine=frequency=660:sample_rate=44100:duration=0.5' -ac 2 -c:a libmp3lame \
+  -b:a 128k -fflags +bitexact part1.mp3
+enc part2.mp3 -c:a libmp3lame -b:a 128k
+cat part1.mp3 part2.mp3 >mp3_joined.mp3
+rm part1.mp3 part2.mp3
+# Musepack behind an ID3v2 tag, as some taggers write it.
+{
+  printf 'ID3\x03\x00\x00'
+  syncsafe 32
+  printf 'TIT2\x00\x00\x00\x09\x00\x00\x00Musepack'
+  head -c 13 /dev/zero
+  cat musepack_sv8.mpc
+} >musepack_id3v2.mpc
+# A WMA download cut off at its middle: the header promises 20 s, the data holds 10 s. Long
+# enough that a length 1 % off is more than the codec's own delay; the gap is at 5.4 s.
+long=${signal//1.75\\,1.85/5.35\\,5.45}
+ff -f lavfi -i "${long/d=3/d=20}" -ac 2 -c:a wmav2 -b:a 128k -fflags +bitexact wma_20s.wma
+head -c $(($(size_of wma_20s.wma) / 2)) wma_20s.wma >wma_cut.wma
+rm wma_20s.wma
 
 # --- Not songs ---------------------------------------------------------------------------------
 : >empty.mp3

@@ -37,6 +37,8 @@ const WordingCase kWordings[] = {
      "无法识别文件“/音乐/周杰伦/%1 晴天 100%.mp3”的格式，或者文件已损坏。"},
     {Cause::DecoderFailed, "0 Hz, 2 channels",
      "无法识别文件“/音乐/周杰伦/%1 晴天 100%.mp3”的格式，或者文件已损坏。"},
+    {Cause::UnsupportedCoding, "TAK",
+     "无法播放“/音乐/周杰伦/%1 晴天 100%.mp3”：它是 TAK 文件，但所用的编码方式不受解码器支持。"},
     {Cause::NoDecoderPlugin, "libsonvira_ffmpeg.so",
      "无法播放“/音乐/周杰伦/%1 晴天 100%.mp3”：找不到这种格式所需的解码插件 "
      "libsonvira_ffmpeg.so。"},

@@ -3,6 +3,9 @@
 
 #include "audio/CMci.h"
 #include "audio/CNullOutput.h"
+#include "support/TryWait.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -351,4 +354,73 @@ TEST_F(CMciTest, VolumeScalesTheSamples)
     ASSERT_TRUE(clock->Run(Ms(300)));
     EXPECT_NEAR(probe.LastPeak(), full / 4, full / 40);
 }
+
+struct CorrectedLength
+{
+    const char* name;
+    QString (*make)();
+    double seconds; // what the file really holds
+};
+
+// A WMA download cut off at its middle: the header promises 20 s, the data holds 10 s.
+QString CutWma()
+{
+    return TestMedia::CutInHalf(TestMedia::Tone(QStringLiteral("wma"), 20.0));
+}
+
+// Two MP3s, each with its Info header, joined into one file: the first header tells 1 s.
+QString JoinedMp3()
+{
+    const QStringList lame{QStringLiteral("-ac"),  QStringLiteral("2"),
+                           QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
+                           QStringLiteral("-b:a"), QStringLiteral("128k")};
+    const QString first = AudioTest::MakeMedia(
+        QStringLiteral("part_1s.mp3"), QStringLiteral("sine=frequency=440:duration=1"), lame);
+    const QString second = AudioTest::MakeMedia(
+        QStringLiteral("part_3s.mp3"), QStringLiteral("sine=frequency=660:duration=3"), lame);
+    const QString joined = QDir(TestMedia::TempDir()).filePath(QStringLiteral("joined.mp3"));
+    QFile a(first);
+    QFile b(second);
+    QFile out(joined);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) ||
+        !out.open(QIODevice::WriteOnly))
+        return QString();
+    out.write(a.readAll() + b.readAll());
+    return joined;
+}
+
+class CMciLengthTest : public SteppedTime<::testing::TestWithParam<CorrectedLength>>
+{
+};
+
+// The length a file announces at its open can be wrong; a pass over the file finds the true
+// one, and the device says so without being asked, so that the window and MPRIS show it before
+// the song is over.
+TEST_P(CMciLengthTest, SaysSoWhenAPassOverTheFileCorrectsTheLength)
+{
+    const CorrectedLength& c = GetParam();
+    const QString path = c.make();
+    ASSERT_FALSE(path.isEmpty());
+    CMci mci(Output());
+    QObject receiver;
+    int changes = 0;
+    QObject::connect(
+        &mci, &CMci::lengthChanged, &receiver, [&] { ++changes; }, Qt::QueuedConnection);
+    CAudioError error;
+    ASSERT_TRUE(mci.Open(path, &error)) << error;
+    const double atOpen = mci.GetStatus(kLength) / 1000.0;
+    // The file is one whose header is wrong by far more than the tolerance below.
+    ASSERT_GT(std::abs(atOpen - c.seconds), 0.5) << atOpen;
+    mci.Play();
+    TRY_TRUE_WITHIN(changes > 0, 5000);
+    EXPECT_NEAR(mci.GetStatus(kLength) / 1000.0, c.seconds, 0.1);
+    EXPECT_FALSE(mci.IsAtEnd());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CMciLengthTest,
+                         ::testing::Values(CorrectedLength{"cut_wma", CutWma, 10.0},
+                                           CorrectedLength{"joined_mp3", JoinedMp3, 4.0}),
+                         [](const ::testing::TestParamInfo<CorrectedLength>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 } // namespace

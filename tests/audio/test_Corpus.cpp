@@ -47,6 +47,8 @@ struct CorpusFile
     Expect expect;
     CAudioError::Cause cause; // why a file that fails is refused
     double seconds; // what the file holds, give or take a codec's delay and padding; 0: unknown
+    double gap = kGapCentre;     // where the silent gap is, in seconds from the start
+    double seekTolerance = 0.05; // how far from its target a seek may land, in seconds
 };
 
 const CorpusFile kCorpus[] = {
@@ -73,6 +75,31 @@ const CorpusFile kCorpus[] = {
     {"ogg_vorbis.ogg", Expect::Plays, CAudioError::Cause::None, 3.0},
     {"opus.opus", Expect::Plays, CAudioError::Cause::None, 3.0},
     {"m4a_aac.m4a", Expect::Plays, CAudioError::Cause::None, 3.0},
+    // The other formats the engine plays.
+    {"wavpack.wv", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"wavpack_dsd.wv", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"tta.tta", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"musepack_sv8.mpc", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"aiff.aiff", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"aif_24bit.aif", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"aifc_alaw.aifc", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"dsd64.dsf", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"dsd64.dff", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"mp2.mp2", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"speex.spx", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"ogg_flac.oga", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"mp4_aac.mp4", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"m4b_aac.m4b", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"mp4_video_aac.mp4", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"w64.w64", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"caf_alac.caf", Expect::Plays, CAudioError::Cause::None, 3.0},
+    {"au.au", Expect::Plays, CAudioError::Cause::None, 3.0},
+    // Faults found on real files.
+    {"mp3_joined.mp3", Expect::Plays, CAudioError::Cause::None, 3.5, 2.3},
+    {"musepack_id3v2.mpc", Expect::Plays, CAudioError::Cause::None, 3.0},
+    // FFmpeg times a WMA frame by the packet it starts in: 5 s in, a seek lands two frames
+    // (93 ms) late.
+    {"wma_cut.wma", Expect::Plays, CAudioError::Cause::None, 10.0, 5.4, 0.1},
     {"empty.mp3", Expect::Fails, CAudioError::Cause::Empty, 0.0},
     {"notes_text.mp3", Expect::Fails, CAudioError::Cause::UnknownFormat, 0.0},
     {"\xc7\xe0\xbb\xa8\xb4\xc9.mp3", Expect::Plays, CAudioError::Cause::None, 3.0},
@@ -187,9 +214,10 @@ public:
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<QTemporaryDir>();
-        s_made = ChildProcess::Run(
-            QStringLiteral("bash"),
-            {QStringLiteral(SONVIRA_SOURCE_DIR "/tests/audio/make_corpus.sh"), s_dir->path()});
+        s_made =
+            ChildProcess::Run(QStringLiteral("bash"),
+                              {QStringLiteral(SONVIRA_SOURCE_DIR "/tests/audio/make_corpus.sh"),
+                               s_dir->path(), QStringLiteral(SONVIRA_MAKE_DSD)});
     }
     static void TearDownTestSuite()
     {
@@ -271,8 +299,8 @@ TEST_P(CorpusTest, OpensMeasuresPlaysAndSeeks)
     if (file.seconds > 0) {
         EXPECT_NEAR(row.decoded, file.seconds, 0.2) << "the decoder lost or invented sound";
     }
-    const double decodedGap =
-        GapCentre(decoded.samples, decoded.format.channels, decoded.format.sampleRate, 1.0, 2.5);
+    const double decodedGap = GapCentre(decoded.samples, decoded.format.channels,
+                                        decoded.format.sampleRate, file.gap - 0.8, file.gap + 0.7);
     const double lengthRule = std::max(0.01 * row.decoded, 0.05);
     row.lengthAtOpen = mci.GetStatus(CMci::MCI_STATUS_LENGTH) / 1000.0;
 
@@ -318,8 +346,8 @@ TEST_P(CorpusTest, OpensMeasuresPlaysAndSeeks)
     EXPECT_EQ(mci.GetStatus(CMci::MCI_STATUS_POSITION), mci.GetStatus(CMci::MCI_STATUS_LENGTH));
     ASSERT_GT(decodedGap, 0) << "the silent gap is not in the decoded sound";
     ASSERT_GE(row.seekError, 0) << "the silent gap was not heard after the seek";
-    EXPECT_LE(row.seekError, 0.05);
-    EXPECT_NEAR(decodedGap, kGapCentre, 0.2);
+    EXPECT_LE(row.seekError, file.seekTolerance);
+    EXPECT_NEAR(decodedGap, file.gap, 0.2);
 }
 
 std::string RowName(const ::testing::TestParamInfo<CorpusFile>& info)

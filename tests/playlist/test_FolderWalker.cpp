@@ -117,14 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"a.mp3", true}, NameCase{"a.wma", true}, NameCase{"a.wav", true},
                       NameCase{"xmp3", true}, NameCase{"mp3", true}, NameCase{"歌曲.wav", true},
                       NameCase{"a.MP3", true}, NameCase{"b.Wav", true}, NameCase{"c.wmA", true},
-                      NameCase{"XMP3", true}, NameCase{"p3", false}, NameCase{"a.mp4", false},
+                      NameCase{"XMP3", true}, NameCase{"p3", false}, NameCase{"a.mp4", true},
                       NameCase{"a.mp3.txt", false}, NameCase{".mp3", true},
                       NameCase{"a.flac", true}, NameCase{"A.FLAC", true}, NameCase{"a.ape", true},
                       NameCase{"a.ogg", true}, NameCase{"a.Opus", true}, NameCase{"a.m4a", true},
                       NameCase{"a.M4A", true}, NameCase{"a.aac", true}, NameCase{".ogg", true},
                       NameCase{"grape", false}, NameCase{"blog", false}, NameCase{"xflac", false},
                       NameCase{"flac", false}, NameCase{"a.opuſ", false},
-                      NameCase{"a.flac.txt", false}, NameCase{"a.oga", false}));
+                      NameCase{"a.flac.txt", false}, NameCase{"a.oga", true},
+                      NameCase{"a.wv", true}, NameCase{"A.WV", true}, NameCase{"a.tta", true},
+                      NameCase{"a.tak", true}, NameCase{"a.mpc", true}, NameCase{"a.aif", true},
+                      NameCase{"a.AIFF", true}, NameCase{"a.aifc", true}, NameCase{"a.dsf", true},
+                      NameCase{"a.DFF", true}, NameCase{"a.mp2", true}, NameCase{"a.spx", true},
+                      NameCase{"a.m4b", true}, NameCase{"a.w64", true}, NameCase{"a.caf", true},
+                      NameCase{"a.au", true}, NameCase{"bureau", false}, NameCase{"preview", false},
+                      NameCase{"a.wvx", false}, NameCase{"a.caff", false}));
 
 TEST(FolderWalker, JoinNeverDoublesASeparator)
 {

@@ -14,6 +14,17 @@ QString TempDir()
     return dir.path();
 }
 
+QString CutInHalf(const QString& path)
+{
+    const QFileInfo source(path);
+    const QString cut = QDir(TempDir()).filePath(QStringLiteral("cut_") + source.fileName());
+    QFile::remove(cut);
+    if (path.isEmpty() || !QFile::copy(path, cut))
+        return QString();
+    QFile file(cut);
+    return file.resize(file.size() / 2) ? cut : QString();
+}
+
 QString Tone(const QString& suffix, double seconds, int frequency, int sampleRate, int channels)
 {
     const QString name = QStringLiteral("tone_%1hz_%2s_%3_%4ch.%5")

@@ -15,6 +15,10 @@ QString Tone(const QString& suffix, double seconds, int frequency = 440, int sam
 // "Album" where the tag has one; "none.flac" is the same song without tags. Empty on failure.
 QString ReplayGainSongs();
 
+// A copy of path cut off at its middle, as a broken download leaves a file: its header still
+// promises the whole length. Null on failure.
+QString CutInHalf(const QString& path);
+
 // The per-process temporary folder that Tone writes into.
 QString TempDir();
 } // namespace TestMedia

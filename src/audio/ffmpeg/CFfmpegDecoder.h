@@ -17,8 +17,11 @@ struct SwrContext;
 class CFfmpegDecoder : public IAudioDecoder
 {
 public:
-    // Null when the file cannot be decoded, and why in *detail (when given).
-    static std::unique_ptr<CFfmpegDecoder> Open(const char* path, std::string* detail = nullptr);
+    // Null when the file cannot be decoded, and why in *detail (when given). Where FFmpeg knows
+    // the format but cannot decode what it holds, *codingUnsupported (when given) turns true and
+    // *detail is the format's name ("TAK").
+    static std::unique_ptr<CFfmpegDecoder> Open(const char* path, std::string* detail = nullptr,
+                                                bool* codingUnsupported = nullptr);
     ~CFfmpegDecoder() override;
     CFfmpegDecoder(const CFfmpegDecoder&) = delete;
     CFfmpegDecoder& operator=(const CFfmpegDecoder&) = delete;
@@ -27,13 +30,23 @@ public:
     std::int64_t LengthFrames() const override { return m_lengthFrames; }
     std::int64_t Read(float* out, std::int64_t frames) override;
     std::int64_t Seek(std::int64_t frame) override;
+    // Counts the packets of the whole file: the header's length may be a guess or promise more
+    // than the file holds.
+    LengthScan ExactLengthScan() const override;
 
 private:
     CFfmpegDecoder() = default;
     // Decodes until some converted samples wait in m_pending; false at the end of the data.
     bool DecodeMore();
     void TakeFrame();
-    std::int64_t FrameStart() const;
+    // Moves the demuxer to the packet at or before `frame`; false when it cannot.
+    bool SeekNear(std::int64_t frame);
+    // Opens the file anew and decodes from its start up to `frame`: for Speex, whose pages
+    // FFmpeg times wrongly after a seek, and a Musepack seek that went astray.
+    bool Restart(std::int64_t frame);
+    // Forgets what was decoded, so that decoding goes on from a new place up to `frame`.
+    void ResetAfterSeek(std::int64_t frame);
+    std::int64_t FrameStart();
 
     AVFormatContext* m_format = nullptr;
     AVCodecContext* m_codec = nullptr;
@@ -41,6 +54,7 @@ private:
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
     int m_stream = -1;
+    std::string m_path;
     AudioFormat m_output;
     std::int64_t m_lengthFrames = 0;
     std::int64_t m_startTime = 0;
@@ -49,7 +63,11 @@ private:
     size_t m_pendingFrom = 0;
     // Where the next decoded frame starts, for streams whose frames carry no time.
     std::int64_t m_nextFrame = 0;
+    // The time of the frame before, in the stream's time base (AV_NOPTS_VALUE: none yet).
+    std::int64_t m_lastPts = INT64_MIN;
     // After a seek, samples before this frame are dropped; -1 when nothing is to be dropped.
     std::int64_t m_skipTo = -1;
     bool m_inputDone = false;
+    // Frames and packets the codec refused so far.
+    int m_errors = 0;
 };

@@ -1,0 +1,14 @@
+#include "controls/CSongListView.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+QModelIndex CSongListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action != MoveHome && action != MoveEnd)
+        return QTableView::moveCursor(action, modifiers);
+    // With Control, the table's own Home and End go down the first column.
+    const QModelIndex row = QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    return row.isValid() ? model()->index(row.row(), 0) : row;
+}

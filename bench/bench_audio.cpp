@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,14 +31,34 @@ QString MediaDir()
     return dir.path();
 }
 
-// `kind` is a file suffix, or "vbr10mb.mp3": a VBR MP3 of about 10 MB (8 minutes of noise)
-// without a Xing header, whose exact length needs a pass over the whole file.
+QString Media(const QString& kind);
+
+// A copy of the four-minute song of this suffix cut off at its middle, as a broken download
+// leaves it: its header still promises four minutes.
+QString CutMedia(const QString& suffix)
+{
+    const QString path = QDir(MediaDir()).filePath(QStringLiteral("song.cut.") + suffix);
+    if (QFileInfo::exists(path))
+        return path;
+    QFile::copy(Media(suffix), path);
+    QFile file(path);
+    file.resize(file.size() / 2);
+    return path;
+}
+
+// `kind` is a file suffix; "vbr10mb.mp3": a VBR MP3 of about 10 MB (8 minutes of noise) without
+// a Xing header, whose exact length needs a pass over the whole file; "cut.SUFFIX": CutMedia;
+// "image.wv": a WavPack album image of 20 minutes of noise (about 130 MB), whose header is
+// right.
 QString Media(const QString& kind)
 {
+    if (kind.startsWith(QLatin1String("cut.")))
+        return CutMedia(kind.mid(4));
     const QString path = QDir(MediaDir()).filePath(QStringLiteral("song.") + kind);
     if (QFileInfo::exists(path))
         return path;
     const bool big = kind == QLatin1String("vbr10mb.mp3");
+    const bool image = kind == QLatin1String("image.wv");
     // Four minutes, the length of a typical song, so per-file costs show.
     QStringList args{QStringLiteral("-nostdin"),
                      QStringLiteral("-loglevel"),
@@ -46,8 +67,9 @@ QString Media(const QString& kind)
                      QStringLiteral("-f"),
                      QStringLiteral("lavfi"),
                      QStringLiteral("-i"),
-                     big ? QStringLiteral("anoisesrc=color=pink:amplitude=0.5:duration=495")
-                         : QStringLiteral("sine=frequency=440:duration=240"),
+                     big     ? QStringLiteral("anoisesrc=color=pink:amplitude=0.5:duration=495")
+                     : image ? QStringLiteral("anoisesrc=color=pink:amplitude=0.5:duration=1200")
+                             : QStringLiteral("sine=frequency=440:duration=240"),
                      QStringLiteral("-ac"),
                      QStringLiteral("2")};
     if (big)
@@ -58,6 +80,8 @@ QString Media(const QString& kind)
              << QStringLiteral("192k");
     else if (kind == QLatin1String("wma"))
         args << QStringLiteral("-c:a") << QStringLiteral("wmav2");
+    else if (image)
+        args << QStringLiteral("-c:a") << QStringLiteral("wavpack");
     else if (kind == QLatin1String("ogg"))
         args << QStringLiteral("-c:a") << QStringLiteral("libvorbis");
     args << path;
@@ -177,11 +201,12 @@ BENCHMARK_CAPTURE(PluginColdOpenPlay, null_wma, "wma")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The pass over a 10 MB VBR MP3 without a header that finds its exact length; it runs on its
-// own thread once the sound has started.
-void Mp3LengthScan(benchmark::State& state)
+// The pass over a file that finds its exact length; it runs on its own thread once the sound has
+// started. A 10 MB VBR MP3 without a header is read through; an album image whose header is
+// right costs a look at its last packets.
+void LengthScan(benchmark::State& state, const char* kind)
 {
-    const QString path = Media(QStringLiteral("vbr10mb.mp3"));
+    const QString path = Media(QString::fromLatin1(kind));
     state.counters["MB"] = QFileInfo(path).size() / 1e6;
     CDecoderPlugin plugin;
     CAudioFileOpener opener(plugin);
@@ -195,13 +220,14 @@ void Mp3LengthScan(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(scan(cancel));
 }
-BENCHMARK(Mp3LengthScan)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LengthScan, vbr10mb_mp3, "vbr10mb.mp3")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LengthScan, image_wv, "image.wv")->Unit(benchmark::kMillisecond);
 
-// From Open to the moment the shown length is the exact one, for the same file: what the user
-// sees of the scan.
-void Mp3OpenToExactLength(benchmark::State& state)
+// From Open to the moment the shown length is the exact one: what the user sees of the scan. The
+// MP3 above, and a WMA cut off at its middle whose header promises twice what it holds.
+void OpenToExactLength(benchmark::State& state, const char* kind)
 {
-    const QString path = Media(QStringLiteral("vbr10mb.mp3"));
+    const QString path = Media(QString::fromLatin1(kind));
     quint32 exact = 0;
     {
         CMci mci(AudioOutputKind::Null);
@@ -224,7 +250,12 @@ void Mp3OpenToExactLength(benchmark::State& state)
         mci.Stop();
     }
 }
-BENCHMARK(Mp3OpenToExactLength)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenToExactLength, vbr10mb_mp3, "vbr10mb.mp3")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenToExactLength, cut_wma, "cut.wma")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

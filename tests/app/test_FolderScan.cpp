@@ -124,7 +124,7 @@ TEST_F(FolderScan, TitleAndButtonThroughAScanThatEndsByItself)
 TEST_F(FolderScan, TreeWithoutMusicAddsNothingAndKeepsTheStopButton)
 {
     Start();
-    TempTree tree{"a/readme.txt", "b/c/cover.jpg", "grape", "UPPER.MP4"};
+    TempTree tree{"a/readme.txt", "b/c/cover.jpg", "grape", "UPPER.M4V"};
     Scan(tree.Path());
     ASSERT_TRUE(WaitForScanEnd());
     EXPECT_TRUE(dlg->Player().Paths().isEmpty());

@@ -49,6 +49,9 @@ Fields TextsFrom(const QByteArray& bytes)
     return fields;
 }
 
+// Field offsets in the order of Texts.
+constexpr qsizetype kOffsets[] = {3, 33, 63, 93, 97};
+
 void CheckRecordRoundTrip(CId3v1Codec& id3, CGb18030Codec& codec, const QByteArray& input)
 {
     Fields texts = TextsFrom(input);
@@ -57,13 +60,18 @@ void CheckRecordRoundTrip(CId3v1Codec& id3, CGb18030Codec& codec, const QByteArr
     FUZZ_CHECK(record.size() == CId3v1Codec::kSize);
     FUZZ_CHECK(CId3v1Codec::IsTag(record));
     FUZZ_CHECK(CId3v1Codec::Genre(record) == genre);
-    Fields back = id3.Read(record);
+    // Each text is written as GB18030, cut at a whole character; a character that stands for
+    // bytes that did not decode has no bytes of its own and is left out.
     QList<QString*> sent = Texts(texts);
-    QList<QString*> got = Texts(back);
-    for (qsizetype i = 0; i < sent.size(); ++i)
-        FUZZ_CHECK(*got[i] == CutToWidth(codec, *sent[i], kWidths[i]));
-    // Read texts build the same record again.
-    FUZZ_CHECK(id3.Build(back, genre) == record);
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        QByteArray field = record.mid(kOffsets[i], kWidths[i]);
+        field.truncate(field.indexOf('\0') < 0 ? field.size() : field.indexOf('\0'));
+        QString writable = *sent[i];
+        writable.remove(QChar::ReplacementCharacter);
+        FUZZ_CHECK(codec.Decode(field) == CutToWidth(codec, writable, kWidths[i]));
+    }
+    // Read texts saved again change no byte.
+    FUZZ_CHECK(id3.Update(record, id3.Read(record)) == record);
 }
 
 void CheckFileRoundTrip(CTagFile& tags, CId3v1Codec& id3, const QByteArray& input)
@@ -88,8 +96,7 @@ void CheckFileRoundTrip(CTagFile& tags, CId3v1Codec& id3, const QByteArray& inpu
     const qsizetype kept = read.hasTag ? input.size() - CId3v1Codec::kSize : input.size();
     FUZZ_CHECK(saved.size() == kept + CId3v1Codec::kSize);
     FUZZ_CHECK(saved.left(kept) == input.left(kept));
-    const quint8 genre = read.hasTag ? CId3v1Codec::Genre(last) : 0;
-    FUZZ_CHECK(saved.right(CId3v1Codec::kSize) == id3.Build(read.fields, genre));
+    FUZZ_CHECK(saved.right(CId3v1Codec::kSize) == (read.hasTag ? last : id3.Build(Fields(), 0)));
 
     // From then on reading and saving changes nothing.
     const CTagFile::ReadResult again = tags.Read(path);
@@ -115,6 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QList<QString*> texts = Texts(copy);
     for (qsizetype i = 0; i < texts.size(); ++i)
         FUZZ_CHECK(texts[i]->size() <= kWidths[i]);
+
+    // Whatever a tag holds, saving its reading writes it back byte for byte.
+    if (CId3v1Codec::IsTag(record))
+        FUZZ_CHECK(id3.Update(record, fields) == record);
 
     CheckRecordRoundTrip(id3, codec, input);
     CheckFileRoundTrip(tags, id3, input);

@@ -4,6 +4,7 @@
 #include "FuzzCheck.h"
 
 #include "lyrics/CLrcDecoder.h"
+#include "lyrics/CLrcOffsetFile.h"
 #include "lyrics/CLrcParser.h"
 #include "lyrics/CLyricsFill.h"
 
@@ -12,6 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = Fuzz::Bytes(data, size);
+    // Writing an offset into any file and writing the same one again changes nothing more.
+    const QByteArray shifted = CLrcOffsetFile::WithOffset(bytes, -1500);
+    FUZZ_CHECK(CLrcOffsetFile::WithOffset(shifted, -1500) == shifted);
     const QString text = CLrcDecoder::Decode(bytes);
     const std::optional<CLyrics> parsed = CLrcParser::Parse(text);
     if (!parsed)

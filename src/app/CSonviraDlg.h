@@ -142,6 +142,8 @@ public:
     void OnOpenFileLocation();
     void OnChangeFilter();
     void RemoveMissingEntries();
+    // Why a track of an album image is not handled as a file: names the track and its album.
+    QString AlbumTrackNotice(const QString& track, const QString& refusal) const;
     // Starts scanning folder into the playlist; false while another scan runs.
     bool StartFolderScan(const QString& folder);
     void OnSongInfo();

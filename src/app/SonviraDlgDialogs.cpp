@@ -3,7 +3,9 @@
 
 #include "dialogs/CAboutDlg.h"
 #include "dialogs/CInfoDlg.h"
+#include "platform/IPrompts.h"
 #include "platform/IUrlOpener.h"
+#include "playlist/CTrackEntry.h"
 
 namespace
 {
@@ -26,6 +28,15 @@ void CSonviraDlg::OnSongInfo()
 {
     // The tag is read and written with the song closed; the timers are left running, so the
     // playback tick takes the closed device for a finished song as usual.
+    // An ID3v1 record at the end of an APE or FLAC image would damage it for other players;
+    // a track's texts are its sheet's.
+    if (CTrackEntry::IsTrack(m_player.Selected())) {
+        Prompts().Message(this,
+                          AlbumTrackNotice(m_player.Selected(),
+                                           QStringLiteral("它的歌曲信息来自 cue 表，不写入文件")),
+                          QStringLiteral("歌曲信息"), IPrompts::Icon::Information);
+        return;
+    }
     m_player.Device().Stop();
     CInfoDlg dlg(m_player.Selected(), Prompts(), this);
     dlg.exec();

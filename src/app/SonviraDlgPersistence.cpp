@@ -4,6 +4,7 @@
 #include "base/FilesLog.h"
 #include "base/RegularFile.h"
 #include "lyrics/CDesktopLyrics.h"
+#include "lyrics/CLyricsOffsets.h"
 #include "platform/CProgramLocation.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistFile.h"
@@ -44,6 +45,7 @@ void CSonviraDlg::RemoveSaveLeftovers() const
     for (const QString& path :
          {SettingsPath(), PlaylistPath(), CPlaylistFile::BackupPath(PlaylistPath())})
         names.append(QFileInfo(path).fileName());
+    names.append(QString::fromLatin1(CLyricsOffsets::kFileName));
     CSafeSave::RemoveLeftovers(m_options.programDir, names);
 }
 

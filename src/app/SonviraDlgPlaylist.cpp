@@ -8,6 +8,7 @@
 #include "platform/IPrompts.h"
 #include "playlist/CPathFilter.h"
 #include "playlist/CPlaylistModel.h"
+#include "playlist/CTrackEntry.h"
 #include "playlist/MusicTypes.h"
 
 #include <QCursor>
@@ -174,6 +175,12 @@ void CSonviraDlg::OnDeleteFile()
     if (row < 0)
         return;
     const QString path = m_listModel->PathAt(row);
+    // A track shares its image with the album's other tracks: deleting it would delete them all.
+    if (CTrackEntry::IsTrack(path)) {
+        Prompts().Message(this, AlbumTrackNotice(path, QStringLiteral("不能单独从磁盘删除")),
+                          QStringLiteral("确认删除文件..."), IPrompts::Icon::Warning);
+        return;
+    }
     // The entry leaves the playlist before the question: No keeps the file, not the entry.
     m_player.RemoveEntry(path);
     m_listModel->RemoveRowAt(row);
@@ -182,6 +189,17 @@ void CSonviraDlg::OnDeleteFile()
         // A file that cannot go (no rights, already gone) is not reported.
         FileName::Remove(path);
     }
+}
+
+QString CSonviraDlg::AlbumTrackNotice(const QString& track, const QString& refusal) const
+{
+    const std::optional<CTrackTexts> texts = m_player.TrackTexts(track);
+    const QString image = FileName::Display(CTrackEntry::FileOf(track));
+    const QString album = texts && !texts->album.isEmpty()
+                              ? QStringLiteral("专辑《%1》（%2）").arg(texts->album, image)
+                              : QStringLiteral("专辑文件 %1").arg(image);
+    return QStringLiteral("“%1”是%2中的一轨，与同一专辑的其他曲目同在一个文件里，%3。")
+        .arg(m_player.SongName(track), album, refusal);
 }
 
 void CSonviraDlg::OnClear()
@@ -201,7 +219,7 @@ void CSonviraDlg::OnOpenFileLocation()
     const int row = m_listSongs->currentIndex().row();
     if (row < 0 || m_options.fileManager == nullptr)
         return;
-    m_options.fileManager->ShowItem(m_listModel->PathAt(row));
+    m_options.fileManager->ShowItem(CTrackEntry::FileOf(m_listModel->PathAt(row)));
 }
 
 void CSonviraDlg::OnChangeFilter()
@@ -216,7 +234,8 @@ void CSonviraDlg::RemoveMissingEntries()
     QHash<QString, int> toRemove;
     for (int row = 0; row < m_listModel->rowCount(); ++row) {
         const QString path = m_listModel->PathAt(row);
-        if (!FileName::Exists(path))
+        // A track stays while its image and its sheet are there.
+        if (!CTrackEntry::FilesExist(path))
             ++toRemove[path];
     }
     if (toRemove.isEmpty())

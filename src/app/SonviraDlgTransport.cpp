@@ -9,6 +9,7 @@
 #include "base/PlayMode.h"
 #include "controls/CScrollStatic.h"
 #include "platform/IPrompts.h"
+#include "playlist/CAlbumTracks.h"
 #include "playlist/CPlayOrder.h"
 #include "playlist/CPlaylistModel.h"
 #include "settings/CSettings.h"
@@ -154,10 +155,15 @@ void CSonviraDlg::OnModeBarScroll()
 void CSonviraDlg::OnTitleClicked()
 {
     const QString path = Prompts().OpenFile(this);
-    if (path.isEmpty() || m_player.IsInPlaylist(path))
+    if (path.isEmpty())
+        return;
+    // An album image or a sheet plays from its first track.
+    const QStringList entries = CAlbumTracks::EntriesFor(path);
+    const QString first = entries.isEmpty() ? path : entries.first();
+    if (m_player.IsInPlaylist(first))
         return;
     m_player.AppendPaths({path});
-    m_player.OpenAndPlay(path);
+    m_player.OpenAndPlay(first);
 }
 
 void CSonviraDlg::OnPause()
@@ -206,7 +212,7 @@ void CSonviraDlg::OnPlaybackTick()
 QString CSonviraDlg::SongTitle() const
 {
     return m_player.IsOutputLost() ? CPlayer::kOutputLostText
-                                   : FileName::Display(m_player.CurrentPath());
+                                   : m_player.SongName(m_player.CurrentPath());
 }
 
 void CSonviraDlg::OnOutputAvailable()

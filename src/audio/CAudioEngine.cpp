@@ -6,6 +6,7 @@
 #include "audio/CPlayback.h"
 #include "audio/CPulseOutput.h"
 #include "audio/CSampleConverter.h"
+#include "audio/CTrackDecoder.h"
 
 namespace
 {
@@ -35,10 +36,10 @@ CAudioEngine::~CAudioEngine()
     Close();
 }
 
-bool CAudioEngine::Open(const QString& path, CAudioError* error)
+bool CAudioEngine::Open(const QString& path, CAudioError* error, const TrackSpanAt& span)
 {
     CAudioError why;
-    const bool opened = OpenFile(path, why);
+    const bool opened = OpenFile(path, why, span);
     if (!opened)
         qCInfo(lcAudio) << "not opened:" << path << why.cause << why.detail;
     if (error)
@@ -46,7 +47,7 @@ bool CAudioEngine::Open(const QString& path, CAudioError* error)
     return opened;
 }
 
-bool CAudioEngine::OpenFile(const QString& path, CAudioError& error)
+bool CAudioEngine::OpenFile(const QString& path, CAudioError& error, const TrackSpanAt& span)
 {
     Close();
     if (m_songGain != 1.0f) {
@@ -62,6 +63,8 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error)
                  QStringLiteral("%1 Hz, %2 channels").arg(source.sampleRate).arg(source.channels)};
         return false;
     }
+    if (span)
+        decoder = std::make_unique<CTrackDecoder>(std::move(decoder), span(source.sampleRate));
     auto converter = std::make_unique<CSampleConverter>(source, m_output->Accept(source));
     if (!converter->IsValid()) {
         error = {CAudioError::Cause::DecoderFailed, path,
@@ -82,8 +85,42 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error)
         CPlayback::Start(std::move(decoder), std::move(converter), *m_output, SampleGain(), m_tap);
     m_playback->SetEndHandler(m_onEnd);
     m_playback->SetEqualizer(m_equalizer);
+    if (span) {
+        auto following = std::make_shared<Following>();
+        m_following = following;
+        const int rate = source.sampleRate;
+        // The track in hand was made a CTrackDecoder above.
+        m_playback->SetContinuation(
+            [following, rate](IAudioDecoder& playing) {
+                std::lock_guard lock(following->mutex);
+                if (!following->span)
+                    return false;
+                const TrackSpan next = following->span(rate);
+                following->span = nullptr;
+                return static_cast<CTrackDecoder&>(playing).Continue(next);
+            },
+            [following] {
+                std::function<void()> onContinued;
+                {
+                    std::lock_guard lock(following->mutex);
+                    onContinued = std::move(following->onContinued);
+                    following->onContinued = nullptr;
+                }
+                if (onContinued)
+                    onContinued();
+            });
+    }
     m_playback->SetLengthHandler(m_onLength);
     return true;
+}
+
+void CAudioEngine::SetFollowing(TrackSpanAt span, std::function<void()> onContinued)
+{
+    if (!m_following)
+        return;
+    std::lock_guard lock(m_following->mutex);
+    m_following->span = std::move(span);
+    m_following->onContinued = std::move(onContinued);
 }
 
 void CAudioEngine::Close()
@@ -93,6 +130,7 @@ void CAudioEngine::Close()
     // Afterwards its thread no longer touches the stream, even one still stuck in the file.
     m_playback->Release(kCloseBound);
     m_playback.reset();
+    m_following.reset();
     m_output->Close();
 }
 

@@ -6,12 +6,14 @@
 #include "audio/CTimedOpener.h"
 #include "audio/EqualizerSettings.h"
 #include "audio/SampleTap.h"
+#include "audio/TrackSpan.h"
 
 #include <QString>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class CPlayback;
 class IAudioOutput;
@@ -32,8 +34,9 @@ public:
     CAudioEngine(const CAudioEngine&) = delete;
     CAudioEngine& operator=(const CAudioEngine&) = delete;
 
-    // Closes the open file and opens path; on failure false and *error set (when given).
-    bool Open(const QString& path, CAudioError* error);
+    // Closes the open file and opens path; on failure false and *error set (when given). With a
+    // span, only that track of the image plays, as if it were the whole file.
+    bool Open(const QString& path, CAudioError* error, const TrackSpanAt& span = {});
     void Close();
     void Play();
     void Pause();
@@ -55,6 +58,11 @@ public:
     // then waits where the sound broke off) and true when it has one again. Set before Open.
     void SetAvailabilityHandler(std::function<void(bool available)> handler);
 
+    // The track that follows the open one in its image, to play on into without a gap when the
+    // open one ends; onContinued is called on the playback thread once it did. An empty span
+    // takes it back. Only for a track opened with a span; forgotten by the next Open.
+    void SetFollowing(TrackSpanAt span, std::function<void()> onContinued);
+
     bool IsOpen() const { return m_playback != nullptr; }
     quint32 LengthMs() const;
     quint32 PositionMs() const;
@@ -62,7 +70,7 @@ public:
     bool IsPaused() const;
 
 private:
-    bool OpenFile(const QString& path, CAudioError& error);
+    bool OpenFile(const QString& path, CAudioError& error, const TrackSpanAt& span);
     // What the playback multiplies the samples by.
     float SampleGain() const;
     // Hands the volume times the song's gain to whichever applies it.
@@ -79,6 +87,14 @@ private:
     bool m_outputAppliesGain = false;
     SampleTap m_tap;
     std::function<void()> m_onEnd;
+    // Shared with the open track's playback thread, which takes the span at the track's end.
+    struct Following
+    {
+        std::mutex mutex;
+        TrackSpanAt span;
+        std::function<void()> onContinued;
+    };
+    std::shared_ptr<Following> m_following;
     std::function<void()> m_onLength;
     std::shared_ptr<CPlayback> m_playback;
 };

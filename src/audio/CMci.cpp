@@ -6,6 +6,7 @@
 #include "audio/TimeText.h"
 
 #include <algorithm>
+#include <utility>
 
 CMci::CMci(AudioOutputKind output) : m_engine(std::make_unique<CAudioEngine>(output))
 {
@@ -23,6 +24,15 @@ void CMci::ConnectEngine()
     m_engine->SetEndHandler([this] { emit ended(); });
     m_engine->SetLengthHandler([this] { emit lengthChanged(); });
     m_engine->SetAvailabilityHandler([this](bool available) { emit outputAvailable(available); });
+    connect(
+        this, &CMci::continuedOnPlayback, this,
+        [this](quint64 serial) {
+            if (serial != m_nOpenSerial || m_strFollowing.isEmpty())
+                return;
+            m_strPath = std::exchange(m_strFollowing, QString());
+            emit trackContinued();
+        },
+        Qt::QueuedConnection);
 }
 
 CMci::~CMci() = default;
@@ -35,8 +45,30 @@ void CMci::PreloadLibraries()
 
 bool CMci::Open(const QString& path, CAudioError* error)
 {
+    ++m_nOpenSerial;
+    m_strFollowing.clear();
     m_strPath = path;
     return m_engine->Open(path, error);
+}
+
+bool CMci::OpenTrack(const QString& path, const QString& image, const TrackSpanAt& span,
+                     CAudioError* error)
+{
+    ++m_nOpenSerial;
+    m_strFollowing.clear();
+    m_strPath = path;
+    return m_engine->Open(image, error, span);
+}
+
+void CMci::SetFollowingTrack(const QString& path, const TrackSpanAt& span)
+{
+    m_strFollowing = path;
+    if (path.isEmpty()) {
+        m_engine->SetFollowing({}, {});
+        return;
+    }
+    const quint64 serial = m_nOpenSerial;
+    m_engine->SetFollowing(span, [this, serial] { emit continuedOnPlayback(serial); });
 }
 
 void CMci::Play()
@@ -56,6 +88,8 @@ void CMci::Resume()
 
 void CMci::Stop()
 {
+    ++m_nOpenSerial;
+    m_strFollowing.clear();
     m_engine->Close();
 }
 

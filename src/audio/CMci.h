@@ -4,6 +4,7 @@
 #include "audio/CAudioError.h"
 #include "audio/EqualizerSettings.h"
 #include "audio/SampleTap.h"
+#include "audio/TrackSpan.h"
 
 #include <QObject>
 #include <QString>
@@ -36,6 +37,14 @@ public:
     // Closes the previous file and opens path, waiting at its start. On failure returns false
     // and sets *error to why; the path is kept either way.
     bool Open(const QString& path, CAudioError* error = nullptr);
+    // Opens one track of the image file as the song path names (a playlist's track entry):
+    // length, position, seek and end are the track's.
+    bool OpenTrack(const QString& path, const QString& image, const TrackSpanAt& span,
+                   CAudioError* error = nullptr);
+    // The song path that is the next track of the open track's image: when the open track
+    // ends, the same decoder plays on into it with no gap, GetPath becomes path and
+    // trackContinued is emitted. An empty path takes it back; the next open forgets it.
+    void SetFollowingTrack(const QString& path, const TrackSpanAt& span);
     void Play();
     void Pause();
     void Resume();
@@ -78,6 +87,11 @@ signals:
     // waits where the sound broke off and plays on from there by itself. Emitted on the output's
     // thread: connect it queued.
     void outputAvailable(bool available);
+    // The open track played on into the following one (SetFollowingTrack); on the owner's
+    // thread, and GetPath names it already.
+    void trackContinued();
+    // From the playback thread, for the owner's thread; serial tells which open it was of.
+    void continuedOnPlayback(quint64 serial);
     // The open file's length (MCI_STATUS_LENGTH) turned out other than it said at its open: a
     // pass over the file counted it. Emitted on a worker thread: connect it queued.
     void lengthChanged();
@@ -86,6 +100,9 @@ private:
     void ConnectEngine();
 
     QString m_strPath;
+    QString m_strFollowing;
+    // Counts the opens, so news from an earlier one's thread is told apart.
+    quint64 m_nOpenSerial = 0;
     std::unique_ptr<CAudioEngine> m_engine;
     // Waited for on destruction.
     std::future<bool> m_preload;

@@ -121,6 +121,14 @@ void CPlayback::SetEndHandler(std::function<void()> handler)
     m_onEnd = std::move(handler);
 }
 
+void CPlayback::SetContinuation(std::function<bool(IAudioDecoder&)> next,
+                                std::function<void()> onContinued)
+{
+    std::lock_guard lock(m_mutex);
+    m_continue = std::move(next);
+    m_onContinued = std::move(onContinued);
+}
+
 void CPlayback::SetLengthHandler(std::function<void()> handler)
 {
     std::lock_guard lock(m_mutex);
@@ -353,6 +361,20 @@ void CPlayback::Run()
             if (!inFile([&] { frames = m_decoder->Read(block.data(), blockFrames); }))
                 return;
             decodedFrame += frames;
+            // Asked with the owner's lock held, as it is the owner's; the decoder only changes
+            // its bounds, so the file is not touched.
+            if (frames <= 0 && m_continue && m_continue(*m_decoder)) {
+                {
+                    std::lock_guard lock(m_mutex);
+                    // What the output plays from here on counts from the new data's start.
+                    m_baseFrame -= decodedFrame;
+                    m_lengthFrames = std::max<qint64>(0, m_decoder->LengthFrames());
+                }
+                decodedFrame = 0;
+                if (m_onContinued)
+                    m_onContinued();
+                continue;
+            }
             if (frames <= 0) {
                 endOfData = true;
                 // The data, not the header, says where a damaged or truncated file ends.

@@ -56,6 +56,12 @@ public:
     // Called on the playback thread each time the file has played to its end, after IsAtEnd
     // says so. Set once, before Play.
     void SetEndHandler(std::function<void()> handler);
+    // Asked on the playback thread when the decoder's data ends: true when it has moved the
+    // decoder on to more data that follows without a gap (the next track of the same image).
+    // Playback then goes on with no drain and no new stream, the position and length start
+    // again from the decoder's, and onContinued is called. Set once, before Play.
+    void SetContinuation(std::function<bool(IAudioDecoder&)> next,
+                         std::function<void()> onContinued);
     // Called on the length scan's thread when the scan found a length other than the one the
     // file announced, never after Release. Set once, before Play.
     void SetLengthHandler(std::function<void()> handler);
@@ -110,6 +116,8 @@ private:
     std::condition_variable m_changed;
     std::shared_ptr<const SampleTap> m_tap;
     std::function<void()> m_onEnd;
+    std::function<bool(IAudioDecoder&)> m_continue;
+    std::function<void()> m_onContinued;
     std::function<void()> m_onLength;
     // Held by the length scan while it calls m_onLength; Release passes through it once it has
     // set m_quit, so no call is under way when it returns. Taken before m_mutex.

@@ -54,7 +54,7 @@ IOpenCheck::Verdict COpenableFiles::CheckFile(const QString& path, bool folderAl
     }
     if (!S_ISREG(info.st_mode))
         return Refused(QStringLiteral("not a regular file"));
-    if (!MusicTypes::IsMusicFile(path))
+    if (!MusicTypes::IsOpenableFile(path))
         return Refused(QStringLiteral("not a music file"));
     // As the player itself will open it, whatever user started it.
     if (::faccessat(AT_FDCWD, bytes.constData(), R_OK, AT_EACCESS) != 0)

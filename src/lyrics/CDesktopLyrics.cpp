@@ -6,9 +6,11 @@
 #include "lyrics/CLyricsFill.h"
 #include "lyrics/CLyricsLoader.h"
 #include "platform/AppInfo.h"
+#include "playlist/CTrackTitles.h"
 #include "settings/CLyricsSettingsFile.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -34,6 +36,18 @@ QAction* MakeAction(QObject* owner, const QString& text, const QString& name, bo
     action->setObjectName(name);
     action->setCheckable(checkable);
     return action;
+}
+
+QAction* MakeSeparator(QObject* owner)
+{
+    auto* separator = new QAction(owner);
+    separator->setSeparator(true);
+    return separator;
+}
+
+QString OffsetsPath(const QString& iniPath)
+{
+    return QFileInfo(iniPath).dir().filePath(QString::fromLatin1(CLyricsOffsets::kFileName));
 }
 } // namespace
 
@@ -65,9 +79,20 @@ CDesktopLyrics::CDesktopLyrics(const CMci& mci, QString ownLyricsDir, QObject* p
     connect(m_smaller, &QAction::triggered, this,
             [this] { SetPixelSize(m_settings.nSize - kSizeStep); });
 
+    m_earlier = MakeAction(this, QStringLiteral("提前 0.1 秒"),
+                           QStringLiteral("lyricsEarlierAction"), false);
+    connect(m_earlier, &QAction::triggered, this, [this] { ShiftBy(CLyricsOffsets::kStepMs); });
+    m_later =
+        MakeAction(this, QStringLiteral("延后 0.1 秒"), QStringLiteral("lyricsLaterAction"), false);
+    connect(m_later, &QAction::triggered, this, [this] { ShiftBy(-CLyricsOffsets::kStepMs); });
+    m_resetOffset =
+        MakeAction(this, QStringLiteral("恢复"), QStringLiteral("lyricsResetOffsetAction"), false);
+    connect(m_resetOffset, &QAction::triggered, this, &CDesktopLyrics::ResetOffset);
+
     // Its own menu, while it takes clicks.
     m_window->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_window->addActions({m_bigger, m_smaller, m_lock, m_toggle});
+    m_window->addActions({m_bigger, m_smaller, MakeSeparator(this), m_earlier, m_later,
+                          m_resetOffset, MakeSeparator(this), m_lock, m_toggle});
     m_window->SetPixelSize(m_settings.nSize);
     ShowLine(-1);
 }
@@ -129,6 +154,11 @@ void CDesktopLyrics::LoadState(const QString& iniPath)
     if (shown)
         QMetaObject::invokeMethod(
             this, [this] { SetShown(IsShown()); }, Qt::QueuedConnection);
+    m_offsets.Load(OffsetsPath(iniPath));
+    if (!m_strSong.isEmpty()) {
+        Load(m_strSong);
+        Refresh();
+    }
 }
 
 CLyricsSettings CDesktopLyrics::State() const
@@ -146,7 +176,9 @@ CLyricsSettings CDesktopLyrics::State() const
 
 CSafeSave::Result CDesktopLyrics::SaveState(const QString& iniPath) const
 {
-    return CLyricsSettingsFile::Save(iniPath, State());
+    const CSafeSave::Result settings = CLyricsSettingsFile::Save(iniPath, State());
+    const CSafeSave::Result offsets = m_offsets.Save(OffsetsPath(iniPath));
+    return settings ? offsets : settings;
 }
 
 bool CDesktopLyrics::IsShown() const
@@ -213,6 +245,11 @@ void CDesktopLyrics::Follow()
     const QString song = m_mci.GetPath();
     if (song != m_strSong)
         Load(song);
+    Refresh();
+}
+
+void CDesktopLyrics::Refresh()
+{
     m_bPlaying = IsPlaying();
     if (!IsShown())
         return;
@@ -225,9 +262,39 @@ void CDesktopLyrics::Follow()
 void CDesktopLyrics::Load(const QString& song)
 {
     m_strSong = song;
-    m_lyrics = song.isEmpty() ? CLyrics() : CLyricsLoader::LoadFor(song, m_strOwnDir).lyrics;
+    // A track of an album image goes by its sheet's title.
+    const std::optional<CTrackTexts> track = CTrackTitles().TextsOf(song);
+    m_strTrackTitle = track ? track->title : QString();
+    CLyricsLoader::Result loaded;
+    if (!song.isEmpty())
+        loaded = CLyricsLoader::LoadFor(song, m_strOwnDir);
+    m_strLrc = loaded.path;
+    m_lyrics = std::move(loaded.lyrics);
+    m_nOwnOffsetMs = m_lyrics.nOffsetMs;
+    m_lyrics.Shift(m_offsets.ExtraFor(song));
+    // Only timed lines can be moved in time.
+    for (QAction* action : {m_earlier, m_later, m_resetOffset})
+        action->setEnabled(m_lyrics.bSynced);
     m_tracker.SetLyrics(m_lyrics.SpreadOver(m_mci.GetStatus(CMci::MCI_STATUS_LENGTH)));
     ShowLine(m_tracker.CurrentLine());
+}
+
+void CDesktopLyrics::ShiftBy(qint64 deltaMs)
+{
+    if (!m_lyrics.bSynced)
+        return;
+    m_offsets.Adjust(m_strSong, m_strLrc, m_nOwnOffsetMs, deltaMs);
+    Load(m_strSong);
+    Refresh();
+}
+
+void CDesktopLyrics::ResetOffset()
+{
+    if (!m_lyrics.bSynced)
+        return;
+    m_offsets.Reset(m_strSong, m_strLrc);
+    Load(m_strSong);
+    Refresh();
 }
 
 QString CDesktopLyrics::Heading() const
@@ -238,6 +305,8 @@ QString CDesktopLyrics::Heading() const
                    : m_lyrics.strTitle + QStringLiteral(" - ") + m_lyrics.strArtist;
     if (m_strSong.isEmpty())
         return kProgramName;
+    if (!m_strTrackTitle.isEmpty())
+        return m_strTrackTitle;
     return FileName::Display(QFileInfo(m_strSong).completeBaseName());
 }
 

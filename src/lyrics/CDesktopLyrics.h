@@ -2,6 +2,7 @@
 
 #include "base/CSafeSave.h"
 #include "lyrics/CLyrics.h"
+#include "lyrics/CLyricsOffsets.h"
 #include "lyrics/CLyricsTracker.h"
 #include "settings/CLyricsSettings.h"
 
@@ -37,6 +38,7 @@ public:
     // every change of skin.
     void FollowSkinOf(QWidget& text, QWidget& accent);
 
+    // The window's state in lanxiu.ini, and the lyrics offsets beside it.
     void LoadState(const QString& iniPath);
     CSafeSave::Result SaveState(const QString& iniPath) const;
     CLyricsSettings State() const;
@@ -55,6 +57,15 @@ public:
     CDesktopLyricsWindow* Window() const { return m_window.get(); }
     QAction* ToggleAction() const { return m_toggle; }
     QAction* LockAction() const { return m_lock; }
+    QAction* EarlierAction() const { return m_earlier; }
+    QAction* LaterAction() const { return m_later; }
+    QAction* ResetOffsetAction() const { return m_resetOffset; }
+
+    // The song's lyrics shown deltaMs earlier (later for a negative delta) from now on, kept
+    // in its .lrc where that can be written, else among the player's own offsets.
+    void ShiftBy(qint64 deltaMs);
+    // Takes back every such shift of the song's lyrics.
+    void ResetOffset();
 
 public slots:
     // Looks at the device again: another song loads its lyrics; the line and the fill move to
@@ -66,6 +77,8 @@ protected:
 
 private:
     void Load(const QString& song);
+    // Shows the song's line and fill again, and follows the device from there.
+    void Refresh();
     void ShowLine(int index);
     void StepFill();
     void TakeSkinColours();
@@ -77,6 +90,8 @@ private:
     const CMci& m_mci;
     QString m_strOwnDir;
     QString m_strSong;
+    // The sheet's title when the song is a track of an album image.
+    QString m_strTrackTitle;
     // As read; m_tracker holds them as timed (unsynced lyrics spread over the song).
     CLyrics m_lyrics;
     CLyricsTracker m_tracker;
@@ -85,12 +100,19 @@ private:
     // hides in the tray.
     std::unique_ptr<CDesktopLyricsWindow> m_window;
     CLyricsSettings m_settings;
+    CLyricsOffsets m_offsets;
+    // Where m_lyrics came from (empty for the song's tags) and the offset of their own.
+    QString m_strLrc;
+    qint64 m_nOwnOffsetMs = 0;
     bool m_bPlaying = false;
     bool m_bEverShown = false;
     QAction* m_toggle = nullptr;
     QAction* m_lock = nullptr;
     QAction* m_bigger = nullptr;
     QAction* m_smaller = nullptr;
+    QAction* m_earlier = nullptr;
+    QAction* m_later = nullptr;
+    QAction* m_resetOffset = nullptr;
     QPointer<QWidget> m_textSample;
     QPointer<QWidget> m_accentSample;
 };

@@ -1,25 +1,19 @@
 #pragma once
 
+#include "tag/CTextGuess.h"
+
 #include <QByteArrayView>
 #include <QString>
 
-// Turns the bytes of a lyrics file into text: UTF-8 with or without a byte-order mark, UTF-16
-// LE or BE with one, and GB18030 for bytes that are not valid UTF-8 (files saved by Chinese
-// Windows tools).
+// Turns the bytes of a lyrics file into text, in the encoding its bytes show: a byte-order mark,
+// UTF-16 without one, UTF-8, or the legacy encodings of the Chinese, Taiwanese and Japanese
+// Windows tools that saved most of them (GB18030, Big5, Shift-JIS).
 class CLrcDecoder
 {
 public:
-    enum class Encoding {
-        Utf8,
-        Utf8Bom,
-        Utf16Le,
-        Utf16Be,
-        Gb18030,
-    };
-
     CLrcDecoder() = delete;
 
-    static Encoding Detect(QByteArrayView bytes);
+    static TextEncoding Detect(QByteArrayView bytes);
     // The text without its byte-order mark; bytes that do not decode become U+FFFD.
     static QString Decode(QByteArrayView bytes);
 };

@@ -6,8 +6,6 @@
 
 namespace
 {
-// An offset beyond a day is not a correction but a broken value.
-constexpr qint64 kMaxOffsetMs = 24LL * 3600 * 1000;
 // "<999:59.999>"
 constexpr qsizetype kLongestTag = 12;
 
@@ -77,9 +75,11 @@ bool ReadIdTag(QStringView line, QString& key, QStringView& value)
     if (line.size() < 3 || line.front() != u'[' || line.back() != u']')
         return false;
     const qsizetype colon = line.indexOf(u':');
-    if (colon < 2)
+    if (colon < 1)
         return false;
-    const QStringView name = line.sliced(1, colon - 1);
+    const QStringView name = line.sliced(1, colon - 1).trimmed();
+    if (name.isEmpty())
+        return false;
     for (QChar c : name)
         if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
             return false;
@@ -179,10 +179,6 @@ private:
     bool m_bSpent = false;
 };
 
-qint64 Shifted(qint64 ms, qint64 offsetMs)
-{
-    return ms < 0 ? ms : std::max<qint64>(ms - offsetMs, 0);
-}
 } // namespace
 
 qint64 CLrcParser::ParseTime(QStringView tag)
@@ -225,6 +221,7 @@ std::optional<CLyrics> CLrcParser::Parse(QStringView text)
     LineBudget timedBudget;
     QStringList plain;
     LineBudget plainBudget;
+    qint64 fileOffsetMs = 0;
     for (QStringView raw : lines) {
         const QStringView line = raw.trimmed();
         const LeadingTimes leading = ReadLeadingTimes(line);
@@ -257,10 +254,13 @@ std::optional<CLyrics> CLrcParser::Parse(QStringView text)
             else if (key == u"al")
                 lyrics.strAlbum = value.toString();
             else if (key == u"offset") {
+                // Taggers write "+ 500" as well as "+500".
+                QString number = value.toString();
+                number.remove(u' ');
                 bool ok = false;
-                const qint64 offset = value.toLongLong(&ok);
-                if (ok && offset >= -kMaxOffsetMs && offset <= kMaxOffsetMs)
-                    lyrics.nOffsetMs = offset;
+                const qint64 offset = number.toLongLong(&ok);
+                if (ok && offset >= -CLyrics::kMaxOffsetMs && offset <= CLyrics::kMaxOffsetMs)
+                    fileOffsetMs = offset;
             }
             continue;
         }
@@ -273,14 +273,8 @@ std::optional<CLyrics> CLrcParser::Parse(QStringView text)
         std::stable_sort(timed.begin(), timed.end(), [](const LyricLine& a, const LyricLine& b) {
             return a.timeMs < b.timeMs;
         });
-        // A positive offset shows the words earlier.
-        for (LyricLine& line : timed) {
-            line.timeMs = Shifted(line.timeMs, lyrics.nOffsetMs);
-            line.endMs = Shifted(line.endMs, lyrics.nOffsetMs);
-            for (LyricWord& word : line.words)
-                word.timeMs = Shifted(word.timeMs, lyrics.nOffsetMs);
-        }
         lyrics.arrLines = std::move(timed);
+        lyrics.Shift(fileOffsetMs);
         return lyrics;
     }
     while (!plain.isEmpty() && plain.front().isEmpty())
@@ -289,5 +283,6 @@ std::optional<CLyrics> CLrcParser::Parse(QStringView text)
         plain.removeLast();
     for (const QString& line : plain)
         lyrics.arrLines.append(LyricLine{0, line, {}, -1});
+    lyrics.nOffsetMs = fileOffsetMs;
     return lyrics;
 }

@@ -31,6 +31,23 @@ QString CLyrics::Text() const
     return texts.join(QLatin1Char('\n'));
 }
 
+void CLyrics::Shift(qint64 offsetMs)
+{
+    nOffsetMs += offsetMs;
+    if (!bSynced)
+        return;
+    // -1 stands for "not given" and stays so.
+    const auto shifted = [offsetMs](qint64 ms) {
+        return ms < 0 ? ms : std::max<qint64>(ms - offsetMs, 0);
+    };
+    for (LyricLine& line : arrLines) {
+        line.timeMs = shifted(line.timeMs);
+        line.endMs = shifted(line.endMs);
+        for (LyricWord& word : line.words)
+            word.timeMs = shifted(word.timeMs);
+    }
+}
+
 CLyrics CLyrics::SpreadOver(qint64 lengthMs) const
 {
     if (bSynced || lengthMs <= 0)

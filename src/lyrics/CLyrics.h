@@ -31,6 +31,9 @@ struct LyricLine
 // tags (bSynced false, every time 0).
 struct CLyrics
 {
+    // An offset beyond a day is not a correction but a broken value.
+    static constexpr qint64 kMaxOffsetMs = 24LL * 3600 * 1000;
+
     QString strTitle;
     QString strArtist;
     QString strAlbum;
@@ -48,6 +51,9 @@ struct CLyrics
     qint64 NextChangeAfter(qint64 ms) const;
     // The words as they are sung, one line each, for readers that do not follow the time.
     QString Text() const;
+    // Synced lines (and their words) shown offsetMs earlier, later for a negative offset, never
+    // before the song's start; the offset adds to nOffsetMs.
+    void Shift(qint64 offsetMs);
     // Unsynced lyrics laid evenly over a song of lengthMs, blank lines left out, so that they
     // page through as it plays; synced lyrics are returned as they are.
     CLyrics SpreadOver(qint64 lengthMs) const;

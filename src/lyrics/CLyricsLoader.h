@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lyrics/CLyrics.h"
+#include "tag/CTagLyrics.h"
 
 #include <QString>
 
@@ -27,8 +28,15 @@ public:
 
     CLyricsLoader() = delete;
 
-    // The lyrics file of songPath, looked for as CLrcFinder does with ownLyricsDir.
+    // The lyrics file of songPath, looked for as CLrcFinder does with ownLyricsDir; without one,
+    // the lyrics in the song's tags (path empty).
     static Result LoadFor(const QString& songPath, const QString& ownLyricsDir);
+    // The song's tags: a text with LRC time tags, else the lines of a SYLT frame, else a text
+    // without time tags, unsynced.
+    static Result LoadTags(const QString& songPath);
     // One lyrics file.
     static Result LoadFile(const QString& lrcPath);
+
+private:
+    static CLyrics Synced(const QList<CTagLyrics::Line>& lines);
 };

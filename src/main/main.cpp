@@ -20,11 +20,27 @@
 #include <QApplication>
 #include <QProcessEnvironment>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    // Qt's own argument list and working folder lose the bytes of names that are not UTF-8.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(FileName::Decode(argv[i]));
+    std::error_code error;
+    const QString working =
+        FileName::Decode(QByteArray::fromStdString(std::filesystem::current_path(error).native()));
+    const CCommandLine commandLine(arguments, working);
+    // --help, --version and a mistake are answered before anything opens a window or a file.
+    if (commandLine.GetAction() != CCommandLine::Action::Run) {
+        const bool refused = commandLine.GetAction() == CCommandLine::Action::Refuse;
+        std::fputs(commandLine.Message().toUtf8().constData(), refused ? stderr : stdout);
+        return refused ? 2 : 0;
+    }
+
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (const QByteArray platform = CPlatformChoice::Preferred(environment); !platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
@@ -43,14 +59,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("sonvira"));
 
-    // Qt's own argument list and working folder lose the bytes of names that are not UTF-8.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(FileName::Decode(argv[i]));
-    std::error_code error;
-    const QString working =
-        FileName::Decode(QByteArray::fromStdString(std::filesystem::current_path(error).native()));
-    const QStringList paths = CCommandLine(arguments, working).Paths();
+    const QStringList paths = commandLine.Paths();
     const QDBusConnection bus = QDBusConnection::sessionBus();
     CSingleInstance instance(bus, std::make_shared<COpenableFiles>());
     if (instance.Claim() == CSingleInstance::Role::Second)

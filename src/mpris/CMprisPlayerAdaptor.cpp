@@ -5,6 +5,7 @@
 #include "mpris/IMediaPlayer.h"
 #include "platform/CDelayedReply.h"
 #include "platform/IOpenCheck.h"
+#include "playlist/CTrackEntry.h"
 
 #include <QCryptographicHash>
 
@@ -86,13 +87,24 @@ QVariantMap CMprisPlayerAdaptor::GetMetadata() const
     if (path.isEmpty())
         return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(NoTrack())}};
     const QString notice = m_player.TitleNotice();
+    // A track of an album image is told by its sheet; its file is the image.
+    const std::optional<CTrackTexts> track = m_player.TrackTexts();
+    const QString file = CTrackEntry::FileOf(path);
+    QString title = FileName::Display(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+    if (track && !track->title.isEmpty())
+        title = track->title;
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(TrackIdOf(path))},
-        {QStringLiteral("xesam:url"), QString::fromLatin1(FileName::ToUrl(path).toEncoded())},
-        {QStringLiteral("xesam:title"),
-         notice.isEmpty() ? FileName::Display(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1))
-                          : notice},
+        {QStringLiteral("xesam:url"), QString::fromLatin1(FileName::ToUrl(file).toEncoded())},
+        {QStringLiteral("xesam:title"), notice.isEmpty() ? title : notice},
     };
+    if (track) {
+        metadata.insert(QStringLiteral("xesam:trackNumber"), track->number);
+        if (!track->performer.isEmpty())
+            metadata.insert(QStringLiteral("xesam:artist"), QStringList{track->performer});
+        if (!track->album.isEmpty())
+            metadata.insert(QStringLiteral("xesam:album"), track->album);
+    }
     const QString lyrics = m_player.LyricsText();
     if (!lyrics.isEmpty())
         metadata.insert(QStringLiteral("xesam:asText"), lyrics);

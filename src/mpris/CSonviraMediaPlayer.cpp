@@ -37,6 +37,11 @@ QString CSonviraMediaPlayer::TitleNotice() const
     return m_player.IsOutputLost() ? CPlayer::kOutputLostText : QString();
 }
 
+std::optional<CTrackTexts> CSonviraMediaPlayer::TrackTexts() const
+{
+    return m_player.Device().IsOpen() ? m_player.TrackTexts(m_player.CurrentPath()) : std::nullopt;
+}
+
 QString CSonviraMediaPlayer::CurrentPath() const
 {
     return m_player.Device().IsOpen() ? m_player.CurrentPath() : QString();

@@ -32,6 +32,7 @@ public:
 
     // Paused while the sound output is lost, whatever the transport says.
     Status PlaybackStatus() const override;
+    std::optional<CTrackTexts> TrackTexts() const override;
     QString TitleNotice() const override;
     QString CurrentPath() const override;
     QString LyricsText() const override;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "playlist/CTrackTitles.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <optional>
 
 // What the desktop's media controls see of the player and may ask of it. Commands are the
 // player's own: they may show its message boxes, so a caller that must answer someone first
@@ -23,6 +27,8 @@ public:
     virtual QString CurrentPath() const = 0;
     // Shown in place of the open song's title while not empty (the sound output is lost).
     virtual QString TitleNotice() const { return {}; }
+    // What the sheet says of the open song when it is a track of an album image.
+    virtual std::optional<CTrackTexts> TrackTexts() const { return {}; }
     // The words of the open song, one line each; empty without lyrics.
     virtual QString LyricsText() const { return {}; }
     // Of the open song, in milliseconds; 0 when no song is open.

@@ -2,6 +2,7 @@
 
 #include "base/FileName.h"
 #include "player/CPlayer.h"
+#include "playlist/CAlbumTracks.h"
 #include "playlist/MusicTypes.h"
 
 CPathOpener::CPathOpener(CPlayer& player, QObject* parent) : QObject(parent), m_player(player)
@@ -15,11 +16,18 @@ void CPathOpener::Open(const QStringList& paths)
     QStringList files;
     for (const QString& path : paths)
         (FileName::IsFolder(path) ? folders : files).append(path);
-    m_player.AppendPaths(files);
+    // An album image or a sheet stands for its tracks, the first of which plays; a sheet
+    // whose image is not found stays itself, so that its open tells why.
+    QStringList entries;
+    for (const QString& file : files) {
+        const QStringList tracks = CAlbumTracks::EntriesFor(file);
+        entries += tracks.isEmpty() ? QStringList{file} : tracks;
+    }
+    m_player.AppendPaths(entries);
     QueueFolders(folders);
     // Played the way a file opened from the title is played; one already listed plays too.
-    if (!files.isEmpty())
-        m_player.OpenAndPlay(files.first());
+    if (!entries.isEmpty())
+        m_player.OpenAndPlay(entries.first());
 }
 
 void CPathOpener::Drop(const QStringList& paths)
@@ -28,7 +36,7 @@ void CPathOpener::Drop(const QStringList& paths)
     for (const QString& path : paths) {
         if (FileName::IsFolder(path))
             folders.append(path);
-        else if (MusicTypes::IsMusicFile(path))
+        else if (MusicTypes::IsOpenableFile(path))
             m_player.AddSingleFile(path);
     }
     QueueFolders(folders);

@@ -1,7 +1,10 @@
 #include "player/CPlayer.h"
 
 #include "base/PlayMode.h"
+#include "playlist/CAlbumTracks.h"
+#include "playlist/CCueLocator.h"
 #include "playlist/CPlayOrder.h"
+#include "playlist/CTrackEntry.h"
 #include "settings/CSettings.h"
 #include "settings/CSoundSettings.h"
 
@@ -31,6 +34,7 @@ CPlayer::CPlayer(AudioOutputKind output, QObject* parent) : QObject(parent), m_m
             emit stateChanged();
         },
         Qt::QueuedConnection);
+    connect(&m_mci, &CMci::trackContinued, this, &CPlayer::OnTrackContinued);
     connect(&m_scanner, &CFolderScanner::eventsFound, this, &CPlayer::OnScanEvents);
     connect(&m_scanner, &CFolderScanner::finished, this, &CPlayer::scanFinished);
     connect(&m_playlistLoader, &CPlaylistLoader::loaded, this, &CPlayer::AwaitPlaylist);
@@ -91,19 +95,26 @@ void CPlayer::AppendPaths(const QStringList& paths)
 {
     AwaitPlaylist();
     bool added = false;
-    for (const QString& path : paths)
-        added = AppendIfNew(path) || added;
+    for (const QString& path : paths) {
+        // An album image or a sheet joins as its tracks.
+        for (const QString& entry : CAlbumTracks::EntriesFor(path))
+            added = AppendIfNew(entry) || added;
+    }
     if (added)
         emit listChanged();
 }
 
 void CPlayer::AddSingleFile(const QString& path)
 {
-    if (IsInPlaylist(path)) {
+    AwaitPlaylist();
+    const QStringList entries = CAlbumTracks::EntriesFor(path);
+    if (!entries.isEmpty() &&
+        std::all_of(entries.begin(), entries.end(),
+                    [this](const QString& entry) { return IsInPlaylist(entry) != 0; })) {
         emit alreadyListed(path);
         return;
     }
-    AppendPaths({path});
+    AppendPaths(entries);
 }
 
 void CPlayer::RemoveEntry(const QString& path)
@@ -166,6 +177,7 @@ void CPlayer::TakePlaylist(CPlaylistFile::Result result)
 void CPlayer::Close()
 {
     m_bClosed = true;
+    m_mci.SetFollowingTrack({}, {});
 }
 
 bool CPlayer::StartFolderScan(const QString& folder)
@@ -214,6 +226,7 @@ void CPlayer::SetPlayMode(int mode)
     if (!PlayMode::IsValid(mode))
         return;
     m_nPlayMode = mode;
+    ArmFollowingTrack();
     emit playModeChanged(mode);
     emit stateChanged();
 }
@@ -230,7 +243,7 @@ QString CPlayer::GetNextSong()
 bool CPlayer::OpenSong(const QString& path)
 {
     CAudioError error;
-    if (m_mci.Open(path, &error)) {
+    if (OpenOnDevice(path, &error)) {
         TakeSongGain();
         return true;
     }
@@ -266,9 +279,30 @@ void CPlayer::SetReplayGain(ReplayGainMode mode, double preampDb)
         ApplySongGain();
 }
 
-CReplayGainReader::Result CPlayer::ReadTaggedGain(const QString& path)
+CReplayGainReader::Result CPlayer::ReadSongGain(const QString& path)
 {
-    return CReplayGainReader::ReadWithin(path, kReplayGainReadBound);
+    const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(path);
+    if (!track)
+        return CReplayGainReader::ReadWithin(path, kReplayGainReadBound);
+    // A track's own gain is in its sheet; the album's there too, or else in the image's tags,
+    // which speak for the whole image.
+    CReplayGainReader::Result result;
+    const std::optional<CCueSheet> sheet = CCueLocator::Load(track->sheet);
+    const CCueSheet::Track* found = sheet ? sheet->FindTrack(track->number) : nullptr;
+    if (!found)
+        return result;
+    result.gains = {found->replayGain.gainDb, found->replayGain.peak, sheet->AlbumGain().gainDb,
+                    sheet->AlbumGain().peak};
+    if (!result.gains.albumGainDb) {
+        const ReplayGainTags image =
+            CReplayGainReader::ReadWithin(track->image, kReplayGainReadBound).gains;
+        // The image's track gain is the whole image's too.
+        result.gains.albumGainDb = image.albumGainDb ? image.albumGainDb : image.trackGainDb;
+        result.gains.albumPeak = image.albumGainDb ? image.albumPeak : image.trackPeak;
+    }
+    // The tracks of one image are of one album, whatever the sheet calls it.
+    result.album = track->sheet;
+    return result;
 }
 
 void CPlayer::TakeSongGain()
@@ -303,6 +337,62 @@ void CPlayer::ApplySongGain()
     m_mci.SetReplayGain(CReplayGain::Factor(m_songGain, mode, m_dReplayGainPreamp));
 }
 
+std::optional<TrackSpanAt> CPlayer::SpanOf(const CTrackEntry& track)
+{
+    const std::optional<CCueSheet> sheet = CCueLocator::Load(track.sheet);
+    const CCueSheet::Track* found = sheet ? sheet->FindTrack(track.number) : nullptr;
+    if (!found)
+        return std::nullopt;
+    const qsizetype index = found - sheet->Tracks().constData();
+    return [sheet = *sheet, index](int rate) { return sheet.SpanOf(index, rate); };
+}
+
+bool CPlayer::OpenOnDevice(const QString& path, CAudioError* error)
+{
+    const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(path);
+    if (!track)
+        return m_mci.Open(path, error);
+    const std::optional<TrackSpanAt> span = SpanOf(*track);
+    if (!span) {
+        // The image may still be there; it is the sheet that no longer tells the track.
+        *error = {CAudioError::Cause::Missing, track->sheet,
+                  QStringLiteral("no track %1").arg(track->number)};
+        return false;
+    }
+    return m_mci.OpenTrack(path, track->image, *span, error);
+}
+
+void CPlayer::ArmFollowingTrack()
+{
+    // Only the sequential mode knows the next song ahead; the others draw or repeat it. A song
+    // that is no track has nothing to follow in its file, so the list is not even looked at.
+    const std::optional<CTrackEntry> current = CTrackEntry::FromEntry(m_mci.GetPath());
+    const QString next =
+        current && m_nPlayMode == PlayMode::Sequential && !m_bClosed && m_mci.IsOpen()
+            ? GetNextSong()
+            : QString();
+    const std::optional<CTrackEntry> following = CTrackEntry::FromEntry(next);
+    std::optional<TrackSpanAt> span;
+    if (following && current->image == following->image && current->sheet == following->sheet)
+        span = SpanOf(*following);
+    if (span)
+        m_mci.SetFollowingTrack(next, *span);
+    else
+        m_mci.SetFollowingTrack({}, {});
+}
+
+void CPlayer::OnTrackContinued()
+{
+    // As at the end of a song whose next song opened, without the open.
+    const QString now = m_mci.GetPath();
+    emit songEnded(now);
+    emit songStarted();
+    m_strLastSong = now;
+    TakeSongGain();
+    emit stateChanged();
+    ArmFollowingTrack();
+}
+
 bool CPlayer::PlaySong(const QString& path)
 {
     if (!OpenSong(path))
@@ -329,6 +419,7 @@ void CPlayer::PlayCurrent()
     m_strLastSong = m_mci.GetPath();
     UpdatePauseButton();
     emit stateChanged();
+    ArmFollowingTrack();
 }
 
 void CPlayer::UpdatePauseButton()

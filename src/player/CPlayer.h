@@ -6,6 +6,8 @@
 #include "playlist/CFolderScanner.h"
 #include "playlist/CPathIndex.h"
 #include "playlist/CPlaylistLoader.h"
+#include "playlist/CTrackEntry.h"
+#include "playlist/CTrackTitles.h"
 #include "tag/CReplayGainReader.h"
 
 #include <QObject>
@@ -13,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 struct CSettings;
 struct CSoundSettings;
@@ -152,6 +155,14 @@ public:
     bool IsOutputLost() const { return m_bOutputLost; }
     // The path the device holds (the open song, or the one that was open last).
     QString CurrentPath() const { return m_mci.GetPath(); }
+    // What the user reads for a song: a track's title and performer from its sheet, any other
+    // song's readable path.
+    QString SongName(const QString& path) const { return m_titles.SongName(path); }
+    // A track's texts from its sheet; null for any other song.
+    std::optional<CTrackTexts> TrackTexts(const QString& path) const
+    {
+        return m_titles.TextsOf(path);
+    }
 
     // The row the user chose in the list, and the row the cursor stands on.
     const QString& Selected() const { return m_strSelected; }
@@ -176,8 +187,8 @@ public:
     // Applies to the open song at once and to every later one.
     void SetReplayGain(ReplayGainMode mode, double preampDb);
     void SetEqualizer(const EqualizerSettings& settings) { m_mci.SetEqualizer(settings); }
-    // Where a song's ReplayGain and album come from: its tags by default (with a bound on the
-    // read); a cue sheet's REM lines can stand in for a track of an album image.
+    // Where a song's ReplayGain and album come from: by default its tags (with a bound on the
+    // read), and for a track of an album image its cue sheet's REM REPLAYGAIN_* lines.
     using ReplayGainSource = std::function<CReplayGainReader::Result(const QString& path)>;
     void SetReplayGainSource(ReplayGainSource source) { m_replayGainSource = std::move(source); }
 
@@ -214,11 +225,19 @@ signals:
 
 private:
     void TakePlaylist(CPlaylistFile::Result result);
+    // Opens a path, or the track of an image that a track entry names.
+    bool OpenOnDevice(const QString& path, CAudioError* error);
+    // Where the entry's track lies, as its sheet tells now; null when it no longer does.
+    static std::optional<TrackSpanAt> SpanOf(const CTrackEntry& track);
+    // Tells the device the song that follows the open track when it is the next track of the
+    // same image, so that it plays on into it without a gap.
+    void ArmFollowingTrack();
+    void OnTrackContinued();
     void OnSongEnded();
     void OnScanEvents(const ScanBatch& events);
     // Reads the open song's ReplayGain (and in Auto its neighbours' albums) and applies it.
     void TakeSongGain();
-    static CReplayGainReader::Result ReadTaggedGain(const QString& path);
+    static CReplayGainReader::Result ReadSongGain(const QString& path);
     void ApplySongGain();
 
     CMci m_mci;
@@ -242,9 +261,10 @@ private:
     bool m_bInHand = false;
     bool m_bClosed = false;
     bool m_bOutputLost = false;
+    CTrackTitles m_titles;
     ReplayGainMode m_replayGainMode = ReplayGainMode::Off;
     double m_dReplayGainPreamp = 0.0;
-    ReplayGainSource m_replayGainSource = &CPlayer::ReadTaggedGain;
+    ReplayGainSource m_replayGainSource = &CPlayer::ReadSongGain;
     // The open song's ReplayGain, and whether a neighbour in the list is of its album.
     ReplayGainTags m_songGain;
     bool m_bAlbumAround = false;

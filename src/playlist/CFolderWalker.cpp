@@ -1,7 +1,10 @@
 #include "playlist/CFolderWalker.h"
 
 #include "base/FileName.h"
+#include "playlist/CAlbumTracks.h"
+#include "playlist/CCueLocator.h"
 #include "playlist/MusicTypes.h"
+#include "tag/CEmbeddedCueSheet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +22,24 @@ struct CFolderWalker::Entry
 
 namespace
 {
+// Smaller files are songs: a CD's image passes this after a quarter of an hour as FLAC or APE.
+constexpr off_t kImageBytes = 64 * 1024 * 1024;
+
+// A file that may carry a sheet inside and is as large as an album: only such files are opened
+// for one, so a library of single FLAC songs is walked as fast as before.
+bool MayBeImage(const QByteArray& folder, const QString& name)
+{
+    if (!CEmbeddedCueSheet::MayHold(name))
+        return false;
+    QByteArray native = folder;
+    if (!native.endsWith('/'))
+        native += '/';
+    native += FileName::Encode(name);
+    struct stat info;
+    return ::stat(native.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_size >= kImageBytes;
+}
+
 struct Frame
 {
     QString folder;
@@ -61,8 +82,9 @@ std::vector<CFolderWalker::Entry> CFolderWalker::List(const QByteArray& folder) 
             type = S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
         const bool isFolder = type == DT_DIR;
         QString name = FileName::Decode(bytes);
-        // Other files are never reported, so they need neither a check nor a place in the order.
-        if (!isFolder && !MusicTypes::IsMusicName(name))
+        // Other files are never reported, so they need neither a check nor a place in the order;
+        // a sheet is kept only to say which images are albums.
+        if (!isFolder && !MusicTypes::IsMusicName(name) && !CCueLocator::IsSheetName(name))
             continue;
         entries.push_back({std::move(name), isFolder});
     }
@@ -77,12 +99,27 @@ void CFolderWalker::Walk(const QString& folder, const Sink& sink)
         Frame frame;
         std::vector<Entry> entries;
         size_t next = 0;
+        // The images that the folder's sheets describe, with their tracks' entries.
+        QHash<QString, QStringList> tracks;
     };
     std::vector<Open> stack;
     auto enter = [&](Frame frame) {
         sink({ScanEvent::Kind::EnterFolder, frame.folder});
         std::vector<Entry> entries = List(frame.native);
-        stack.push_back({std::move(frame), std::move(entries), 0});
+        // Only a folder with a sheet pays for reading one.
+        QHash<QString, QStringList> tracks;
+        if (std::any_of(entries.begin(), entries.end(), [](const Entry& entry) {
+                return !entry.isFolder && CCueLocator::IsSheetName(entry.name);
+            })) {
+            QStringList files;
+            QStringList sheets;
+            for (const Entry& entry : entries) {
+                if (!entry.isFolder)
+                    (CCueLocator::IsSheetName(entry.name) ? sheets : files).append(entry.name);
+            }
+            tracks = CAlbumTracks::TracksInFolder(frame.folder, files, sheets);
+        }
+        stack.push_back({std::move(frame), std::move(entries), 0, std::move(tracks)});
     };
 
     enter({folder, FileName::Encode(folder)});
@@ -97,6 +134,19 @@ void CFolderWalker::Walk(const QString& folder, const Sink& sink)
         const QString path = Join(top.frame.folder, entry.name);
         if (entry.isFolder && m_listedIndex.Contains(m_listed, path))
             continue;
+        if (const auto album = top.tracks.constFind(entry.name);
+            !entry.isFolder && album != top.tracks.cend()) {
+            for (const QString& track : album.value())
+                sink({ScanEvent::Kind::Found, track});
+            continue;
+        }
+        if (!entry.isFolder && MayBeImage(top.frame.native, entry.name)) {
+            const QStringList inside = CAlbumTracks::TracksInside(path);
+            for (const QString& track : inside)
+                sink({ScanEvent::Kind::Found, track});
+            if (!inside.isEmpty())
+                continue;
+        }
         if (MusicTypes::IsMusicName(entry.name))
             sink({ScanEvent::Kind::Found, path});
         if (entry.isFolder) {

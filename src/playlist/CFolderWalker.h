@@ -21,11 +21,12 @@ struct ScanEvent
 };
 
 // Walks a folder tree depth first and reports every entry whose name is a music name
-// (MusicTypes; folders too). Each folder's entries are taken in natural name order; a subfolder
-// is walked completely where it comes in that order. Directory links are not followed, so a
-// link loop cannot trap the walk. Every name is found whatever its bytes: the paths reported
-// turn back into them (FileName). Unreadable or vanished folders contribute nothing. No
-// recursion: depth is bounded by memory, not by the stack.
+// (MusicTypes; folders too); an album image that a sheet of its folder or inside it describes is
+// reported as its tracks (CAlbumTracks). Each folder's entries are taken in natural name order; a
+// subfolder is walked completely where it comes in that order. Directory links are not followed, so
+// a link loop cannot trap the walk. Every name is found whatever its bytes: the paths reported turn
+// back into them (FileName). Unreadable or vanished folders contribute nothing. No recursion: depth
+// is bounded by memory, not by the stack.
 class CFolderWalker
 {
 public:

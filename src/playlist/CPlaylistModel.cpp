@@ -133,9 +133,11 @@ QVariant CPlaylistModel::data(const QModelIndex& index, int role) const
                    ? QStringLiteral("▶ %1").arg(NumberAt(index.row()))
                    : QString::number(NumberAt(index.row()));
     case ColumnName:
+        if (CTrackEntry::IsTrack(path))
+            return m_titles.RowName(path);
         return FileName::Display(FileNameOf(path));
     case ColumnPath:
-        return FileName::Display(path);
+        return FileName::Display(CTrackEntry::FileOf(path));
     case ColumnLength:
         if (const auto length = m_lengths.constFind(path); length != m_lengths.cend())
             return TimeText(*length);

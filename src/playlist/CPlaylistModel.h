@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playlist/CPathList.h"
+#include "playlist/CTrackTitles.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -61,6 +62,8 @@ private:
     CPathList m_paths;
     // Empty while every row shows its position + 1; filled at the first single-row removal.
     std::vector<int> m_numbers;
+    // A track's row shows its number and title from its sheet.
+    CTrackTitles m_titles;
     QString m_playingPath;
     QHash<QString, quint32> m_lengths;
 };

@@ -93,6 +93,11 @@ bool MusicTypes::IsMusicFile(const QString& path)
     return false;
 }
 
+bool MusicTypes::IsOpenableFile(const QString& path)
+{
+    return IsMusicFile(path) || path.endsWith(QLatin1StringView(".cue"), Qt::CaseInsensitive);
+}
+
 QString MusicTypes::DialogFilter()
 {
     QStringList patterns;
@@ -107,8 +112,18 @@ QString MusicTypes::DialogFilter()
         }
         patterns.append(pattern);
     }
+    // A sheet opens as the album's tracks.
+    patterns.append(QStringLiteral("*.[cC][uU][eE]"));
     // Qt separates the patterns of one file type with spaces.
     return QStringLiteral("音乐文件(%1)").arg(patterns.join(u' '));
+}
+
+QStringList MusicTypes::Endings()
+{
+    QStringList endings;
+    for (const MusicType& type : kTypes)
+        endings.append(QLatin1StringView(type.ending));
+    return endings;
 }
 
 QStringList MusicTypes::MimeTypes()

@@ -14,8 +14,12 @@ namespace MusicTypes
 bool IsMusicName(const QString& name);
 // The last name of path has one of the endings after its last dot.
 bool IsMusicFile(const QString& path);
+// A file the player takes when it is given one: a music file, or a cue sheet of an album.
+bool IsOpenableFile(const QString& path);
 // The add-file dialog's one file type, with a pattern per ending that matches either case.
 QString DialogFilter();
 // The MIME types of those files, as the desktop entry and MPRIS announce them.
 QStringList MimeTypes();
+// The endings, in lower case and without the dot.
+QStringList Endings();
 } // namespace MusicTypes

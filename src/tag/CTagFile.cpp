@@ -108,7 +108,7 @@ Cause CTagFile::Save(const QString& path, const CId3v1Codec::Fields& fields)
     const bool hasTag = CId3v1Codec::IsTag(last);
     const off_t end = lastOffset + CId3v1Codec::kSize;
     const off_t offset = hasTag ? lastOffset : end;
-    const QByteArray record = m_codec.Build(fields, hasTag ? CId3v1Codec::Genre(last) : 0);
+    const QByteArray record = hasTag ? m_codec.Update(last, fields) : m_codec.Build(fields, 0);
 
     const ssize_t written = ::pwrite(file.Fd(), record.constData(), record.size(), offset);
     if (written != record.size()) {

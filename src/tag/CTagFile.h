@@ -19,9 +19,10 @@ public:
 
     // The texts of the file's tag; a file without one gives empty texts.
     ReadResult Read(const QString& path);
-    // Writes the texts over the file's tag, or appends a tag when it has none. The genre of the
-    // previous tag is kept (0 for a new one). On failure the file is left as it was: one
-    // checked write of the whole record, and an append that fails is taken back.
+    // Writes the texts over the file's tag, or appends a tag when it has none. Of the previous
+    // tag, the bytes of each text given as it reads, the genre and the track number are kept. On
+    // failure the file is left as it was: one checked write of the whole record, and an append that
+    // fails is taken back.
     CFileError::Cause Save(const QString& path, const CId3v1Codec::Fields& fields);
 
 private:

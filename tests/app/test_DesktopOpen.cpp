@@ -89,12 +89,11 @@ TEST(CommandLine, TakesPathsAndFileUrlsOfThingsThatExist)
     QDir(dir.path()).mkdir(QStringLiteral("album"));
     const QString album = QDir(dir.path()).filePath(QStringLiteral("album"));
 
-    const CCommandLine line({QStringLiteral("/usr/bin/sonvira"), QStringLiteral("澜岫 一.mp3"),
-                             QStringLiteral("./album/"), song,
-                             QUrl::fromLocalFile(song).toString(QUrl::FullyEncoded),
-                             QStringLiteral("missing.mp3"), QStringLiteral("http://host/x.mp3"),
-                             QStringLiteral("--help"), QString()},
-                            dir.path());
+    const CCommandLine line(
+        {QStringLiteral("/usr/bin/sonvira"), QStringLiteral("澜岫 一.mp3"),
+         QStringLiteral("./album/"), song, QUrl::fromLocalFile(song).toString(QUrl::FullyEncoded),
+         QStringLiteral("missing.mp3"), QStringLiteral("http://host/x.mp3"), QString()},
+        dir.path());
     EXPECT_EQ(line.Paths(), (QStringList{song, album, song, song}));
 }
 

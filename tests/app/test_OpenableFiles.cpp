@@ -26,6 +26,7 @@ protected:
         Write(QStringLiteral("album.WV"), "wvpk");
         Write(QStringLiteral("track.dsf"), "DSD ");
         Write(QStringLiteral("notes.txt"), "text");
+        sheet = Write(QStringLiteral("Album.CUE"), "FILE \"song.wav\" WAVE\n");
         QDir(Dir()).mkdir(QStringLiteral("album"));
         const QByteArray dir = QFile::encodeName(Dir());
         // 青.mp3 in GBK: bytes that are no UTF-8.
@@ -45,6 +46,7 @@ protected:
     COpenableFiles check;
     QString song;
     QString gbk;
+    QString sheet;
 };
 } // namespace
 
@@ -101,6 +103,8 @@ TEST_F(OpenableFilesTest, PathsOfMusicFilesAndFoldersAreTakenAndNothingElse)
     } cases[] = {
         {song, true},
         {gbk, true},
+        // A sheet opens as its album's tracks.
+        {sheet, true},
         {FileName::Decode(dir + "/album.WV"), true},
         {FileName::Decode(dir + "/track.dsf"), true},
         {album, true},

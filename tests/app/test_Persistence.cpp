@@ -155,9 +155,9 @@ TEST_F(PersistenceTest, TheStartRemovesTheTemporaryFilesOfAKilledSaveOnly)
 {
     // Where a folder takes no unnamed files (FAT, network shares), a save killed part of the
     // way leaves its file beside ours under this name.
-    const QStringList left{QStringLiteral("Default.xpl.QmZtRw"),
-                           QStringLiteral("lanxiu.ini.bXcVaa"),
-                           QStringLiteral("Default.xpl.bak.HgFdSa")};
+    const QStringList left{
+        QStringLiteral("Default.xpl.QmZtRw"), QStringLiteral("lanxiu.ini.bXcVaa"),
+        QStringLiteral("Default.xpl.bak.HgFdSa"), QStringLiteral("lyrics_offsets.txt.KjHgFd")};
     const QStringList others{QStringLiteral("Default.xpl.Qm2tRw"),
                              QStringLiteral("lanxiu.ini.bXcVa"), QStringLiteral("lanxiu.ini.old"),
                              QStringLiteral("Other.xpl.QmZtRw")};

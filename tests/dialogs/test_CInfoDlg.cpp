@@ -190,3 +190,160 @@ TEST_F(InfoDlgTest, CloseAndEnterEndTheDialogWithoutSaving)
     EXPECT_EQ(Contents(path), bytes);
     EXPECT_TRUE(prompts.messages.empty());
 }
+
+namespace
+{
+// A record laid out byte by byte, as the taggers found on real files wrote it: each field's
+// bytes at its offset, zeros elsewhere unless given.
+QByteArray Record(const QByteArray& title, const QByteArray& artist, const QByteArray& album,
+                  const QByteArray& year, const QByteArray& comment, char genre = 0)
+{
+    QByteArray record(CId3v1Codec::kSize, '\0');
+    record.replace(0, 3, "TAG");
+    record.replace(3, title.size(), title);
+    record.replace(33, artist.size(), artist);
+    record.replace(63, album.size(), album);
+    record.replace(93, year.size(), year);
+    record.replace(97, comment.size(), comment);
+    record[127] = genre;
+    return record;
+}
+
+// ID3v1.1: the comment's last two bytes are a zero and the track number.
+QByteArray WithTrack(QByteArray record, char track)
+{
+    record[125] = '\0';
+    record[126] = track;
+    return record;
+}
+
+struct SaveCase
+{
+    const char* name;
+    QByteArray record;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InfoDlgSaveUnchanged : public InfoDlgTest, public ::testing::WithParamInterface<SaveCase>
+{
+};
+
+TEST_P(InfoDlgSaveUnchanged, SavingWithoutEditingChangesNoByte)
+{
+    const QByteArray file = kAudio + GetParam().record;
+    const QString path = Write(QStringLiteral("a.mp3"), file);
+    CInfoDlg dlg(path, prompts);
+    Click(dlg, "saveButton");
+    EXPECT_EQ(Contents(path).toHex(' '), file.toHex(' '));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("欧科了。。。"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, InfoDlgSaveUnchanged,
+    ::testing::Values(
+        SaveCase{"TrackNumberBehindAShortComment",
+                 WithTrack(Record("Song", "Band", "Album", "1999", "Ripped", 17), 7)},
+        SaveCase{"TrackNumberBehindAnEmptyComment",
+                 WithTrack(Record("\xB0\xAE\xC4\xE3\xD2\xBB\xCD\xF2\xC4\xEA",
+                                  "\xC1\xF5\xB5\xC2"
+                                  "\xBB\xAA",
+                                  "", "", ""),
+                           12)},
+        SaveCase{"BytesBehindTheFirstZero",
+                 Record(QByteArray("Title\0old title", 15), "Artist", QByteArray("A\0\xFF\xFE", 4),
+                        "2001", QByteArray("x\0y", 3))},
+        SaveCase{"DoubleByteCharacterCutAtTheFieldEnd",
+                 Record(QByteArray(29, 'a') + "\xC4", "", "", "", "")},
+        SaveCase{"BytesThatAreNotGb18030", Record("\x80\xFF", "ok", "", "", "\x81\x30")},
+        SaveCase{"WesternLatin1",
+                 Record("J\xF3ga", "Bj\xF6rk", "Homogenic", "1997", "Caf\xE9 del Mar")},
+        SaveCase{"ControlCharacters", Record("a\tb\nc\rd", "\x01\x1F", "", "", "e\x7F")},
+        SaveCase{"SpacePadded",
+                 Record(QByteArray("Title").leftJustified(30, ' '),
+                        QByteArray("Artist").leftJustified(30, ' '), "", "    ", "", '\xFF')}),
+    [](const ::testing::TestParamInfo<SaveCase>& testInfo) { return testInfo.param.name; });
+
+TEST_F(InfoDlgTest, AnEditedFieldLeavesTheOthersAndTheTrackNumberAsTheyWere)
+{
+    const QByteArray record =
+        WithTrack(Record(QByteArray("Title\0old", 9), "\x80\xFF", "", "2001", "Short"), 3);
+    const QString path = Write(QStringLiteral("a.mp3"), kAudio + record);
+    CInfoDlg dlg(path, prompts);
+    SetText(dlg, "titleEdit", QStringLiteral("七里香"));
+    SetText(dlg, "commentEdit", QStringLiteral("好听"));
+    Click(dlg, "saveButton");
+    QByteArray expected = record;
+    expected.replace(3, 30, QByteArray("\xC6\xDF\xC0\xEF\xCF\xE3").leftJustified(30, '\0'));
+    expected.replace(97, 28, QByteArray("\xBA\xC3\xCC\xFD").leftJustified(28, '\0'));
+    EXPECT_EQ(Contents(path).toHex(' '), (kAudio + expected).toHex(' '));
+}
+
+TEST_F(InfoDlgTest, ACommentThatNeedsTheWholeFieldTakesTheTrackNumbersPlace)
+{
+    const QByteArray record = WithTrack(Record("Title", "", "", "", "Short"), 3);
+    const QString path = Write(QStringLiteral("a.mp3"), kAudio + record);
+    CInfoDlg dlg(path, prompts);
+    SetText(dlg, "commentEdit", QString(30, 'c'));
+    Click(dlg, "saveButton");
+    QByteArray expected = record;
+    expected.replace(97, 30, QByteArray(30, 'c'));
+    EXPECT_EQ(Contents(path).toHex(' '), (kAudio + expected).toHex(' '));
+}
+
+TEST_F(InfoDlgTest, TextThatDidNotDecodeIsNotWrittenAsReplacementBytes)
+{
+    const QString path = Write(QStringLiteral("a.mp3"), kAudio + Record("a\x81", "", "", "", ""));
+    CInfoDlg dlg(path, prompts);
+    const QString shown = Text(dlg, "titleEdit");
+    ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter)) << shown.toStdString();
+    // Typed on, and with a lone half of a surrogate pair pasted in.
+    SetText(dlg, "titleEdit", shown + QStringLiteral("b") + QChar(0xD800) + QStringLiteral("c"));
+    Click(dlg, "saveButton");
+    EXPECT_EQ(Contents(path).toHex(' '), (kAudio + Record("abc", "", "", "", "")).toHex(' '));
+}
+
+struct ShownCase
+{
+    const char* name;
+    QByteArray record;
+    QStringList boxes; // title, artist, year, album, comment
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InfoDlgShows : public InfoDlgTest, public ::testing::WithParamInterface<ShownCase>
+{
+};
+
+TEST_P(InfoDlgShows, TextsInTheEncodingTheirTaggerWrote)
+{
+    const QString path = Write(QStringLiteral("a.mp3"), kAudio + GetParam().record);
+    CInfoDlg dlg(path, prompts);
+    EXPECT_EQ(Boxes(dlg), GetParam().boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, InfoDlgShows,
+    ::testing::Values(
+        ShownCase{"WesternLatin1",
+                  Record("J\xF3ga", "Bj\xF6rk", "Homogenic", "1997", "Caf\xE9 del Mar"),
+                  {QStringLiteral("Jóga"), QStringLiteral("Björk"), "1997", "Homogenic",
+                   QStringLiteral("Café del Mar")}},
+        ShownCase{"Gbk",
+                  Record("\xB0\xAE\xC4\xE3\xD2\xBB\xCD\xF2\xC4\xEA", "\xC1\xF5\xB5\xC2\xBB\xAA", "",
+                         "", ""),
+                  {QStringLiteral("爱你一万年"), QStringLiteral("刘德华"), "", "", ""}},
+        ShownCase{"ShiftJis",
+                  Record("\x82\xB3\x82\xAD\x82\xE7",
+                         "\x82\xA2\x82\xAB\x82\xE0\x82\xCC\x82\xAA\x82\xA9\x82\xE8", "", "", ""),
+                  {QStringLiteral("さくら"), QStringLiteral("いきものがかり"), "", "", ""}}),
+    [](const ::testing::TestParamInfo<ShownCase>& testInfo) { return testInfo.param.name; });
+} // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# "cmake --install" into a fresh prefix puts the program, its plug-in, skins, desktop entry and
-# icons in place; the installed program keeps settings and playlist in $XDG_CONFIG_HOME/sonvira
+# "cmake --install" into a fresh prefix puts the program, its plug-in, skins, desktop entry,
+# icons, AppStream metadata and manual page in place; the installed program keeps settings and playlist in $XDG_CONFIG_HOME/sonvira
 # and nothing beside itself, and decodes WMA through the plug-in it finds under lib.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,10 +25,13 @@ grep -qx 'Exec=sonvira %F' "$entry" || fail "the entry does not start the progra
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$entry" || fail "the desktop entry is not valid"
 fi
-for size in 16 22 24 32 48 64; do
+for size in 16 22 24 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/sonvira.png"
   [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $size missing or wrong"
 done
+[ -s "$prefix/share/icons/hicolor/scalable/apps/sonvira.svg" ] || fail "no scalable icon"
+[ -s "$prefix/share/metainfo/org.example.sonvira.metainfo.xml" ] || fail "no AppStream metadata"
+[ -s "$prefix/share/man/man1/sonvira.1.gz" ] || fail "no manual page"
 
 e2e_start_pulse
 e2e_start_bus

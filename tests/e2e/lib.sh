@@ -22,7 +22,8 @@
 #                         made it. A script that sets its own EXIT trap must call e2e_cleanup from it.
 #
 # Servers: e2e_start_x (DISPLAY), e2e_start_bus (DBUS_SESSION_BUS_ADDRESS), e2e_start_pulse
-# (PULSE_SERVER, one null sink "e2e"); e2e_record_start and e2e_record_stop record that sink's
+# (PULSE_SERVER, one null sink "e2e"), e2e_start_pipewire (the same through PipeWire's PulseAudio
+# server; e2e_start_pulse starts it too where E2E_SOUND_SERVER=pipewire); e2e_record_start and e2e_record_stop record that sink's
 # monitor around what a test plays. Waiting, never a fixed sleep for something to happen:
 # e2e_wait_for SECONDS CMD..., e2e_wait_window, e2e_wait_exit, e2e_mpris_expect,
 # e2e_mpris_wait_position.
@@ -253,7 +254,12 @@ e2e_pulse_answers() {
 
 # Starts a private PulseAudio server whose only sink is a null sink named "e2e" and exports
 # PULSE_SERVER so that the player, pactl and parec reach it. E2E_PULSE_PID holds its pid.
+# With E2E_SOUND_SERVER=pipewire it starts PipeWire's instead (e2e_start_pipewire).
 e2e_start_pulse() {
+  if [ "${E2E_SOUND_SERVER:-pulseaudio}" = pipewire ]; then
+    e2e_start_pipewire
+    return
+  fi
   local socket=$XDG_RUNTIME_DIR/pulse.socket log=$E2E_ROOT/pulse.log
   pulseaudio --daemonize=no -n --system=false --use-pid-file=no --exit-idle-time=-1 \
     --disallow-exit --log-target=stderr --log-level=error \
@@ -267,6 +273,58 @@ e2e_start_pulse() {
     cat "$log" >&2
     return 1
   fi
+}
+
+e2e_pipewire_answers() {
+  pactl info >/dev/null 2>&1 || e2e_none_running "$E2E_PULSE_PID"
+}
+
+# Starts pipewire, wireplumber and pipewire-pulse in the private runtime folder, as a current
+# desktop serves sound, with a null sink named "e2e" as its only sink, and exports PULSE_SERVER.
+# E2E_PULSE_PID holds pipewire-pulse's pid, the server the player talks to. The session manager
+# links streams to sinks only with a session bus: the script's own is started if it has none.
+e2e_start_pipewire() {
+  local tool log
+  # Only the packages' own configuration; the ALSA and camera monitors find nothing here.
+  export PIPEWIRE_RUNTIME_DIR=$XDG_RUNTIME_DIR
+  unset PIPEWIRE_REMOTE PIPEWIRE_CONFIG_DIR
+  [ -n "${E2E_BUS_PID:-}" ] || e2e_start_bus
+  # The other two give up when they find no PipeWire to connect to: they start once it listens.
+  for tool in pipewire wireplumber pipewire-pulse; do
+    log=$E2E_ROOT/$tool.log
+    "$tool" >"$log" 2>&1 &
+    E2E_PULSE_PID=$!
+    e2e_track_pid "$E2E_PULSE_PID"
+    if [ "$tool" = pipewire ] && ! { e2e_wait_for 30 e2e_pipewire_listens "$E2E_PULSE_PID" &&
+      e2e_running "$E2E_PULSE_PID"; }; then
+      echo "PipeWire did not start" >&2
+      cat "$log" >&2
+      return 1
+    fi
+  done
+  export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+  if ! e2e_wait_for 30 e2e_pipewire_answers || ! pactl info >/dev/null 2>&1; then
+    echo "could not start PipeWire's PulseAudio server" >&2
+    tail -n 20 "$E2E_ROOT"/pipewire*.log "$E2E_ROOT"/wireplumber.log >&2
+    return 1
+  fi
+  pactl load-module module-null-sink sink_name=e2e >/dev/null
+  # The session manager links new streams to a sink once its policy runs; it makes the only
+  # sink the default then. A stream made before that may never be linked.
+  if ! e2e_wait_for 30 e2e_pipewire_default_sink; then
+    echo "PipeWire's session manager did not take the sink e2e" >&2
+    tail -n 20 "$E2E_ROOT"/pipewire*.log "$E2E_ROOT"/wireplumber.log >&2
+    return 1
+  fi
+}
+
+# True once PipeWire's socket is there; true too when process $1 ended (the caller checks).
+e2e_pipewire_listens() {
+  [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] || e2e_none_running "$1"
+}
+
+e2e_pipewire_default_sink() {
+  pactl info 2>/dev/null | grep -qx 'Default Sink: e2e'
 }
 
 e2e_sink_running() { pactl list short sinks | grep -q RUNNING; }

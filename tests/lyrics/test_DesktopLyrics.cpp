@@ -4,6 +4,7 @@
 #include "lyrics/CDesktopLyrics.h"
 #include "lyrics/CDesktopLyricsWindow.h"
 #include "settings/CLyricsSettingsFile.h"
+#include "support/ReadOnlyScope.h"
 #include "support/TempDirTest.h"
 #include "support/TestMedia.h"
 
@@ -200,5 +201,74 @@ TEST_F(DesktopLyricsTest, PutsItsSwitchesInTheMenuAndCtrlLOnTheWindow)
     EXPECT_TRUE(lyrics.IsShown());
     QTest::keyClick(&player, Qt::Key_L, Qt::ControlModifier);
     EXPECT_FALSE(lyrics.IsShown());
+}
+
+QList<qint64> Times(const CLyrics& lyrics)
+{
+    QList<qint64> times;
+    for (const LyricLine& line : lyrics.arrLines)
+        times << line.timeMs;
+    return times;
+}
+
+TEST_F(DesktopLyricsTest, ItsMenuMovesTheLyricsInTenthsOfASecondIntoTheLyricsFile)
+{
+    QStringList texts;
+    for (QAction* action : Window().actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    EXPECT_EQ(texts, QStringList({QStringLiteral("放大歌词"), QStringLiteral("缩小歌词"),
+                                  QStringLiteral("提前 0.1 秒"), QStringLiteral("延后 0.1 秒"),
+                                  QStringLiteral("恢复"), QStringLiteral("锁定桌面歌词"),
+                                  QStringLiteral("桌面歌词")}));
+
+    lyrics.SetShown(true);
+    Play(Song(QStringLiteral("qhc"), 4.0, "[offset:50]\n[00:02.00]等烟雨\n[00:03.00]而我在等你\n"));
+    EXPECT_EQ(Times(lyrics.Lyrics()), (QList<qint64>{1950, 2950}));
+    ASSERT_TRUE(lyrics.EarlierAction()->isEnabled());
+    lyrics.EarlierAction()->trigger();
+    EXPECT_EQ(Times(lyrics.Lyrics()), (QList<qint64>{1850, 2850}));
+    EXPECT_EQ(lyrics.Tracker().Lyrics().arrLines.at(0).timeMs, 1850);
+    const QString lrc = QDir(Dir()).filePath(QStringLiteral("qhc.lrc"));
+    EXPECT_TRUE(Contents(lrc).startsWith("[offset:150]\n")) << Contents(lrc).constData();
+    lyrics.LaterAction()->trigger();
+    lyrics.LaterAction()->trigger();
+    EXPECT_EQ(Times(lyrics.Lyrics()), (QList<qint64>{2050, 3050}));
+    lyrics.ResetOffsetAction()->trigger();
+    EXPECT_EQ(Times(lyrics.Lyrics()), (QList<qint64>{1950, 2950}));
+    EXPECT_EQ(Contents(lrc), QByteArray("[offset:50]\n[00:02.00]等烟雨\n[00:03.00]而我在等你\n"));
+}
+
+TEST_F(DesktopLyricsTest, OffsetsOfLyricsThatCannotBeWrittenAreKeptBesideTheSettings)
+{
+    QDir(Dir()).mkdir(QStringLiteral("songs"));
+    const QString song = QDir(Dir()).filePath(QStringLiteral("songs/qhc.wav"));
+    QFile::copy(TestMedia::Tone(QStringLiteral("wav"), 4.0), song);
+    const QByteArray bytes("[00:02.00]等烟雨\n");
+    Write(QStringLiteral("songs/qhc.lrc"), bytes);
+    const QString ini = Write(QStringLiteral("lanxiu.ini"), QByteArray());
+    Play(song);
+    {
+        ReadOnlyScope readOnly(Dir(), QDir(Dir()).filePath(QStringLiteral("songs")));
+        lyrics.LaterAction()->trigger();
+    }
+    EXPECT_EQ(Times(lyrics.Lyrics()), (QList<qint64>{2100}));
+    EXPECT_EQ(Contents(QDir(Dir()).filePath(QStringLiteral("songs/qhc.lrc"))), bytes);
+    ASSERT_TRUE(lyrics.SaveState(ini));
+
+    CMci other(AudioOutputKind::Null);
+    CDesktopLyrics again(other, QString());
+    again.LoadState(ini);
+    ASSERT_TRUE(other.Open(song));
+    again.Follow();
+    EXPECT_EQ(Times(again.Lyrics()), (QList<qint64>{2100}));
+}
+
+TEST_F(DesktopLyricsTest, UnsyncedLyricsCannotBeMoved)
+{
+    Play(Song(QStringLiteral("plain"), 2.0, "天青色\n等烟雨\n"));
+    EXPECT_FALSE(lyrics.EarlierAction()->isEnabled());
+    EXPECT_FALSE(lyrics.LaterAction()->isEnabled());
+    EXPECT_FALSE(lyrics.ResetOffsetAction()->isEnabled());
 }
 } // namespace

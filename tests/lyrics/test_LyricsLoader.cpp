@@ -2,7 +2,10 @@
 #include "base/FileName.h"
 #include "lyrics/CLrcFinder.h"
 #include "lyrics/CLyricsLoader.h"
+#include "playlist/CTrackEntry.h"
+#include "support/MutagenTags.h"
 #include "support/TempDirTest.h"
+#include "support/TestMedia.h"
 
 #include <QDir>
 
@@ -116,6 +119,22 @@ TEST_F(LyricsLoaderTest, LoadsDecodesAndParses)
               CLyricsLoader::Status::None);
 }
 
+// A track of an album image: the lyrics named after its title, else those of the image.
+TEST_F(LyricsLoaderTest, ATrackFindsLyricsUnderItsTitleOrTheImagesName)
+{
+    const QString image = Song(QStringLiteral("范特西/专辑.flac"));
+    const QString sheet = Put(QStringLiteral("范特西/专辑.cue"),
+                              "FILE \"专辑.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"爱在西元前\"\n"
+                              "INDEX 01 00:00:00\nTRACK 02 AUDIO\nTITLE \"双截棍\"\n"
+                              "INDEX 01 03:00:00\n");
+    const QString byTitle = Put(QStringLiteral("范特西/双截棍.lrc"));
+    const QString byImage = Put(QStringLiteral("范特西/专辑.lrc"));
+    EXPECT_EQ(CLyricsLoader::LoadFor(CTrackEntry{image, sheet, 2}.ToEntry(), QString()).path,
+              byTitle);
+    EXPECT_EQ(CLyricsLoader::LoadFor(CTrackEntry{image, sheet, 1}.ToEntry(), QString()).path,
+              byImage);
+}
+
 TEST_F(LyricsLoaderTest, TakesOneMebibyteAndRefusesMore)
 {
     QByteArray limit = kLyrics;
@@ -171,5 +190,143 @@ TEST_F(LyricsLoaderTest, SongNamedInGbkBytesFindsItsLyrics)
     const CLyricsLoader::Result result = CLyricsLoader::LoadFor(song, QString());
     EXPECT_EQ(result.status, CLyricsLoader::Status::Loaded);
     EXPECT_EQ(FileName::Encode(result.path), lrcBytes);
+}
+
+// Lyrics files whose encoding was misread, each with one timed line of its own script.
+struct EncodedFileCase
+{
+    const char* name;
+    QByteArray bytes;
+    QString firstLine;
+};
+
+void PrintTo(const EncodedFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LyricsLoaderEncoding : public LyricsLoaderTest,
+                             public ::testing::WithParamInterface<EncodedFileCase>
+{
+};
+
+TEST_P(LyricsLoaderEncoding, EveryTimedLineIsRead)
+{
+    const QString lrc = Put(QStringLiteral("s.lrc"), GetParam().bytes);
+    const CLyricsLoader::Result result = CLyricsLoader::LoadFile(lrc);
+    EXPECT_EQ(result.status, CLyricsLoader::Status::Loaded);
+    ASSERT_EQ(result.lyrics.arrLines.size(), 2);
+    EXPECT_EQ(result.lyrics.arrLines.at(0).text, GetParam().firstLine);
+    EXPECT_EQ(result.lyrics.arrLines.at(1).timeMs, 5000);
+}
+
+QByteArray Utf16WithoutMark(const QString& text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char high = static_cast<char>(c.unicode() >> 8);
+        const char low = static_cast<char>(c.unicode() & 0xFF);
+        bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
+                           : QByteArray{&low, 1} + QByteArray{&high, 1};
+    }
+    return bytes;
+}
+
+const QString kTwoLines = QStringLiteral("[00:01.00]天青色等烟雨\r\n[00:05.00]而我在等你\r\n");
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LyricsLoaderEncoding,
+    ::testing::Values(
+        EncodedFileCase{"Utf16LeWithoutAMark", Utf16WithoutMark(kTwoLines, false),
+                        QStringLiteral("天青色等烟雨")},
+        EncodedFileCase{"Utf16BeWithoutAMark", Utf16WithoutMark(kTwoLines, true),
+                        QStringLiteral("天青色等烟雨")},
+        EncodedFileCase{"Big5",
+                        QByteArray("[00:01.00]\xA4\xB0\xBB\xF2\xAC\x4F\xA9\xAF\xBA\xD6\n"
+                                   "[00:05.00]\xA7\xDA\xAD\xCC\xAA\xBA\xB7\x52\n"),
+                        QStringLiteral("什麼是幸福")},
+        EncodedFileCase{"ShiftJis",
+                        QByteArray("[00:01.00]\x82\xB3\x82\xAD\x82\xE7 \x82\xB3\x82\xAD\x82\xE7\n"
+                                   "[00:05.00]\x8D\xA1\x81\x41\x8D\xE7\x82\xAB\x8C\xD6\x82\xE9\n"),
+                        QStringLiteral("さくら さくら")}),
+    [](const ::testing::TestParamInfo<EncodedFileCase>& testInfo) { return testInfo.param.name; });
+
+// Songs whose lyrics are in their tags, written by mutagen.
+class LyricsFromTags : public LyricsLoaderTest
+{
+protected:
+    QString TaggedSong(const QString& suffix, const QList<QStringList>& tags)
+    {
+        const QString path = QDir(Dir()).filePath(QStringLiteral("song.") + suffix);
+        EXPECT_TRUE(QFile::copy(TestMedia::Tone(suffix, 1.0), path));
+        for (const QStringList& tag : tags)
+            EXPECT_TRUE(MutagenTags::Write(QStringList{tag.front(), path} + tag.mid(1)));
+        return path;
+    }
+
+    static QStringList Texts(const CLyrics& lyrics)
+    {
+        QStringList texts;
+        for (const LyricLine& line : lyrics.arrLines)
+            texts << QString::number(line.timeMs) + QStringLiteral(" ") + line.text;
+        return texts;
+    }
+};
+
+const QString kPlain = QStringLiteral("天青色等烟雨\n而我在等你");
+const QStringList kSylt{
+    "sylt", "ms", "1000", QStringLiteral("炊烟"), "2000", QStringLiteral("袅袅")};
+
+TEST_F(LyricsFromTags, TimedTextInAnUnsyncedFrameIsReadAsLrc)
+{
+    const QString song = TaggedSong(
+        "mp3",
+        {{"uslt", QStringLiteral("[ti:青花瓷]\n[00:02.00]而我在等你\n[00:01.00]天青色等烟雨")},
+         kSylt});
+    const CLyricsLoader::Result result = CLyricsLoader::LoadFor(song, QString());
+    EXPECT_EQ(result.status, CLyricsLoader::Status::Loaded);
+    EXPECT_TRUE(result.path.isEmpty());
+    EXPECT_TRUE(result.lyrics.bSynced);
+    EXPECT_EQ(result.lyrics.strTitle, QStringLiteral("青花瓷"));
+    EXPECT_EQ(Texts(result.lyrics), QStringList({QStringLiteral("1000 天青色等烟雨"),
+                                                 QStringLiteral("2000 而我在等你")}));
+}
+
+TEST_F(LyricsFromTags, SyncedFrameComesBeforeUntimedText)
+{
+    const QString song = TaggedSong("mp3", {{"uslt", kPlain}, kSylt});
+    const CLyricsLoader::Result result = CLyricsLoader::LoadFor(song, QString());
+    EXPECT_EQ(result.status, CLyricsLoader::Status::Loaded);
+    EXPECT_TRUE(result.lyrics.bSynced);
+    EXPECT_EQ(Texts(result.lyrics),
+              QStringList({QStringLiteral("1000 炊烟"), QStringLiteral("2000 袅袅")}));
+}
+
+TEST_F(LyricsFromTags, UntimedTextIsShownUnsynced)
+{
+    const QString song = TaggedSong("flac", {{"vorbis", "UNSYNCEDLYRICS", kPlain}});
+    const CLyricsLoader::Result result = CLyricsLoader::LoadFor(song, QString());
+    EXPECT_EQ(result.status, CLyricsLoader::Status::Loaded);
+    EXPECT_FALSE(result.lyrics.bSynced);
+    EXPECT_EQ(Texts(result.lyrics),
+              QStringList({QStringLiteral("0 天青色等烟雨"), QStringLiteral("0 而我在等你")}));
+}
+
+TEST_F(LyricsFromTags, TimedVorbisComment)
+{
+    const QString song =
+        TaggedSong("flac", {{"vorbis", "LYRICS", QStringLiteral("[offset: 500]\n[00:01.50]烟雨")}});
+    const CLyricsLoader::Result result = CLyricsLoader::LoadFor(song, QString());
+    EXPECT_TRUE(result.lyrics.bSynced);
+    EXPECT_EQ(Texts(result.lyrics), QStringList({QStringLiteral("1000 烟雨")}));
+}
+
+TEST_F(LyricsFromTags, ALyricsFileBesideTheSongComesFirst)
+{
+    const QString song = TaggedSong("mp3", {kSylt});
+    Put(QStringLiteral("song.lrc"), kLyrics);
+    const CLyricsLoader::Result result = CLyricsLoader::LoadFor(song, QString());
+    EXPECT_EQ(result.path, QDir(Dir()).filePath(QStringLiteral("song.lrc")));
+    EXPECT_EQ(Texts(result.lyrics), QStringList({QStringLiteral("1000 天青色等烟雨")}));
 }
 } // namespace

@@ -55,8 +55,10 @@ public:
     }
     void Raise() override { log << QStringLiteral("Raise"); }
     void Quit() override { log << QStringLiteral("Quit"); }
+    std::optional<CTrackTexts> TrackTexts() const override { return track; }
 
     Status status = Status::Stopped;
+    std::optional<CTrackTexts> track;
     QString path;
     qint64 lengthMs = 0;
     qint64 positionMs = 0;
@@ -223,6 +225,27 @@ TEST_F(MprisServiceTest, PlaybackStatusNamesEachState)
         EXPECT_EQ(client->Get(QStringLiteral("PlaybackStatus")).toString(),
                   QString::fromLatin1(name));
     }
+}
+
+// A track of an album image: the sheet's texts, the track's own length, the image's URL.
+TEST_F(MprisServiceTest, MetadataOfATrackIsItsSheets)
+{
+    const QString image = QStringLiteral("/music/范特西/专辑.flac");
+    const QString entry = image + QChar(0) + QStringLiteral("2") + QChar(0) +
+                          QStringLiteral("/music/范特西/专辑.cue");
+    Open(entry, 201000, 0);
+    player.track = CTrackTexts{2, QStringLiteral("双截棍"), QStringLiteral("周杰伦"),
+                               QStringLiteral("范特西")};
+    const QVariantMap metadata = client->Metadata();
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("双截棍"));
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:artist")).toStringList(),
+              QStringList{QStringLiteral("周杰伦")});
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:album")).toString(), QStringLiteral("范特西"));
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:trackNumber")).toInt(), 2);
+    EXPECT_EQ(metadata.value(QStringLiteral("mpris:length")).toLongLong(), 201000000);
+    EXPECT_EQ(QUrl(metadata.value(QStringLiteral("xesam:url")).toString()).toLocalFile(), image);
+    EXPECT_EQ(metadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>(),
+              CMprisPlayerAdaptor::TrackIdOf(entry));
 }
 
 TEST_F(MprisServiceTest, MetadataDescribesTheOpenSong)

@@ -2,10 +2,14 @@
 // output on real tagged songs.
 #include "player/CPlayer.h"
 
+#include "playlist/CTrackEntry.h"
 #include "settings/CSoundSettings.h"
+#include "support/ChildProcess.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -57,6 +61,29 @@ protected:
         player.ApplySoundSettings(settings);
     }
 
+    // An album image of two one-second tracks whose sheet gives the first its own gain and the
+    // album a gain of its own; the second track has none.
+    QStringList AlbumImage()
+    {
+        const QString image = QDir(m_dir.path()).filePath(QStringLiteral("image.flac"));
+        const QString sheet = QDir(m_dir.path()).filePath(QStringLiteral("image.cue"));
+        EXPECT_TRUE(ChildProcess::Run(
+            QStringLiteral("sox"),
+            {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+             QStringLiteral("-c"), QStringLiteral("2"), image, QStringLiteral("synth"),
+             QStringLiteral("2"), QStringLiteral("sine"), QStringLiteral("440"),
+             QStringLiteral("vol"), QStringLiteral("0.5")}));
+        QFile file(sheet);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("REM REPLAYGAIN_ALBUM_GAIN -3.50 dB\r\nREM REPLAYGAIN_ALBUM_PEAK 0.5\r\n"
+                   "TITLE \"Album\"\r\nFILE \"image.flac\" WAVE\r\n"
+                   "  TRACK 01 AUDIO\r\n    REM REPLAYGAIN_TRACK_GAIN -6.02 dB\r\n"
+                   "    REM REPLAYGAIN_TRACK_PEAK 0.5\r\n    INDEX 01 00:00:00\r\n"
+                   "  TRACK 02 AUDIO\r\n    INDEX 01 00:01:00\r\n");
+        return {CTrackEntry{image, sheet, 1}.ToEntry(), CTrackEntry{image, sheet, 2}.ToEntry()};
+    }
+
+    QTemporaryDir m_dir;
     CPlayer player{AudioOutputKind::Null};
     std::atomic<float> m_peak{0.0f};
     std::atomic<qint64> m_frames{0};
@@ -93,6 +120,23 @@ TEST_F(ReplayGainPlayer, EachModeTakesItsGain)
     SetMode(1, -6.0);
     EXPECT_NEAR(HeardDb(Song("none.flac")) - untagged, -6.0, 0.1);
     EXPECT_NEAR(HeardDb(Song("vorbis.flac")) - untagged, -6.02, 0.1);
+}
+
+TEST_F(ReplayGainPlayer, ATrackOfAnAlbumImageTakesItsCueSheetsGains)
+{
+    const QStringList tracks = AlbumImage();
+    player.SetPaths(tracks);
+    SetMode(0);
+    const double off = HeardDb(tracks[0]);
+    SetMode(1);
+    EXPECT_NEAR(HeardDb(tracks[0]) - off, -6.02, 0.1);
+    // Without a gain of its own a track takes the album's.
+    EXPECT_NEAR(HeardDb(tracks[1]) - off, -3.5, 0.1);
+    SetMode(2);
+    EXPECT_NEAR(HeardDb(tracks[0]) - off, -3.5, 0.1);
+    // Auto: the tracks of one image are of one album.
+    SetMode(3);
+    EXPECT_NEAR(HeardDb(tracks[0]) - off, -3.5, 0.1);
 }
 
 TEST_F(ReplayGainPlayer, AModeChangeReachesTheSongThatPlays)

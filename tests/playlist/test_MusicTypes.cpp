@@ -44,7 +44,8 @@ TEST(MusicTypes, NamesThatOnlyResembleAnEndingAreNotMusic)
 
 TEST(MusicTypes, TheDesktopEntryClaimsExactlyTheTypesOfTheTable)
 {
-    QFile entry(QStringLiteral(SONVIRA_SOURCE_DIR "/res/sonvira.desktop"));
+    // As the build fills it in from the table.
+    QFile entry(QStringLiteral(SONVIRA_BUILD_DIR "/res/sonvira.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     QString claimed;
     for (const QByteArray& line : entry.readAll().split('\n')) {

@@ -83,19 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Id3v11TrackNumberAfterTheComment",
                  Record("", "", "", "", QByteArray("note").leftJustified(28, '\0') + "\0\x07"),
                  {"", "", "", "", "note"}},
-        ReadCase{"InvalidBytesBecomeReplacementCharacters",
+        // Bytes that are no GB18030 are Western text.
+        ReadCase{"BytesThatAreNoGb18030AreWestern",
                  Record("a\xFF"
                         "b",
                         "\x80", "", "", ""),
-                 {QStringLiteral("a") + kReplacement + "b", kReplacement, "", "", ""}},
+                 {QStringLiteral("aÿb"), QStringLiteral("€"), "", "", ""}},
+        ReadCase{"UndefinedBytesBecomeReplacementCharacters",
+                 Record("a\x81", "", "", "", ""),
+                 {QStringLiteral("a") + kReplacement, "", "", "", ""}},
         // The last byte of the title starts a double-byte character whose second byte would be
         // the artist's first: the title stops at its own end.
         ReadCase{"LeadByteAtTheEndOfAFullField",
-                 Record(QByteArray(29, 'T') + "\xD6",
-                        "\xD0"
-                        "abc",
+                 Record(QByteArray(25, 'T') + "\xC6\xDF\xC0\xEF\xCF", "\xD6\xDC\xBD\xDC\xC2\xD7",
                         "", "", ""),
-                 {QString(29, 'T') + kReplacement, QStringLiteral("衋bc"), "", "", ""}}),
+                 {QString(25, 'T') + QStringLiteral("七里") + kReplacement,
+                  QStringLiteral("周杰伦"), "", "", ""}}),
     [](const ::testing::TestParamInfo<ReadCase>& testInfo) { return testInfo.param.name; });
 
 struct BuildCase

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "playlist/CCueSheet.h"
+#include "playlist/CTrackEntry.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// What a track's sheet says of it, for the row, the title, the tray tip and the media controls.
+struct CTrackTexts
+{
+    int number = 0;
+    QString title;
+    // The track's performer, or the album's.
+    QString performer;
+    QString album;
+};
+
+// The texts of track entries, each sheet read once (a long list of tracks shows many rows of
+// few sheets). Not thread-safe: one per owner.
+class CTrackTitles
+{
+public:
+    // Null for an entry that is no track, or whose sheet no longer tells it.
+    std::optional<CTrackTexts> TextsOf(const QString& entry) const;
+    // "NN 标题" for a track: its number in two digits at least, then its title (the image's
+    // name where the sheet gives none); empty for an entry that is no track.
+    QString RowName(const QString& entry) const;
+    // "标题 - 演唱者" for a track, or the readable path for any other entry.
+    QString SongName(const QString& entry) const;
+
+private:
+    const CCueSheet* SheetAt(const QString& path) const;
+
+    // Null where the sheet could not be read, so it is not read again for every row.
+    mutable QHash<QString, std::shared_ptr<const CCueSheet>> m_sheets;
+};

@@ -1,0 +1,101 @@
+// Editing the playlist where entries are tracks of an album image: a track stays while its
+// image and sheet are there, and neither the delete command nor the song information dialog
+// touches the image that the album's other tracks share.
+#include "PlaylistWindowFixture.h"
+
+#include "playlist/CTrackEntry.h"
+
+namespace
+{
+
+class AlbumEditing : public PlaylistWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        m_image = m_tree.Make(QStringLiteral("专辑/专辑.flac"));
+        m_sheet = m_tree.Make(QStringLiteral("专辑/专辑.cue"));
+        QFile sheet(m_sheet);
+        ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+        sheet.write(
+            "TITLE \"范特西\"\nFILE \"专辑.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"爱在西元前\"\n"
+            "INDEX 01 00:00:00\nTRACK 02 AUDIO\nTITLE \"双截棍\"\nINDEX 01 03:00:00\n");
+        m_plain = m_tree.Make(QStringLiteral("a.mp3"));
+        Start();
+        SetPlaylist({m_plain, Track(1), Track(2)});
+    }
+
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString Track(int n) const { return CTrackEntry{m_image, m_sheet, n}.ToEntry(); }
+
+    TempTree m_tree;
+    QString m_image;
+    QString m_sheet;
+    QString m_plain;
+};
+
+TEST_F(AlbumEditing, RemoveMissingKeepsTracksWhileImageAndSheetAreThere)
+{
+    dlg->RemoveMissingEntries();
+    EXPECT_EQ(dlg->Player().Paths(), (QStringList{m_plain, Track(1), Track(2)}));
+    QFile::remove(m_sheet);
+    dlg->RemoveMissingEntries();
+    EXPECT_EQ(dlg->Player().Paths(), (QStringList{m_plain}));
+}
+
+TEST_F(AlbumEditing, RemoveMissingDropsTracksOfAGoneImage)
+{
+    QFile::remove(m_image);
+    dlg->RemoveMissingEntries();
+    EXPECT_EQ(dlg->Player().Paths(), (QStringList{m_plain}));
+}
+
+TEST_F(AlbumEditing, DeletingATrackFromDiskIsRefusedNamingTheAlbum)
+{
+    prompts.yesNoAnswer = true;
+    SelectRow(2);
+    dlg->OnDeleteFile();
+    EXPECT_TRUE(prompts.questions.empty());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const QString text = prompts.messages[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("《范特西》"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("02 双截棍"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("不能单独从磁盘删除"))) << text.toStdString();
+    EXPECT_TRUE(QFile::exists(m_image));
+    EXPECT_EQ(dlg->Player().Paths(), (QStringList{m_plain, Track(1), Track(2)}));
+}
+
+TEST_F(AlbumEditing, SongInformationOfATrackLeavesTheImageAsItIs)
+{
+    const QByteArray before = Bytes(m_image);
+    dlg->Player().SetSelected(Track(1));
+    dlg->OnSongInfo();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("《范特西》")));
+    EXPECT_EQ(Bytes(m_image), before);
+}
+
+// The title's open-file box given a sheet: the album's tracks join the list and the first one
+// is the song opened, never the sheet itself.
+TEST_F(AlbumEditing, ASheetOpenedFromTheTitleOpensItsFirstTrack)
+{
+    dlg->OnClear();
+    prompts.filesToOpen = {m_sheet};
+    dlg->OnTitleClicked();
+    EXPECT_EQ(dlg->Player().Paths(), (QStringList{Track(1), Track(2)}));
+    EXPECT_EQ(dlg->Player().CurrentPath(), Track(1));
+}
+
+TEST_F(AlbumEditing, OpenFileLocationShowsTheImage)
+{
+    SelectRow(1);
+    dlg->OnOpenFileLocation();
+    EXPECT_EQ(files.shown, (QStringList{m_image}));
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 // output on real tagged songs.
 #include "player/CPlayer.h"
 
+#include "base/PlayMode.h"
 #include "playlist/CTrackEntry.h"
 #include "settings/CSoundSettings.h"
 #include "support/ChildProcess.h"
@@ -137,6 +138,23 @@ TEST_F(ReplayGainPlayer, ATrackOfAnAlbumImageTakesItsCueSheetsGains)
     // Auto: the tracks of one image are of one album.
     SetMode(3);
     EXPECT_NEAR(HeardDb(tracks[0]) - off, -3.5, 0.1);
+}
+
+TEST_F(ReplayGainPlayer, TheNextTrackOfTheImageTakesItsOwnGainAsItFollows)
+{
+    const QStringList tracks = AlbumImage();
+    player.SetPaths(tracks);
+    player.SetPlayMode(PlayMode::Sequential);
+    SetMode(0);
+    const double off = HeardDb(tracks[1]);
+    SetMode(1);
+    ASSERT_TRUE(player.PlaySong(tracks[0]));
+    // The second track plays on in the same decoder, with the album's gain.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.CurrentPath() == tracks[1]; }, 5000));
+    m_peak = 0.0f;
+    const qint64 from = m_frames;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frames >= from + 8820; }, 5000));
+    EXPECT_NEAR(20.0 * std::log10(static_cast<double>(m_peak)) - off, -3.5, 0.1);
 }
 
 TEST_F(ReplayGainPlayer, AModeChangeReachesTheSongThatPlays)

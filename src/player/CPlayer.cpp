@@ -1,5 +1,6 @@
 #include "player/CPlayer.h"
 
+#include "audio/IAudioOutput.h"
 #include "base/PlayMode.h"
 #include "playlist/CAlbumTracks.h"
 #include "playlist/CCueLocator.h"
@@ -7,6 +8,7 @@
 #include "playlist/CTrackEntry.h"
 #include "settings/CSettings.h"
 #include "settings/CSoundSettings.h"
+#include "tag/CTagReader.h"
 
 #include <QHash>
 
@@ -22,7 +24,19 @@ constexpr std::chrono::milliseconds kReplayGainReadBound{500};
 
 CPlayer::CPlayer(AudioOutputKind output, QObject* parent) : QObject(parent), m_mci(output)
 {
+    ConnectDevice();
+}
+
+CPlayer::CPlayer(std::unique_ptr<IAudioOutput> output, QObject* parent)
+    : QObject(parent), m_mci(std::move(output))
+{
+    ConnectDevice();
+}
+
+void CPlayer::ConnectDevice()
+{
     connect(&m_mci, &CMci::ended, this, &CPlayer::OnSongEnded, Qt::QueuedConnection);
+    connect(&m_mci, &CMci::nearingEnd, this, &CPlayer::QueueNextSong, Qt::QueuedConnection);
     connect(&m_mci, &CMci::lengthChanged, this, &CPlayer::lengthChanged, Qt::QueuedConnection);
     connect(
         &m_mci, &CMci::outputAvailable, this,
@@ -226,6 +240,8 @@ void CPlayer::SetPlayMode(int mode)
     if (!PlayMode::IsValid(mode))
         return;
     m_nPlayMode = mode;
+    // What follows was chosen by the old mode.
+    m_mci.CancelNext();
     ArmFollowingTrack();
     emit playModeChanged(mode);
     emit stateChanged();
@@ -412,6 +428,38 @@ void CPlayer::PlayCurrent()
 {
     m_mci.Play();
     m_mci.SetVolume(m_nVolume);
+    StartedPlaying();
+}
+
+void CPlayer::QueueNextSong()
+{
+    // What follows is chosen after the song heard now.
+    TakeHeardAdvance();
+    // Stale news (a stop, another song, a seek came first) finds nothing to do here: the device
+    // refuses a queue for a file that has ended or already has one.
+    if (!m_mci.QueuedPath().isEmpty())
+        return;
+    const bool follows = m_bInHand && !m_bClosed && m_nPlayMode != PlayMode::Manual &&
+                         m_mci.IsOpen() && !m_mci.IsAtEnd();
+    const QString next = follows ? GetNextSong() : QString();
+    // A track of an album image opens with its span, or plays on from the track before it.
+    if (next.isEmpty() || CTrackEntry::FromEntry(next) || !m_mci.QueueNext(next))
+        m_mci.NothingFollows();
+}
+
+void CPlayer::TakeHeardAdvance()
+{
+    // The song queued to follow is heard now: the song changed without a new open.
+    if (!m_mci.TakeAdvance())
+        return;
+    // Its own ReplayGain from here on, as soon as its change is seen.
+    TakeSongGain();
+    emit songEnded(m_mci.GetPath());
+    StartedPlaying();
+}
+
+void CPlayer::StartedPlaying()
+{
     m_bInHand = true;
     m_bPlaying = 1;
     m_bPaused = false;
@@ -487,6 +535,7 @@ void CPlayer::OnSongEnded()
 
 void CPlayer::PlayOnIfEnded()
 {
+    TakeHeardAdvance();
     // The song has ended when the device says it reached the end of the media, or when
     // nothing is open any more.
     if (m_mci.IsOpen() && !m_mci.IsAtEnd())
@@ -511,6 +560,8 @@ void CPlayer::SeekToRatio(double share)
     const double ratio = std::clamp(share, 0.0, 1.0);
     const auto target = static_cast<quint32>(static_cast<double>(length) * ratio);
     m_mci.Seek(target);
+    // A song that followed without a gap and was heard just now is the one moved.
+    TakeHeardAdvance();
     m_mci.Resume();
     m_mci.Play();
     // The seek leaves the sound playing, so the player says so too.
@@ -523,8 +574,12 @@ void CPlayer::SeekToRatio(double share)
 
 void CPlayer::ResumeLastSong()
 {
-    if (m_bLastSongFunctional && !m_strLastSong.isEmpty())
-        OpenAndPlay(m_strLastSong);
+    if (!m_bLastSongFunctional || m_strLastSong.isEmpty())
+        return;
+    OpenAndPlay(m_strLastSong);
+    const quint32 length = m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+    if (m_nResumePosition > 0 && m_nResumePosition < length && m_mci.GetPath() == m_strLastSong)
+        SeekToRatio(static_cast<double>(m_nResumePosition) / length);
 }
 
 QString CPlayer::IdleSong() const
@@ -547,4 +602,16 @@ void CPlayer::SetVolume(int volume)
         return;
     m_nVolume = clamped;
     emit volumeChanged(m_nVolume);
+}
+
+const CTagInfo& CPlayer::CurrentTags() const
+{
+    const QString path = CurrentPath();
+    if (path != m_tagsPath) {
+        m_tagsPath = path;
+        // A track's image holds the whole album: the sheet names the track, not the tags.
+        m_currentTags =
+            path.isEmpty() || CTrackEntry::IsTrack(path) ? CTagInfo() : CTagReader::Read(path);
+    }
+    return m_currentTags;
 }

@@ -8,6 +8,7 @@
 #include "playlist/CPlaylistLoader.h"
 #include "playlist/CTrackEntry.h"
 #include "playlist/CTrackTitles.h"
+#include "tag/CTagInfo.h"
 #include "tag/CReplayGainReader.h"
 
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct CSettings;
@@ -53,6 +55,8 @@ public:
     };
 
     explicit CPlayer(AudioOutputKind output, QObject* parent = nullptr);
+    // Plays to the given output, e.g. one a test watches.
+    explicit CPlayer(std::unique_ptr<IAudioOutput> output, QObject* parent = nullptr);
     ~CPlayer() override;
 
     CMci& Device() { return m_mci; }
@@ -138,6 +142,8 @@ public:
     void SeekToRatio(double share);
     // When the settings ask for it, plays the last song on.
     void ResumeLastSong();
+    // Where in the last song the resume plays on from, in milliseconds (0: its start).
+    void SetResumePosition(quint32 ms) { m_nResumePosition = ms; }
 
     // A song is in hand (playing, paused or just ended): its tick is wanted.
     bool IsInHand() const { return m_bInHand; }
@@ -155,6 +161,8 @@ public:
     bool IsOutputLost() const { return m_bOutputLost; }
     // The path the device holds (the open song, or the one that was open last).
     QString CurrentPath() const { return m_mci.GetPath(); }
+    // The tags of CurrentPath(), read the first time they are asked for after a change of song.
+    const CTagInfo& CurrentTags() const;
     // What the user reads for a song: a track's title and performer from its sheet, any other
     // song's readable path.
     QString SongName(const QString& path) const { return m_titles.SongName(path); }
@@ -224,6 +232,7 @@ signals:
     void scanFinished();
 
 private:
+    void ConnectDevice();
     void TakePlaylist(CPlaylistFile::Result result);
     // Opens a path, or the track of an image that a track entry names.
     bool OpenOnDevice(const QString& path, CAudioError* error);
@@ -234,6 +243,12 @@ private:
     void ArmFollowingTrack();
     void OnTrackContinued();
     void OnSongEnded();
+    // In a song's last seconds: opens what the play mode plays next, to follow without a gap.
+    void QueueNextSong();
+    // What a song that starts playing (opened, or following without a gap) changes and tells.
+    void StartedPlaying();
+    // Tells the change to a queued song once it is heard.
+    void TakeHeardAdvance();
     void OnScanEvents(const ScanBatch& events);
     // Reads the open song's ReplayGain (and in Auto its neighbours' albums) and applies it.
     void TakeSongGain();
@@ -254,6 +269,7 @@ private:
     bool m_bLastSongFunctional = false;
     QString m_strSelected;
     std::function<QString()> m_cursorSong;
+    quint32 m_nResumePosition = 0;
     QString m_strTitle;
     int m_bPlaying = 0;
     bool m_bPaused = false;
@@ -261,6 +277,9 @@ private:
     bool m_bInHand = false;
     bool m_bClosed = false;
     bool m_bOutputLost = false;
+    // CurrentTags() of m_tagsPath.
+    mutable QString m_tagsPath;
+    mutable CTagInfo m_currentTags;
     CTrackTitles m_titles;
     ReplayGainMode m_replayGainMode = ReplayGainMode::Off;
     double m_dReplayGainPreamp = 0.0;

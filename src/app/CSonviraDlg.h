@@ -3,6 +3,7 @@
 #include "base/CSafeSave.h"
 #include "player/CPlayer.h"
 #include "settings/CSettings.h"
+#include "settings/CSoundSettings.h"
 #include "settings/CWindowSettings.h"
 #include "shell/ITrayIcon.h"
 
@@ -260,6 +261,8 @@ private:
     void OnTrayNotify(ITrayIcon::Mouse mouse);
     void OnTraySkin();
     void OnTrayConfig();
+    // The box 音效...: ReplayGain and the equalizer, heard as they change.
+    void OnSound();
     void OnTrayAbout();
     void OnTrayExit();
     // Sets the window's outer size, keeping its place.
@@ -294,6 +297,10 @@ private:
     // The shell's settings: the start with the session and the tray swing. Its play mode,
     // volume, last song and resume flag stay at their defaults: the core owns those.
     CSettings m_settings;
+    // lanxiu.ini's section "sound", as the player applies it.
+    CSoundSettings m_soundSettings;
+    // As read at start-up: an unchanged section is not written, so a file without one stays so.
+    CSoundSettings m_soundSettingsRead;
     int m_bVisible = 1;
     int m_bIconToggle = 1;
 

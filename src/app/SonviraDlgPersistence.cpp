@@ -12,6 +12,7 @@
 #include "playlist/CTagTitles.h"
 #include "settings/CIniFile.h"
 #include "settings/CSettingsFile.h"
+#include "settings/CSoundSettingsFile.h"
 #include "settings/CWindowSettingsFile.h"
 
 #include <QApplication>
@@ -64,6 +65,8 @@ void CSonviraDlg::LoadSettings()
     m_player.SetResumePosition(m_windowSettings.nPosition);
     TakeShellSettings(settings);
     m_lyrics->LoadState(SettingsReadPath());
+    m_soundSettings = m_soundSettingsRead = CSoundSettingsFile::Load(SettingsReadPath());
+    m_player.ApplySoundSettings(m_soundSettings);
 }
 
 CSafeSave::Result CSonviraDlg::SaveSettings()
@@ -81,10 +84,13 @@ CSafeSave::Result CSonviraDlg::SaveSettings()
     const CSafeSave::Result configuration = CSettingsFile::Save(SettingsPath(), settings);
     const CSafeSave::Result lyrics = m_lyrics->SaveState(SettingsPath());
     const CSafeSave::Result window = CWindowSettingsFile::Save(SettingsPath(), m_windowSettings);
-    for (const CSafeSave::Result& result : {configuration, lyrics})
+    const CSafeSave::Result sound = m_soundSettings == m_soundSettingsRead
+                                        ? window
+                                        : CSoundSettingsFile::Save(SettingsPath(), m_soundSettings);
+    for (const CSafeSave::Result& result : {configuration, lyrics, window})
         if (result.status == CSafeSave::Status::Failed)
             return result;
-    return window;
+    return sound;
 }
 
 CSettings CSonviraDlg::AllSettings() const

@@ -3,6 +3,7 @@
 
 #include "app/CAdjustProgress.h"
 #include "app/CPlatformChoice.h"
+#include "dialogs/CSoundDlg.h"
 #include "lyrics/CDesktopLyrics.h"
 #include "platform/AppInfo.h"
 #include "settings/CAutoRun.h"
@@ -71,6 +72,7 @@ void CSonviraDlg::ConnectTrayMenu(const CTrayMenu& menu)
     };
     connect(menu.SkinAction(), &QAction::triggered, this, oneBox(&CSonviraDlg::OnTraySkin));
     connect(menu.ConfigAction(), &QAction::triggered, this, oneBox(&CSonviraDlg::OnTrayConfig));
+    connect(menu.SoundAction(), &QAction::triggered, this, oneBox(&CSonviraDlg::OnSound));
     connect(menu.AboutAction(), &QAction::triggered, this, oneBox(&CSonviraDlg::OnTrayAbout));
     connect(menu.ExitAction(), &QAction::triggered, this, &CSonviraDlg::OnTrayExit);
 }
@@ -303,6 +305,16 @@ void CSonviraDlg::OnConfig()
     // A song in hand (playing or paused) swings, or stops swinging, as just chosen.
     if (m_player.IsInHand())
         StartTrayTimer();
+}
+
+void CSonviraDlg::OnSound()
+{
+    CSoundDlg dialog(m_soundSettings, Prompts(), this);
+    connect(&dialog, &CSoundDlg::settingsChanged, this, [this](const CSoundSettings& settings) {
+        m_soundSettings = settings;
+        m_player.ApplySoundSettings(settings);
+    });
+    dialog.exec();
 }
 
 void CSonviraDlg::mouseMoveEvent(QMouseEvent* event)

@@ -51,6 +51,10 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error, const Track
 {
     // The output stays open across the change, so a stream of the same format can play on.
     ReleasePlayback();
+    if (m_songGain != 1.0f) {
+        m_songGain = 1.0f;
+        ApplyGain();
+    }
     std::unique_ptr<IAudioDecoder> decoder = m_opener.Open(path, &error);
     if (!decoder) {
         m_output->Close();
@@ -85,6 +89,7 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error, const Track
     m_playback =
         CPlayback::Start(std::move(decoder), std::move(converter), *m_output, SampleGain(), m_tap);
     m_playback->SetEndHandler(m_onEnd);
+    m_playback->SetEqualizer(m_equalizer);
     m_playback->SetNearEndHandler(m_onNearEnd);
     if (span) {
         auto following = std::make_shared<Following>();
@@ -198,15 +203,33 @@ void CAudioEngine::Seek(quint32 ms)
 void CAudioEngine::SetGain(float gain)
 {
     m_gain = gain;
+    ApplyGain();
+}
+
+void CAudioEngine::SetSongGain(float gain)
+{
+    m_songGain = gain;
+    ApplyGain();
+}
+
+void CAudioEngine::ApplyGain()
+{
     if (m_outputAppliesGain)
-        m_output->ApplyGain(gain);
+        m_output->ApplyGain(m_gain * m_songGain);
     else if (m_playback)
-        m_playback->SetGain(gain);
+        m_playback->SetGain(m_gain * m_songGain);
 }
 
 float CAudioEngine::SampleGain() const
 {
-    return m_outputAppliesGain ? 1.0f : m_gain;
+    return m_outputAppliesGain ? 1.0f : m_gain * m_songGain;
+}
+
+void CAudioEngine::SetEqualizer(const EqualizerSettings& settings)
+{
+    m_equalizer = settings;
+    if (m_playback)
+        m_playback->SetEqualizer(settings);
 }
 
 void CAudioEngine::SetSampleTap(SampleTap tap)

@@ -4,6 +4,7 @@
 #include "audio/CAudioError.h"
 #include "audio/CDecoderPlugin.h"
 #include "audio/CTimedOpener.h"
+#include "audio/EqualizerSettings.h"
 #include "audio/SampleTap.h"
 #include "audio/TrackSpan.h"
 
@@ -43,6 +44,10 @@ public:
     void Seek(quint32 ms);
     // 0..1, for this file and every later one.
     void SetGain(float gain);
+    // The open song's own factor (its ReplayGain), applied with the volume; reset to 1 by Open.
+    void SetSongGain(float gain);
+    // For this file and every later one.
+    void SetEqualizer(const EqualizerSettings& settings);
     void SetSampleTap(SampleTap tap);
     void SetPluginDirs(const QStringList& dirs) { m_plugin->SetSearchDirs(dirs); }
     // Called on the playback thread whenever a file opened later has played to its end.
@@ -82,12 +87,16 @@ private:
     void ReleasePlayback();
     // What the playback multiplies the samples by.
     float SampleGain() const;
+    // Hands the volume times the song's gain to whichever applies it.
+    void ApplyGain();
 
     std::unique_ptr<IAudioOutput> m_output;
     // Shared with probes that outlive their bound.
     std::shared_ptr<CDecoderPlugin> m_plugin = std::make_shared<CDecoderPlugin>();
     CTimedOpener m_opener;
     float m_gain = 1.0f;
+    float m_songGain = 1.0f;
+    EqualizerSettings m_equalizer;
     // The output applies m_gain itself; the samples go to it unscaled.
     bool m_outputAppliesGain = false;
     SampleTap m_tap;

@@ -165,6 +165,16 @@ int CMci::SetVolume(int volume)
     return 0;
 }
 
+void CMci::SetReplayGain(double factor)
+{
+    m_engine->SetSongGain(static_cast<float>(factor));
+}
+
+void CMci::SetEqualizer(const EqualizerSettings& settings)
+{
+    m_engine->SetEqualizer(settings);
+}
+
 QString CMci::GetPath() const
 {
     return m_strPath;

@@ -2,6 +2,7 @@
 
 #include "audio/AudioOutputKind.h"
 #include "audio/CAudioError.h"
+#include "audio/EqualizerSettings.h"
 #include "audio/SampleTap.h"
 #include "audio/TrackSpan.h"
 
@@ -55,6 +56,11 @@ public:
     QString GetPositionText() const;
     // 0..1000, applied as the engine's gain, which it keeps for files opened later.
     int SetVolume(int volume);
+    // The open song's ReplayGain as a factor (CReplayGain), heard as fast as a volume change;
+    // each Open starts again at 1.
+    void SetReplayGain(double factor);
+    // The equalizer, for the open song and every later one; a change is heard at once.
+    void SetEqualizer(const EqualizerSettings& settings);
     QString GetPath() const;
     // Moves the open file to a millisecond position; does not change play/pause.
     void Seek(quint32 ms);

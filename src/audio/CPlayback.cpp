@@ -302,17 +302,58 @@ quint32 CPlayback::LengthMs()
     return FramesToMs(m_lengthFrames);
 }
 
+qint64 CPlayback::HeardFrameLocked() const
+{
+    if (m_pendingSeek)
+        return std::min(*m_pendingSeek, m_lengthFrames);
+    if (m_atEnd)
+        return m_lengthFrames;
+    const qint64 played = m_output.PlayedFrames() * m_sourceFormat.sampleRate /
+                          std::max(1, m_outputFormat.sampleRate);
+    return std::min(m_baseFrame + played, m_lengthFrames);
+}
+
 quint32 CPlayback::PositionMs()
 {
     std::lock_guard lock(m_mutex);
     AdvanceIfHeardLocked(false);
-    if (m_pendingSeek)
-        return FramesToMs(std::min(*m_pendingSeek, m_lengthFrames));
-    if (m_atEnd)
-        return FramesToMs(m_lengthFrames);
-    const qint64 played = m_output.PlayedFrames() * m_sourceFormat.sampleRate /
-                          std::max(1, m_outputFormat.sampleRate);
-    return FramesToMs(std::min(m_baseFrame + played, m_lengthFrames));
+    return FramesToMs(HeardFrameLocked());
+}
+
+void CPlayback::SetEqualizer(const EqualizerSettings& settings)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (settings == m_eqSettings)
+            return;
+        const bool heardBefore = m_eqSettings.enabled || settings.enabled;
+        m_eqSettings = settings;
+        m_eqChanged = true;
+        // What the output has queued was filtered the old way: play it again from the frame
+        // heard now, as a seek does.
+        if (heardBefore && m_started && !m_atEnd && !m_pendingSeek) {
+            m_pendingSeek = HeardFrameLocked();
+            SetInterruptLocked();
+        }
+    }
+    m_changed.notify_all();
+    m_output.Wake();
+}
+
+void CPlayback::TakeEqualizerSettings()
+{
+    EqualizerSettings settings;
+    {
+        std::lock_guard lock(m_mutex);
+        settings = m_eqSettings;
+        m_eqChanged = false;
+    }
+    if (!m_equalizer && !settings.enabled)
+        return;
+    if (!m_equalizer)
+        m_equalizer =
+            std::make_unique<CEqualizer>(m_outputFormat.sampleRate, m_outputFormat.channels);
+    m_equalizer->Configure(settings);
 }
 
 bool CPlayback::IsAtEnd() const
@@ -347,6 +388,11 @@ bool CPlayback::Deliver(float* samples, qint64 frames)
 {
     if (frames <= 0)
         return true;
+    if (m_eqChanged)
+        TakeEqualizerSettings();
+    // Off costs one test per block: no filter runs.
+    if (m_equalizer && m_equalizer->IsActive())
+        m_equalizer->Process(samples, frames);
     const float gain = m_gain;
     if (gain != 1.0f) {
         const qint64 count = frames * m_outputFormat.channels;

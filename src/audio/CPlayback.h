@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/CEqualizer.h"
 #include "audio/CSampleConverter.h"
 #include "audio/IAudioDecoder.h"
 #include "audio/SampleTap.h"
@@ -56,6 +57,9 @@ public:
     void Resume();
     void Seek(quint32 ms);
     void SetGain(float gain) { m_gain = gain; }
+    // Taken by the playback thread at its next block. A change while the song plays also plays
+    // again what the output holds but has not sounded yet, so it is heard at once.
+    void SetEqualizer(const EqualizerSettings& settings);
     void SetTap(SampleTap tap);
     // Called on the playback thread each time the file has played to its end, after IsAtEnd
     // says so, and when a queued file's first sample is heard (TakeAdvance). Set once, before
@@ -112,6 +116,10 @@ private:
     bool DropQueuedLocked();
     void NotifyEnd() const;
     quint32 FramesToMs(qint64 frames) const;
+    // The source frame the listener hears now.
+    qint64 HeardFrameLocked() const;
+    // Brings the equalizer up to the settings last set; on the playback thread.
+    void TakeEqualizerSettings();
     // Runs the decoder's length scan, if it has one, beside the playback.
     void StartLengthScan();
 
@@ -121,6 +129,12 @@ private:
     const AudioFormat m_sourceFormat;
     const AudioFormat m_outputFormat;
     std::atomic<float> m_gain;
+
+    // Set under m_mutex by SetEqualizer; m_eqChanged tells the playback thread to take them.
+    EqualizerSettings m_eqSettings;
+    std::atomic<bool> m_eqChanged{false};
+    // The playback thread's own; made when the equalizer is first turned on.
+    std::unique_ptr<CEqualizer> m_equalizer;
 
     // Held by the playback thread whenever it uses what the owner lends: the output, the tap and
     // the end handler; let go only around the decoder's reads and seeks, which may block on the

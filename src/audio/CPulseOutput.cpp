@@ -53,8 +53,10 @@ void TellRefusal(const char* what, pa_context* context)
 
 pa_cvolume VolumeOf(float gain, uint8_t channels)
 {
+    // Above 1 where a song's ReplayGain lifts it (the server amplifies in software).
+    constexpr float kLoudest = 4.0f;
     pa_cvolume volume;
-    pa_cvolume_set(&volume, channels, pa_sw_volume_from_linear(std::clamp(gain, 0.0f, 1.0f)));
+    pa_cvolume_set(&volume, channels, pa_sw_volume_from_linear(std::clamp(gain, 0.0f, kLoudest)));
     return volume;
 }
 } // namespace

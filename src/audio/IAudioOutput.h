@@ -45,8 +45,9 @@ public:
     {
         Q_UNUSED(handler);
     }
-    // Sets the volume (0..1) of this stream and of every later one and returns true when the
-    // output applies it itself, at once; false when the engine has to scale the samples.
+    // Sets the volume (0..1, above 1 where a song is lifted) of this stream and of every later
+    // one and returns true when the output applies it itself, at once; false when the engine has
+    // to scale the samples.
     virtual bool ApplyGain(float gain)
     {
         Q_UNUSED(gain);

@@ -7,12 +7,20 @@
 #include "playlist/CPlayOrder.h"
 #include "playlist/CTrackEntry.h"
 #include "settings/CSettings.h"
+#include "settings/CSoundSettings.h"
 #include "tag/CTagReader.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <ctime>
+
+namespace
+{
+// A song's tags are read after its open went well, so a longer wait means a file system that
+// has stopped answering.
+constexpr std::chrono::milliseconds kReplayGainReadBound{500};
+} // namespace
 
 CPlayer::CPlayer(AudioOutputKind output, QObject* parent) : QObject(parent), m_mci(output)
 {
@@ -251,12 +259,98 @@ QString CPlayer::GetNextSong()
 bool CPlayer::OpenSong(const QString& path)
 {
     CAudioError error;
-    if (OpenOnDevice(path, &error))
+    if (OpenOnDevice(path, &error)) {
+        TakeSongGain();
         return true;
+    }
     // The song could not start: the player goes idle and stays usable.
     Stop();
     emit openFailed(error);
     return false;
+}
+
+void CPlayer::ApplySoundSettings(const CSoundSettings& settings)
+{
+    SetReplayGain(
+        static_cast<ReplayGainMode>(std::clamp(settings.nReplayGain, 0, CSoundSettings::kLastMode)),
+        settings.dPreamp);
+    EqualizerSettings equalizer;
+    equalizer.enabled = settings.bEqualizer != 0;
+    equalizer.preampDb = static_cast<float>(settings.dEqPreamp);
+    for (int band = 0; band < EqualizerSettings::kBandCount; ++band)
+        equalizer.gainsDb[band] = static_cast<float>(settings.arrEqBands[band]);
+    SetEqualizer(equalizer);
+}
+
+void CPlayer::SetReplayGain(ReplayGainMode mode, double preampDb)
+{
+    const bool read = m_replayGainMode != mode;
+    m_replayGainMode = mode;
+    m_dReplayGainPreamp = preampDb;
+    if (!m_mci.IsOpen())
+        return;
+    if (read)
+        TakeSongGain();
+    else
+        ApplySongGain();
+}
+
+CReplayGainReader::Result CPlayer::ReadSongGain(const QString& path)
+{
+    const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(path);
+    if (!track)
+        return CReplayGainReader::ReadWithin(path, kReplayGainReadBound);
+    // A track's own gain is in its sheet; the album's there too, or else in the image's tags,
+    // which speak for the whole image.
+    CReplayGainReader::Result result;
+    const std::optional<CCueSheet> sheet = CCueLocator::Load(track->sheet);
+    const CCueSheet::Track* found = sheet ? sheet->FindTrack(track->number) : nullptr;
+    if (!found)
+        return result;
+    result.gains = {found->replayGain.gainDb, found->replayGain.peak, sheet->AlbumGain().gainDb,
+                    sheet->AlbumGain().peak};
+    if (!result.gains.albumGainDb) {
+        const ReplayGainTags image =
+            CReplayGainReader::ReadWithin(track->image, kReplayGainReadBound).gains;
+        // The image's track gain is the whole image's too.
+        result.gains.albumGainDb = image.albumGainDb ? image.albumGainDb : image.trackGainDb;
+        result.gains.albumPeak = image.albumGainDb ? image.albumPeak : image.trackPeak;
+    }
+    // The tracks of one image are of one album, whatever the sheet calls it.
+    result.album = track->sheet;
+    return result;
+}
+
+void CPlayer::TakeSongGain()
+{
+    m_songGain = {};
+    m_bAlbumAround = false;
+    if (m_replayGainMode != ReplayGainMode::Off) {
+        const QString path = m_mci.GetPath();
+        const CReplayGainReader::Result song = m_replayGainSource(path);
+        m_songGain = song.gains;
+        const qsizetype at = m_replayGainMode == ReplayGainMode::Auto && !song.album.isEmpty()
+                                 ? m_arrPaths.indexOf(path)
+                                 : -1;
+        if (at >= 0) {
+            for (const qsizetype neighbour : {at - 1, at + 1}) {
+                if (neighbour >= 0 && neighbour < m_arrPaths.size() &&
+                    m_replayGainSource(m_arrPaths.at(neighbour)).album == song.album) {
+                    m_bAlbumAround = true;
+                    break;
+                }
+            }
+        }
+    }
+    ApplySongGain();
+}
+
+void CPlayer::ApplySongGain()
+{
+    ReplayGainMode mode = m_replayGainMode;
+    if (mode == ReplayGainMode::Auto)
+        mode = m_bAlbumAround ? ReplayGainMode::Album : ReplayGainMode::Track;
+    m_mci.SetReplayGain(CReplayGain::Factor(m_songGain, mode, m_dReplayGainPreamp));
 }
 
 std::optional<TrackSpanAt> CPlayer::SpanOf(const CTrackEntry& track)
@@ -310,6 +404,7 @@ void CPlayer::OnTrackContinued()
     emit songEnded(now);
     emit songStarted();
     m_strLastSong = now;
+    TakeSongGain();
     emit stateChanged();
     ArmFollowingTrack();
 }
@@ -357,6 +452,8 @@ void CPlayer::TakeHeardAdvance()
     // The song queued to follow is heard now: the song changed without a new open.
     if (!m_mci.TakeAdvance())
         return;
+    // Its own ReplayGain from here on, as soon as its change is seen.
+    TakeSongGain();
     emit songEnded(m_mci.GetPath());
     StartedPlaying();
 }

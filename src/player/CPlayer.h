@@ -2,12 +2,14 @@
 
 #include "audio/CAudioError.h"
 #include "audio/CMci.h"
+#include "audio/CReplayGain.h"
 #include "playlist/CFolderScanner.h"
 #include "playlist/CPathIndex.h"
 #include "playlist/CPlaylistLoader.h"
 #include "playlist/CTrackEntry.h"
 #include "playlist/CTrackTitles.h"
 #include "tag/CTagInfo.h"
+#include "tag/CReplayGainReader.h"
 
 #include <QObject>
 #include <QString>
@@ -18,6 +20,7 @@
 #include <optional>
 
 struct CSettings;
+struct CSoundSettings;
 
 // What a batch of the folder scan changed, for whoever shows the list.
 struct CScanProgress
@@ -186,6 +189,17 @@ public:
     void SetVolume(int volume);
     void Mute() { SetVolume(0); }
 
+    // --- sound
+    // ReplayGain and the equalizer as the settings say, for the open song and every later one.
+    void ApplySoundSettings(const CSoundSettings& settings);
+    // Applies to the open song at once and to every later one.
+    void SetReplayGain(ReplayGainMode mode, double preampDb);
+    void SetEqualizer(const EqualizerSettings& settings) { m_mci.SetEqualizer(settings); }
+    // Where a song's ReplayGain and album come from: by default its tags (with a bound on the
+    // read), and for a track of an album image its cue sheet's REM REPLAYGAIN_* lines.
+    using ReplayGainSource = std::function<CReplayGainReader::Result(const QString& path)>;
+    void SetReplayGainSource(ReplayGainSource source) { m_replayGainSource = std::move(source); }
+
 signals:
     // Playing, paused, stopped, another song or another play mode.
     void stateChanged();
@@ -236,6 +250,10 @@ private:
     // Tells the change to a queued song once it is heard.
     void TakeHeardAdvance();
     void OnScanEvents(const ScanBatch& events);
+    // Reads the open song's ReplayGain (and in Auto its neighbours' albums) and applies it.
+    void TakeSongGain();
+    static CReplayGainReader::Result ReadSongGain(const QString& path);
+    void ApplySongGain();
 
     CMci m_mci;
     CPathList m_arrPaths;
@@ -263,4 +281,10 @@ private:
     mutable QString m_tagsPath;
     mutable CTagInfo m_currentTags;
     CTrackTitles m_titles;
+    ReplayGainMode m_replayGainMode = ReplayGainMode::Off;
+    double m_dReplayGainPreamp = 0.0;
+    ReplayGainSource m_replayGainSource = &CPlayer::ReadSongGain;
+    // The open song's ReplayGain, and whether a neighbour in the list is of its album.
+    ReplayGainTags m_songGain;
+    bool m_bAlbumAround = false;
 };

@@ -15,6 +15,7 @@ CTrayMenu::CTrayMenu(QWidget* parent) : QMenu(parent)
     setObjectName(QStringLiteral("trayMenu"));
     m_skin = AddNamed(*this, QStringLiteral("皮肤"), QStringLiteral("traySkinAction"));
     m_config = AddNamed(*this, QStringLiteral("配置..."), QStringLiteral("trayConfigAction"));
+    m_sound = AddNamed(*this, QStringLiteral("音效..."), QStringLiteral("traySoundAction"));
     m_separator = addSeparator();
     m_about = AddNamed(*this, QStringLiteral("关于"), QStringLiteral("trayAboutAction"));
     m_exit = AddNamed(*this, QStringLiteral("退出"), QStringLiteral("trayExitAction"));

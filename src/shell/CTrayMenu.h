@@ -2,7 +2,8 @@
 
 #include <QMenu>
 
-// The tray icon's menu: skins, configuration, (desktop lyrics,) a separator, About and exit.
+// The tray icon's menu: skins, configuration, sound, (desktop lyrics,) a separator, About and
+// exit.
 class CTrayMenu : public QMenu
 {
     Q_OBJECT
@@ -12,6 +13,7 @@ public:
 
     QAction* SkinAction() const { return m_skin; }
     QAction* ConfigAction() const { return m_config; }
+    QAction* SoundAction() const { return m_sound; }
     QAction* AboutAction() const { return m_about; }
     QAction* ExitAction() const { return m_exit; }
 
@@ -24,6 +26,7 @@ public:
 private:
     QAction* m_skin = nullptr;
     QAction* m_config = nullptr;
+    QAction* m_sound = nullptr;
     QAction* m_separator = nullptr;
     QAction* m_about = nullptr;
     QAction* m_exit = nullptr;

@@ -52,7 +52,7 @@ entries=$(printf '%s\n' "$layout" | awk '
   want && /string "/ { sub(/^.*string "/, ""); sub(/"$/, ""); print id, $0; want = 0 }
   /string "separator"/ { print id, "-" }')
 labels=$(printf '%s\n' "$entries" | awk '{print $2}' | paste -sd ' ')
-expected='皮肤 配置... 桌面歌词 - 关于 退出'
+expected='皮肤 配置... 音效... 桌面歌词 - 关于 退出'
 if [ "$labels" != "$expected" ]; then
   echo "the handed menu reads '$labels', expected '$expected'"
   exit 1

@@ -7,6 +7,7 @@
 #include "base/PlayMode.h"
 #include "controls/CScrollStatic.h"
 #include "dialogs/CAboutDlg.h"
+#include "dialogs/CSoundDlg.h"
 #include "platform/PrivateBus.h"
 #include "settings/CConfDialog.h"
 #include "shell/CDBusMenuExporter.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -612,9 +614,10 @@ TEST_F(ShellWindowTest, RightClickShowsTheMenuWithSkinsAsItsBoldDefault)
     tray.Click(ITrayIcon::Mouse::LeftButtonUp); // hidden
     tray.Click(ITrayIcon::Mouse::RightButtonUp);
     ASSERT_EQ(tray.menus.size(), 1u);
-    EXPECT_EQ(tray.menus[0].texts, QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."),
-                                                QStringLiteral("桌面歌词"), QString(),
-                                                QStringLiteral("关于"), QStringLiteral("退出")}));
+    EXPECT_EQ(tray.menus[0].texts,
+              QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."),
+                           QStringLiteral("音效..."), QStringLiteral("桌面歌词"), QString(),
+                           QStringLiteral("关于"), QStringLiteral("退出")}));
     EXPECT_EQ(tray.menus[0].defaultText, QStringLiteral("皮肤"));
     EXPECT_TRUE(tray.menus[0].defaultBold);
     EXPECT_FALSE(w.isVisible());
@@ -771,8 +774,9 @@ TEST_F(ShellWindowTest, BackgroundMenuHoldsTheTrayItemsAndRunsThem)
     RightClickBackground(w);
     EXPECT_EQ(shown, QStringList({QStringLiteral("关于澜岫音乐伴侣(&A)..."), QString(),
                                   QStringLiteral("皮肤"), QStringLiteral("配置..."),
-                                  QStringLiteral("桌面歌词"), QStringLiteral("锁定桌面歌词"),
-                                  QString(), QStringLiteral("关于"), QStringLiteral("退出")}));
+                                  QStringLiteral("音效..."), QStringLiteral("桌面歌词"),
+                                  QStringLiteral("锁定桌面歌词"), QString(), QStringLiteral("关于"),
+                                  QStringLiteral("退出")}));
 
     auto* menu = w.findChild<QMenu*>(QStringLiteral("backgroundMenu"));
     ASSERT_NE(menu, nullptr);
@@ -797,6 +801,39 @@ TEST_F(ShellWindowTest, BackgroundMenuHoldsTheTrayItemsAndRunsThem)
     ItemOf(*menu, QStringLiteral("关于"))->trigger();
     EXPECT_TRUE(about);
     EXPECT_TRUE(tray.menus.empty()) << "the tray's own popup was not involved";
+}
+
+TEST_F(ShellWindowTest, TheSoundBoxFromEitherMenuIsKeptInItsOwnSection)
+{
+    CSonviraDlg& w = Start();
+    auto* menu = w.findChild<QMenu*>(QStringLiteral("backgroundMenu"));
+    ASSERT_NE(menu, nullptr);
+    WhenModal<CSoundDlg>([](CSoundDlg& dialog) {
+        auto* presets = dialog.findChild<QComboBox*>(QStringLiteral("soundEqPreset"));
+        const int rock = presets->findText(QStringLiteral("摇滚"));
+        presets->setCurrentIndex(rock);
+        emit presets->activated(rock);
+    });
+    ItemOf(*menu, QStringLiteral("音效..."))->trigger();
+    // The tray's box starts from what the first one left.
+    bool shown = false;
+    WhenModal<CSoundDlg>([&shown](CSoundDlg& dialog) {
+        shown = dialog.Settings().strEqPreset == QStringLiteral("摇滚");
+    });
+    ASSERT_NE(tray.contextMenu, nullptr);
+    ItemOf(*tray.contextMenu, QStringLiteral("音效..."))->trigger();
+    EXPECT_TRUE(shown);
+
+    QSignalSpy finished(&w, &QDialog::finished);
+    ItemOf(*menu, QStringLiteral("退出"))->trigger();
+    ASSERT_TRUE(finished.wait(1000));
+    QFile ini(ProgramFile(QStringLiteral("lanxiu.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    EXPECT_TRUE(text.startsWith("[configuration]")) << text.constData();
+    EXPECT_TRUE(text.contains("[sound]\nReplayGain=0\nPreamp=0\nEqualizer=1\nEqBands=-4,5,"))
+        << text.constData();
+    EXPECT_TRUE(text.contains("EqPreset=摇滚\n")) << text.constData();
 }
 
 TEST_F(ShellWindowTest, ExitFromTheBackgroundMenuEndsThroughTheNormalShutdown)
@@ -838,9 +875,10 @@ TEST_F(ShellWindowTest, TheTrayIsHandedTheMenuWithItsBoldDefaultAndItsItemsWork)
     CSonviraDlg& w = Start();
     ASSERT_NE(tray.contextMenu, nullptr);
     const QMenu& menu = *tray.contextMenu;
-    EXPECT_EQ(Texts(menu), QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."),
-                                        QStringLiteral("桌面歌词"), QString(),
-                                        QStringLiteral("关于"), QStringLiteral("退出")}));
+    EXPECT_EQ(Texts(menu),
+              QStringList({QStringLiteral("皮肤"), QStringLiteral("配置..."),
+                           QStringLiteral("音效..."), QStringLiteral("桌面歌词"), QString(),
+                           QStringLiteral("关于"), QStringLiteral("退出")}));
     ASSERT_NE(menu.defaultAction(), nullptr);
     EXPECT_EQ(menu.defaultAction()->text(), QStringLiteral("皮肤"));
     EXPECT_TRUE(menu.defaultAction()->font().bold());

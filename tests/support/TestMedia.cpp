@@ -69,6 +69,18 @@ QString Tone(const QString& suffix, double seconds, int frequency, int sampleRat
         return QString();
     return path;
 }
+QString ReplayGainSongs()
+{
+    static const QString folder = [] {
+        const QString dir = QDir(TempDir()).filePath(QStringLiteral("replaygain"));
+        QDir().mkpath(dir);
+        const bool made = ChildProcess::Run(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(SONVIRA_SOURCE_DIR "/tests/support/make_replaygain.py"), dir});
+        return made ? dir : QString();
+    }();
+    return folder;
+}
 
 QString Tagged(const QString& tagCase, const QString& suffix)
 {

@@ -12,6 +12,11 @@ namespace TestMedia
 QString Tone(const QString& suffix, double seconds, int frequency = 440, int sampleRate = 44100,
              int channels = 2);
 
+// A folder of one-second 440 Hz songs with ReplayGain in each kind of tag, written by
+// make_replaygain.py (mutagen): track -6.02 dB, peak 0.5, album -3.5 dB, peak 0.8, album name
+// "Album" where the tag has one; "none.flac" is the same song without tags. Empty on failure.
+QString ReplayGainSongs();
+
 // A copy of a one-second tone of the given suffix ("mp3", "flac", "ogg", "m4a") tagged as one of
 // the cases of tests/support/tag_song.py; empty when the tagging failed.
 QString Tagged(const QString& tagCase, const QString& suffix);

@@ -6,10 +6,10 @@
 // The songs are hard links to one small MP3 tagged in GBK, so the figures are of the reading
 // and the window, not of the disk.
 #include "app/CSonviraDlg.h"
-#include "platform/IPrompts.h"
 #include "playlist/CPlaylistFile.h"
 #include "playlist/CTagLoader.h"
 #include "playlist/CTagTitles.h"
+#include "support/FakePrompts.h"
 #include "tag/CTagCache.h"
 
 #include <QAbstractItemModel>
@@ -34,18 +34,6 @@ namespace
 
 constexpr int kSongs = 100000;
 const QString kTitle = QStringLiteral("刘德华 - 爱你一万年");
-
-class Silent : public IPrompts
-{
-public:
-    void Message(QWidget*, const QString&, const QString&, Icon) override {}
-    bool AskYesNo(QWidget*, const QString&, const QString&, Icon) override { return false; }
-    QString OpenFile(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return QString();
-    }
-    QString ChooseFolder(QWidget*, const QString&) override { return QString(); }
-};
 
 bool Run(const QString& command)
 {
@@ -151,7 +139,7 @@ struct Window
     }
 
     QTemporaryDir programDir;
-    Silent prompts;
+    FakePrompts prompts;
     CSonviraOptions options;
     std::unique_ptr<CSonviraDlg> dlg;
 };

@@ -3,6 +3,7 @@
 #include "base/CSafeSave.h"
 #include "player/CPlayer.h"
 #include "settings/CSettings.h"
+#include "settings/CWindowSettings.h"
 #include "shell/ITrayIcon.h"
 
 #include <QDialog>
@@ -138,7 +139,14 @@ public:
     void OnRemoveFromList();
     void OnDeleteFile();
     void OnClear();
-    void OnRclickSongList();
+    // Brings back the list the last 清空 emptied, while the list has not changed since.
+    void OnUndoClear();
+    bool CanUndoClear() const;
+    // Adds the songs of an M3U or PLS file; writes the list as one.
+    void OnImportList();
+    void OnExportList();
+    // at: where in the list's viewport the menu was asked for.
+    void OnRclickSongList(const QPoint& at);
     void OnOpenFileLocation();
     void OnChangeFilter();
     void RemoveMissingEntries();
@@ -173,11 +181,14 @@ public:
     void AnimateTray();
     // Names SongTitle in the tray tip, keeping the icon shown.
     void ShowTrayTip();
+    // The greeting in the tray tip, with the program's icon: no song is in hand.
+    void ShowIdleTrayTip();
     void OnModeButton();
     void OnTopmostLabel();
     void OnSkinLabel();
     void OnSkinChosen(int index);
-    void ApplySkin(const QString& fileName);
+    // False when the skin could not be read; the present look then stays.
+    bool ApplySkin(const QString& fileName);
     void OnConfig();
     void StartTrayTimer();
 
@@ -209,11 +220,15 @@ private:
 
     void CreateControls();
     void ConnectControls();
+    // The window's client area in full mode.
+    static QSize FullClientSize();
     // Space, Ctrl+arrows and Delete.
     void AddShortcuts();
     // --- the core shown (SonviraDlgTransport.cpp)
     void ConnectPlayer();
     void OnSongStarted();
+    // Marks the song playing in the list, with its length, and scrolls to it.
+    void ShowPlayingRow();
     void OnStopped();
     // The pause button and the tick as the core's state asks.
     void ShowState();
@@ -252,7 +267,9 @@ private:
 
     // --- playlist editing and the folder scan (SonviraDlgPlaylist.cpp)
     void SetUpPlaylistEditing();
-    void RunPopup(QMenu& popup);
+    // button: the button the popup belongs to, under which it opens when a key pressed it.
+    void RunPopup(QMenu& popup, QWidget* button = nullptr);
+    void RunPopupAt(QMenu& popup, const QPoint& at);
     void RunPlaylistCommand(int command);
     void OnScanStarted();
     void OnScanProgress(const CScanProgress& progress);
@@ -322,4 +339,8 @@ private:
     // Default.xpl is something the player does not read (a FIFO, a device, a huge file): the
     // exit leaves it alone.
     bool m_bKeepPlaylistFile = false;
+    // The skin, the place and the song position kept in the section "window".
+    CWindowSettings m_windowSettings;
+    // What the last 清空 took away, for 撤销清空.
+    CPathList m_clearedPaths;
 };

@@ -12,6 +12,7 @@
 #include "playlist/CTagTitles.h"
 #include "settings/CIniFile.h"
 #include "settings/CSettingsFile.h"
+#include "settings/CWindowSettingsFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,6 +61,7 @@ void CSonviraDlg::LoadSettings()
     const CSettings settings = CSettingsFile::Load(SettingsReadPath());
     // The volume slider follows the core's volume.
     m_player.ApplySettings(settings);
+    m_player.SetResumePosition(m_windowSettings.nPosition);
     TakeShellSettings(settings);
     m_lyrics->LoadState(SettingsReadPath());
 }
@@ -78,7 +80,11 @@ CSafeSave::Result CSonviraDlg::SaveSettings()
     }
     const CSafeSave::Result configuration = CSettingsFile::Save(SettingsPath(), settings);
     const CSafeSave::Result lyrics = m_lyrics->SaveState(SettingsPath());
-    return configuration.status == CSafeSave::Status::Failed ? configuration : lyrics;
+    const CSafeSave::Result window = CWindowSettingsFile::Save(SettingsPath(), m_windowSettings);
+    for (const CSafeSave::Result& result : {configuration, lyrics})
+        if (result.status == CSafeSave::Status::Failed)
+            return result;
+    return window;
 }
 
 CSettings CSonviraDlg::AllSettings() const
@@ -111,6 +117,7 @@ void CSonviraDlg::ShowTagTitles(bool show)
 void CSonviraDlg::OnPlaylistTaken(CPlaylistFile::Status status)
 {
     qApp->removeEventFilter(this);
+    m_clearedPaths.clear();
     FillList(m_player.Paths());
     if (status == CPlaylistFile::Status::Refused) {
         qCInfo(lcFiles) << "not a playlist file, left alone:" << PlaylistReadPath();

@@ -49,12 +49,16 @@ bool CAudioEngine::Open(const QString& path, CAudioError* error, const TrackSpan
 
 bool CAudioEngine::OpenFile(const QString& path, CAudioError& error, const TrackSpanAt& span)
 {
-    Close();
+    // The output stays open across the change, so a stream of the same format can play on.
+    ReleasePlayback();
     std::unique_ptr<IAudioDecoder> decoder = m_opener.Open(path, &error);
-    if (!decoder)
+    if (!decoder) {
+        m_output->Close();
         return false;
+    }
     const AudioFormat source = decoder->Format();
     if (!source.IsValid()) {
+        m_output->Close();
         error = {CAudioError::Cause::DecoderFailed, path,
                  QStringLiteral("%1 Hz, %2 channels").arg(source.sampleRate).arg(source.channels)};
         return false;
@@ -63,6 +67,7 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error, const Track
         decoder = std::make_unique<CTrackDecoder>(std::move(decoder), span(source.sampleRate));
     auto converter = std::make_unique<CSampleConverter>(source, m_output->Accept(source));
     if (!converter->IsValid()) {
+        m_output->Close();
         error = {CAudioError::Cause::DecoderFailed, path,
                  QStringLiteral("no conversion from %1 Hz, %2 channels")
                      .arg(source.sampleRate)
@@ -80,6 +85,7 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error, const Track
     m_playback =
         CPlayback::Start(std::move(decoder), std::move(converter), *m_output, SampleGain(), m_tap);
     m_playback->SetEndHandler(m_onEnd);
+    m_playback->SetNearEndHandler(m_onNearEnd);
     if (span) {
         auto following = std::make_shared<Following>();
         m_following = following;
@@ -109,6 +115,35 @@ bool CAudioEngine::OpenFile(const QString& path, CAudioError& error, const Track
     return true;
 }
 
+bool CAudioEngine::QueueNext(const QString& path)
+{
+    if (!m_playback)
+        return false;
+    CAudioError why;
+    std::unique_ptr<IAudioDecoder> decoder = m_opener.Open(path, &why);
+    if (!decoder) {
+        qCInfo(lcAudio) << "not queued:" << path << why.cause << why.detail;
+        return false;
+    }
+    return m_playback->Queue(std::move(decoder));
+}
+
+void CAudioEngine::NothingFollows()
+{
+    if (m_playback)
+        m_playback->NothingFollows();
+}
+
+bool CAudioEngine::CancelNext()
+{
+    return !m_playback || m_playback->CancelQueued();
+}
+
+bool CAudioEngine::TakeAdvance()
+{
+    return m_playback && m_playback->TakeAdvance();
+}
+
 void CAudioEngine::SetFollowing(TrackSpanAt span, std::function<void()> onContinued)
 {
     if (!m_following)
@@ -122,11 +157,18 @@ void CAudioEngine::Close()
 {
     if (!m_playback)
         return;
+    ReleasePlayback();
+    m_output->Close();
+}
+
+void CAudioEngine::ReleasePlayback()
+{
+    if (!m_playback)
+        return;
     // Afterwards its thread no longer touches the stream, even one still stuck in the file.
     m_playback->Release(kCloseBound);
     m_playback.reset();
     m_following.reset();
-    m_output->Close();
 }
 
 void CAudioEngine::Play()

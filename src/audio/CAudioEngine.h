@@ -47,6 +47,18 @@ public:
     void SetPluginDirs(const QStringList& dirs) { m_plugin->SetSearchDirs(dirs); }
     // Called on the playback thread whenever a file opened later has played to its end.
     void SetEndHandler(std::function<void()> onEnd) { m_onEnd = std::move(onEnd); }
+    // Called on the playback thread when a file opened later is in its last seconds.
+    void SetNearEndHandler(std::function<void()> onNearEnd) { m_onNearEnd = std::move(onNearEnd); }
+    // Opens path to follow the open file without a gap, in the same stream; false when it cannot
+    // open, has another format, or the open file has already ended.
+    bool QueueNext(const QString& path);
+    // Drops a queued file whose samples have not gone to the output yet; false when one is
+    // left, already on its way.
+    bool CancelNext();
+    // The answer to the near-end handler when nothing is queued.
+    void NothingFollows();
+    // True once since the queued file's first sample was heard; it is then the open file.
+    bool TakeAdvance();
     // Called on a worker thread when a pass over a file opened later corrected its length.
     void SetLengthHandler(std::function<void()> onLength) { m_onLength = std::move(onLength); }
     // Told false, on the output's thread, when the sound output loses its server (a song open
@@ -66,6 +78,8 @@ public:
 
 private:
     bool OpenFile(const QString& path, CAudioError& error, const TrackSpanAt& span);
+    // Ends the open file's playback; the output stays open.
+    void ReleasePlayback();
     // What the playback multiplies the samples by.
     float SampleGain() const;
 
@@ -78,6 +92,7 @@ private:
     bool m_outputAppliesGain = false;
     SampleTap m_tap;
     std::function<void()> m_onEnd;
+    std::function<void()> m_onNearEnd;
     // Shared with the open track's playback thread, which takes the span at the track's end.
     struct Following
     {

@@ -5,6 +5,8 @@
 #include "audio/IAudioOutput.h"
 #include "audio/TimeText.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <utility>
 
@@ -37,6 +39,12 @@ void CMci::ConnectEngine()
 
 CMci::~CMci() = default;
 
+void CMci::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&CMci::nearingEnd))
+        m_engine->SetNearEndHandler([this] { emit nearingEnd(); });
+}
+
 void CMci::PreloadLibraries()
 {
     if (!m_preload.valid())
@@ -48,6 +56,8 @@ bool CMci::Open(const QString& path, CAudioError* error)
     ++m_nOpenSerial;
     m_strFollowing.clear();
     m_strPath = path;
+    m_strQueued.clear();
+    m_bAdvanced = false;
     return m_engine->Open(path, error);
 }
 
@@ -57,6 +67,8 @@ bool CMci::OpenTrack(const QString& path, const QString& image, const TrackSpanA
     ++m_nOpenSerial;
     m_strFollowing.clear();
     m_strPath = path;
+    m_strQueued.clear();
+    m_bAdvanced = false;
     return m_engine->Open(image, error, span);
 }
 
@@ -91,6 +103,38 @@ void CMci::Stop()
     ++m_nOpenSerial;
     m_strFollowing.clear();
     m_engine->Close();
+    m_strQueued.clear();
+    m_bAdvanced = false;
+}
+
+bool CMci::QueueNext(const QString& path)
+{
+    if (!m_strQueued.isEmpty() || !m_engine->QueueNext(path))
+        return false;
+    m_strQueued = path;
+    return true;
+}
+
+void CMci::NothingFollows()
+{
+    m_engine->NothingFollows();
+}
+
+void CMci::CancelNext()
+{
+    // One already on its way to the speaker plays on.
+    if (m_engine->CancelNext())
+        m_strQueued.clear();
+}
+
+bool CMci::TakeAdvance()
+{
+    if (m_engine->TakeAdvance()) {
+        m_strPath = m_strQueued;
+        m_strQueued.clear();
+        m_bAdvanced = true;
+    }
+    return std::exchange(m_bAdvanced, false);
 }
 
 quint32 CMci::GetStatus(int item) const
@@ -129,6 +173,13 @@ QString CMci::GetPath() const
 void CMci::Seek(quint32 ms)
 {
     m_engine->Seek(ms);
+    // The seek moved the file heard: a queued one that was heard is now the open file, to be
+    // told by TakeAdvance; any other queued one is taken back.
+    if (m_engine->TakeAdvance()) {
+        m_strPath = m_strQueued;
+        m_bAdvanced = true;
+    }
+    m_strQueued.clear();
 }
 
 bool CMci::IsOpen() const

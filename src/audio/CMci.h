@@ -59,6 +59,20 @@ public:
     // Moves the open file to a millisecond position; does not change play/pause.
     void Seek(quint32 ms);
 
+    // Opens path to follow the open file without a gap: its first sample follows the open
+    // file's last in the same stream. False when it cannot (not openable, another format, the
+    // open file already ended); the change then goes through Open as before.
+    bool QueueNext(const QString& path);
+    // The answer to nearingEnd when nothing is to follow: the file then ends without waiting.
+    void NothingFollows();
+    // The path queued by QueueNext and not yet heard; empty when none.
+    QString QueuedPath() const { return m_strQueued; }
+    // Takes back a queued file whose samples have not gone to the output yet.
+    void CancelNext();
+    // True once the queued file's first sample has been heard: it is then the open file (its
+    // path, length and position). Asked by whoever acts on the song change.
+    bool TakeAdvance();
+
     bool IsOpen() const;
     // True once an open file has played to its end (position == length).
     bool IsAtEnd() const;
@@ -77,6 +91,11 @@ signals:
     // The open file has played to its end (IsAtEnd). Emitted on the playback thread: connect
     // it queued; by the time it arrives another file may be open.
     void ended();
+    // The open file is in its last seconds: a next file queued now follows it without a gap.
+    // Emitted on the playback thread: connect it queued, and answer with QueueNext or
+    // NothingFollows; until then the end of the data waits for the answer. Nothing waits while
+    // nothing is connected.
+    void nearingEnd();
     // The sound output lost its server (false) or has one again (true). A song open meanwhile
     // waits where the sound broke off and plays on from there by itself. Emitted on the output's
     // thread: connect it queued.
@@ -90,10 +109,17 @@ signals:
     // pass over the file counted it. Emitted on a worker thread: connect it queued.
     void lengthChanged();
 
+protected:
+    // The end of the data waits for an answer to nearingEnd only once someone listens to it.
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     void ConnectEngine();
 
     QString m_strPath;
+    QString m_strQueued;
+    // The queued file was heard and TakeAdvance has not said so yet.
+    bool m_bAdvanced = false;
     QString m_strFollowing;
     // Counts the opens, so news from an earlier one's thread is told apart.
     quint64 m_nOpenSerial = 0;

@@ -2,6 +2,10 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,6 +60,33 @@ HandlePtr NewHandle(CFileReader* source, int& error)
     if (error != MPG123_OK)
         return nullptr;
     return handle;
+}
+
+// Where no LAME header names the encoder's delay and padding (libmpg123 trims those itself), an
+// iTunSMPB comment of iTunes may: the decoded samples before the song and the song's count.
+Mpg123Trim ITunesTrim(mpg123_handle* handle)
+{
+    long delay = 0;
+    if (mpg123_getstate(handle, MPG123_ENC_DELAY, &delay, nullptr) == MPG123_OK && delay >= 0)
+        return {};
+    mpg123_id3v1* v1 = nullptr;
+    mpg123_id3v2* v2 = nullptr;
+    if (!(mpg123_meta_check(handle) & MPG123_ID3) || mpg123_id3(handle, &v1, &v2) != MPG123_OK ||
+        !v2)
+        return {};
+    for (size_t i = 0; i < v2->comments; ++i) {
+        const mpg123_text& comment = v2->comment_list[i];
+        if (!comment.description.p || !comment.text.p ||
+            std::strcmp(comment.description.p, "iTunSMPB") != 0)
+            continue;
+        unsigned priming = 0;
+        unsigned padding = 0;
+        unsigned long long count = 0;
+        if (std::sscanf(comment.text.p, " %*x %x %x %llx", &priming, &padding, &count) == 3 &&
+            count > 0)
+            return {static_cast<std::int64_t>(priming), static_cast<std::int64_t>(count)};
+    }
+    return {};
 }
 
 void SetDetail(QString* detail, const QString& text)
@@ -113,16 +144,24 @@ std::unique_ptr<CMpg123Decoder> CMpg123Decoder::Open(CFileDescriptor& file, std:
     mpg123_format_none(handle.get());
     mpg123_format(handle.get(), rate, channels, MPG123_ENC_FLOAT_32);
 
-    const off_t length = mpg123_length(handle.get());
-    return std::unique_ptr<CMpg123Decoder>(
-        new CMpg123Decoder(handle.release(), std::move(source), std::move(file),
-                           AudioFormat{static_cast<int>(rate), channels}, length > 0 ? length : 0));
+    const Mpg123Trim trim = ITunesTrim(handle.get());
+    if (trim.skip > 0 && mpg123_seek(handle.get(), static_cast<off_t>(trim.skip), SEEK_SET) < 0) {
+        SetDetail(detail, QStringLiteral("the encoder's delay cannot be skipped"));
+        mpg123_close(handle.get());
+        return nullptr;
+    }
+    const off_t length =
+        trim.count >= 0 ? static_cast<off_t>(trim.count) : mpg123_length(handle.get());
+    return std::unique_ptr<CMpg123Decoder>(new CMpg123Decoder(
+        handle.release(), std::move(source), std::move(file),
+        AudioFormat{static_cast<int>(rate), channels}, length > 0 ? length : 0, trim));
 }
 
 CMpg123Decoder::CMpg123Decoder(mpg123_handle_struct* handle, std::unique_ptr<CFileReader> source,
-                               CFileDescriptor file, AudioFormat format, std::int64_t lengthFrames)
+                               CFileDescriptor file, AudioFormat format, std::int64_t lengthFrames,
+                               Mpg123Trim trim)
     : m_handle(handle), m_source(std::move(source)), m_file(std::move(file)), m_format(format),
-      m_lengthFrames(lengthFrames)
+      m_lengthFrames(lengthFrames), m_trim(trim)
 {
 }
 
@@ -134,7 +173,9 @@ CMpg123Decoder::~CMpg123Decoder()
 
 std::int64_t CMpg123Decoder::Read(float* out, std::int64_t frames)
 {
-    if (m_finished)
+    if (m_trim.count >= 0)
+        frames = std::min(frames, m_trim.count - m_position);
+    if (m_finished || frames <= 0)
         return 0;
     const size_t frameBytes = sizeof(float) * static_cast<size_t>(m_format.channels);
     auto* bytes = reinterpret_cast<unsigned char*>(out);
@@ -150,16 +191,19 @@ std::int64_t CMpg123Decoder::Read(float* out, std::int64_t frames)
         m_finished = true;
         break;
     }
-    return static_cast<std::int64_t>(filled / frameBytes);
+    const auto got = static_cast<std::int64_t>(filled / frameBytes);
+    m_position += got;
+    return got;
 }
 
 std::int64_t CMpg123Decoder::Seek(std::int64_t frame)
 {
-    const off_t at = mpg123_seek(m_handle, static_cast<off_t>(frame), SEEK_SET);
+    const off_t at = mpg123_seek(m_handle, static_cast<off_t>(frame + m_trim.skip), SEEK_SET);
     if (at < 0)
         return -1;
     m_finished = false;
-    return at;
+    m_position = std::max<std::int64_t>(0, at - m_trim.skip);
+    return m_position;
 }
 
 IAudioDecoder::LengthScan CMpg123Decoder::ExactLengthScan() const
@@ -170,7 +214,7 @@ IAudioDecoder::LengthScan CMpg123Decoder::ExactLengthScan() const
         return {};
     const std::int64_t start = m_source->Start();
     const std::int64_t size = m_source->Size();
-    return [fd, start, size](const std::atomic<bool>& cancel) -> std::int64_t {
+    return [fd, start, size, trim = m_trim](const std::atomic<bool>& cancel) -> std::int64_t {
         CFileReader source(fd->Get(), start, size);
         source.SetCancel(&cancel);
         int error = MPG123_OK;
@@ -178,8 +222,11 @@ IAudioDecoder::LengthScan CMpg123Decoder::ExactLengthScan() const
         if (!handle)
             return -1;
         const bool scanned = mpg123_scan(handle.get()) == MPG123_OK;
-        const off_t length = scanned ? mpg123_length(handle.get()) : -1;
+        off_t length = scanned ? mpg123_length(handle.get()) : -1;
         mpg123_close(handle.get());
+        // A cut file may hold less than the song its tag counts.
+        if (length > 0 && trim.count >= 0)
+            length = std::min<off_t>(length - trim.skip, trim.count);
         return length > 0 && !cancel ? length : -1;
     };
 }

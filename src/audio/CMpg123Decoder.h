@@ -10,6 +10,15 @@
 
 struct mpg123_handle_struct;
 
+// The song within what libmpg123 decodes, where a tag rather than a LAME header says so.
+struct Mpg123Trim
+{
+    // Decoded samples before the song's first.
+    std::int64_t skip = 0;
+    // The song's samples; -1: all that follow.
+    std::int64_t count = -1;
+};
+
 // MP3 (and MP1/MP2) through libmpg123, the library libsndfile itself uses for MPEG audio. We
 // drive it directly because libsndfile leaves it printing its warnings about damaged frames on
 // the terminal and offers no way to quiet it.
@@ -39,12 +48,16 @@ public:
 
 private:
     CMpg123Decoder(mpg123_handle_struct* handle, std::unique_ptr<CFileReader> source,
-                   CFileDescriptor file, AudioFormat format, std::int64_t lengthFrames);
+                   CFileDescriptor file, AudioFormat format, std::int64_t lengthFrames,
+                   Mpg123Trim trim);
 
     mpg123_handle_struct* m_handle;
     std::unique_ptr<CFileReader> m_source;
     CFileDescriptor m_file;
     AudioFormat m_format;
     std::int64_t m_lengthFrames;
+    Mpg123Trim m_trim;
+    // The song's frame that Read gives next.
+    std::int64_t m_position = 0;
     bool m_finished = false;
 };

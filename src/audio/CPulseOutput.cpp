@@ -284,14 +284,21 @@ bool CPulseOutput::Open(const AudioFormat& format)
         }
     }
     MainloopLock lock(m_mainloop);
+    m_refused = false;
+    m_wanted = true;
+    // A stream of the same format plays on for the next song: a new one would start on a sink
+    // that went idle between the two (with its largest latency), and its clock would stand still
+    // or run ahead of the sound for a second or two.
+    if (format == m_format && StreamReadyLocked()) {
+        RestartStreamLocked();
+        return true;
+    }
     CloseStreamLocked();
     m_format = format;
     m_written = 0;
     m_streamBase = 0;
     m_lastPlayed = 0;
     m_paused = false;
-    m_refused = false;
-    m_wanted = true;
     if (!m_context) {
         // The stream follows once the server answers.
         StartConnectLocked();
@@ -418,6 +425,18 @@ bool CPulseOutput::WriteStagedLocked(size_t bytes)
     return true;
 }
 
+void CPulseOutput::Push()
+{
+    if (!m_mainloop)
+        return;
+    MainloopLock lock(m_mainloop);
+    if (m_staged.empty() || !StreamReadyLocked())
+        return;
+    const size_t room = WritableLocked();
+    if (room != static_cast<size_t>(-1) && room > 0)
+        WriteStagedLocked(room);
+}
+
 bool CPulseOutput::Drain(const std::atomic<bool>& cancel)
 {
     if (!m_mainloop)
@@ -469,6 +488,20 @@ void CPulseOutput::Flush()
     if (!m_mainloop)
         return;
     MainloopLock lock(m_mainloop);
+    FlushLocked();
+}
+
+void CPulseOutput::RestartStreamLocked()
+{
+    FlushLocked();
+    if (m_paused) {
+        m_paused = false;
+        CorkLocked(false);
+    }
+}
+
+void CPulseOutput::FlushLocked()
+{
     m_staged.clear();
     m_history.clear();
     m_roomSeen = 0;

@@ -28,6 +28,7 @@ public:
     void Close() override;
     bool Write(const float* samples, qint64 frames, const std::atomic<bool>& cancel) override;
     bool Drain(const std::atomic<bool>& cancel) override;
+    void Push() override;
     void Flush() override;
     void SetPaused(bool paused) override;
     qint64 PlayedFrames() const override;
@@ -51,6 +52,10 @@ private:
     void CloseStreamLocked();
     // Forgets the stream only.
     void DropStreamLocked();
+    // Drops what is queued and restarts the played-frame count at 0.
+    void FlushLocked();
+    // Makes the ready stream the new file's: flushed and playing.
+    void RestartStreamLocked();
     // The server went away with the stream: what it had not played yet is staged again, so the
     // next stream starts where the sound broke off.
     void RequeueUnheardLocked();

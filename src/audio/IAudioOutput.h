@@ -26,6 +26,9 @@ public:
     // Blocks until everything queued has been heard, also across a lost sound server; false when
     // cancelled or broken.
     virtual bool Drain(const std::atomic<bool>& cancel) = 0;
+    // Hands on what Write kept back to pass on in larger pieces, without waiting: for a pause in
+    // the writes, after which the clock must reach the last frame written.
+    virtual void Push() {}
     // Drops everything queued and restarts the played-frame count at 0.
     virtual void Flush() = 0;
     virtual void SetPaused(bool paused) = 0;

@@ -32,5 +32,10 @@ SONVIRA_LAZY_FUNCTION(Mpg123, off_t, mpg123_length, (mpg123_handle * mh), (mh))
 SONVIRA_LAZY_FUNCTION(Mpg123, int, mpg123_read,
                       (mpg123_handle * mh, void* outmemory, size_t outmemsize, size_t* done),
                       (mh, outmemory, outmemsize, done))
+SONVIRA_LAZY_FUNCTION(Mpg123, int, mpg123_getstate2,
+                      (mpg123_handle * mh, int key, long* val, double* fval), (mh, key, val, fval))
+SONVIRA_LAZY_FUNCTION(Mpg123, int, mpg123_meta_check, (mpg123_handle * mh), (mh))
+SONVIRA_LAZY_FUNCTION(Mpg123, int, mpg123_id3,
+                      (mpg123_handle * mh, mpg123_id3v1** v1, mpg123_id3v2** v2), (mh, v1, v2))
 SONVIRA_LAZY_FUNCTION(Mpg123, off_t, mpg123_seek, (mpg123_handle * mh, off_t sampleoff, int whence),
                       (mh, sampleoff, whence))

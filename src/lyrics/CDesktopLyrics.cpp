@@ -242,11 +242,22 @@ bool CDesktopLyrics::IsPlaying() const
 
 void CDesktopLyrics::Follow()
 {
-    // The device keeps the path of a stopped song; its name stays in view until the next.
-    const QString song = m_mci.GetPath();
+    // The device keeps the path of a stopped song; its name stays in view until the next. A
+    // song that could not be opened keeps the path too, but nothing of it is shown.
+    QString song = m_mci.GetPath();
+    if (m_mci.IsOpen() || song != m_strFailed)
+        m_strFailed.clear();
+    else
+        song.clear();
     if (song != m_strSong)
         Load(song);
     Refresh();
+}
+
+void CDesktopLyrics::ForgetFailedSong(const QString& path)
+{
+    m_strFailed = path;
+    Follow();
 }
 
 void CDesktopLyrics::Refresh()

@@ -1,5 +1,6 @@
 #include "player/CPlayer.h"
 
+#include "audio/IAudioOutput.h"
 #include "base/PlayMode.h"
 #include "playlist/CAlbumTracks.h"
 #include "playlist/CCueLocator.h"
@@ -15,7 +16,19 @@
 
 CPlayer::CPlayer(AudioOutputKind output, QObject* parent) : QObject(parent), m_mci(output)
 {
+    ConnectDevice();
+}
+
+CPlayer::CPlayer(std::unique_ptr<IAudioOutput> output, QObject* parent)
+    : QObject(parent), m_mci(std::move(output))
+{
+    ConnectDevice();
+}
+
+void CPlayer::ConnectDevice()
+{
     connect(&m_mci, &CMci::ended, this, &CPlayer::OnSongEnded, Qt::QueuedConnection);
+    connect(&m_mci, &CMci::nearingEnd, this, &CPlayer::QueueNextSong, Qt::QueuedConnection);
     connect(&m_mci, &CMci::lengthChanged, this, &CPlayer::lengthChanged, Qt::QueuedConnection);
     connect(
         &m_mci, &CMci::outputAvailable, this,
@@ -219,6 +232,8 @@ void CPlayer::SetPlayMode(int mode)
     if (!PlayMode::IsValid(mode))
         return;
     m_nPlayMode = mode;
+    // What follows was chosen by the old mode.
+    m_mci.CancelNext();
     ArmFollowingTrack();
     emit playModeChanged(mode);
     emit stateChanged();
@@ -318,6 +333,36 @@ void CPlayer::PlayCurrent()
 {
     m_mci.Play();
     m_mci.SetVolume(m_nVolume);
+    StartedPlaying();
+}
+
+void CPlayer::QueueNextSong()
+{
+    // What follows is chosen after the song heard now.
+    TakeHeardAdvance();
+    // Stale news (a stop, another song, a seek came first) finds nothing to do here: the device
+    // refuses a queue for a file that has ended or already has one.
+    if (!m_mci.QueuedPath().isEmpty())
+        return;
+    const bool follows = m_bInHand && !m_bClosed && m_nPlayMode != PlayMode::Manual &&
+                         m_mci.IsOpen() && !m_mci.IsAtEnd();
+    const QString next = follows ? GetNextSong() : QString();
+    // A track of an album image opens with its span, or plays on from the track before it.
+    if (next.isEmpty() || CTrackEntry::FromEntry(next) || !m_mci.QueueNext(next))
+        m_mci.NothingFollows();
+}
+
+void CPlayer::TakeHeardAdvance()
+{
+    // The song queued to follow is heard now: the song changed without a new open.
+    if (!m_mci.TakeAdvance())
+        return;
+    emit songEnded(m_mci.GetPath());
+    StartedPlaying();
+}
+
+void CPlayer::StartedPlaying()
+{
     m_bInHand = true;
     m_bPlaying = 1;
     m_bPaused = false;
@@ -393,6 +438,7 @@ void CPlayer::OnSongEnded()
 
 void CPlayer::PlayOnIfEnded()
 {
+    TakeHeardAdvance();
     // The song has ended when the device says it reached the end of the media, or when
     // nothing is open any more.
     if (m_mci.IsOpen() && !m_mci.IsAtEnd())
@@ -417,6 +463,8 @@ void CPlayer::SeekToRatio(double share)
     const double ratio = std::clamp(share, 0.0, 1.0);
     const auto target = static_cast<quint32>(static_cast<double>(length) * ratio);
     m_mci.Seek(target);
+    // A song that followed without a gap and was heard just now is the one moved.
+    TakeHeardAdvance();
     m_mci.Resume();
     m_mci.Play();
     // The seek leaves the sound playing, so the player says so too.
@@ -429,8 +477,12 @@ void CPlayer::SeekToRatio(double share)
 
 void CPlayer::ResumeLastSong()
 {
-    if (m_bLastSongFunctional && !m_strLastSong.isEmpty())
-        OpenAndPlay(m_strLastSong);
+    if (!m_bLastSongFunctional || m_strLastSong.isEmpty())
+        return;
+    OpenAndPlay(m_strLastSong);
+    const quint32 length = m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+    if (m_nResumePosition > 0 && m_nResumePosition < length && m_mci.GetPath() == m_strLastSong)
+        SeekToRatio(static_cast<double>(m_nResumePosition) / length);
 }
 
 QString CPlayer::IdleSong() const

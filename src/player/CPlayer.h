@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct CSettings;
@@ -51,6 +52,8 @@ public:
     };
 
     explicit CPlayer(AudioOutputKind output, QObject* parent = nullptr);
+    // Plays to the given output, e.g. one a test watches.
+    explicit CPlayer(std::unique_ptr<IAudioOutput> output, QObject* parent = nullptr);
     ~CPlayer() override;
 
     CMci& Device() { return m_mci; }
@@ -136,6 +139,8 @@ public:
     void SeekToRatio(double share);
     // When the settings ask for it, plays the last song on.
     void ResumeLastSong();
+    // Where in the last song the resume plays on from, in milliseconds (0: its start).
+    void SetResumePosition(quint32 ms) { m_nResumePosition = ms; }
 
     // A song is in hand (playing, paused or just ended): its tick is wanted.
     bool IsInHand() const { return m_bInHand; }
@@ -213,6 +218,7 @@ signals:
     void scanFinished();
 
 private:
+    void ConnectDevice();
     void TakePlaylist(CPlaylistFile::Result result);
     // Opens a path, or the track of an image that a track entry names.
     bool OpenOnDevice(const QString& path, CAudioError* error);
@@ -223,6 +229,12 @@ private:
     void ArmFollowingTrack();
     void OnTrackContinued();
     void OnSongEnded();
+    // In a song's last seconds: opens what the play mode plays next, to follow without a gap.
+    void QueueNextSong();
+    // What a song that starts playing (opened, or following without a gap) changes and tells.
+    void StartedPlaying();
+    // Tells the change to a queued song once it is heard.
+    void TakeHeardAdvance();
     void OnScanEvents(const ScanBatch& events);
 
     CMci m_mci;
@@ -239,6 +251,7 @@ private:
     bool m_bLastSongFunctional = false;
     QString m_strSelected;
     std::function<QString()> m_cursorSong;
+    quint32 m_nResumePosition = 0;
     QString m_strTitle;
     int m_bPlaying = 0;
     bool m_bPaused = false;

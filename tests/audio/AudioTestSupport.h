@@ -3,6 +3,8 @@
 // Helpers shared by the audio tests: a probe on the samples the output receives, polling, and
 // media files made with ffmpeg.
 
+#include "audio/CAudioFileOpener.h"
+#include "audio/CDecoderPlugin.h"
 #include "audio/CMci.h"
 
 #include <QDir>
@@ -21,6 +23,8 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace AudioTest
 {
@@ -109,6 +113,62 @@ inline QString SilenceThenTone(const QString& suffix)
         QStringLiteral("silence_then_tone.") + suffix,
         QStringLiteral("aevalsrc=if(gte(t\\,1)\\,0.8*sin(2*PI*440*t)\\,0):s=44100:d=2"), options);
 }
+
+// Everything the file's own decoder yields, read straight through: what playing it gives.
+struct Decoded
+{
+    std::vector<float> samples;
+    AudioFormat format;
+    double Seconds() const
+    {
+        return static_cast<double>(samples.size()) / format.channels / format.sampleRate;
+    }
+};
+
+inline Decoded DecodeAll(const QString& path)
+{
+    CDecoderPlugin plugin;
+    CAudioFileOpener opener(plugin);
+    Decoded decoded;
+    std::unique_ptr<IAudioDecoder> decoder = opener.Open(path, nullptr);
+    if (!decoder)
+        return decoded;
+    decoded.format = decoder->Format();
+    std::vector<float> block(4096 * static_cast<size_t>(decoded.format.channels));
+    while (const std::int64_t got = decoder->Read(block.data(), 4096))
+        decoded.samples.insert(decoded.samples.end(), block.begin(),
+                               block.begin() + got * decoded.format.channels);
+    return decoded;
+}
+
+// Collects what the output receives, from the playback thread.
+class Recorder
+{
+public:
+    SampleTap Tap()
+    {
+        return [this](const float* samples, qint64 frames, const AudioFormat& format) {
+            std::lock_guard lock(m_mutex);
+            m_format = format;
+            m_samples.insert(m_samples.end(), samples, samples + frames * format.channels);
+        };
+    }
+    std::vector<float> Samples() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_samples;
+    }
+    AudioFormat Format() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_format;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<float> m_samples;
+    AudioFormat m_format;
+};
 
 inline QByteArray ProcessMaps()
 {

@@ -26,6 +26,9 @@
 #include <unistd.h>
 #include <vector>
 
+using AudioTest::DecodeAll;
+using AudioTest::Decoded;
+using AudioTest::Recorder;
 using AudioTest::WaitUntil;
 
 namespace
@@ -151,62 +154,6 @@ double GapCentre(const std::vector<float>& samples, int channels, int rate, doub
         return -1;
     return (static_cast<double>(bestStart) + static_cast<double>(bestLength) / 2) / rate;
 }
-
-// Everything the file's own decoder yields, read straight through: what playing it gives.
-struct Decoded
-{
-    std::vector<float> samples;
-    AudioFormat format;
-    double Seconds() const
-    {
-        return static_cast<double>(samples.size()) / format.channels / format.sampleRate;
-    }
-};
-
-Decoded DecodeAll(const QString& path)
-{
-    CDecoderPlugin plugin;
-    CAudioFileOpener opener(plugin);
-    Decoded decoded;
-    std::unique_ptr<IAudioDecoder> decoder = opener.Open(path, nullptr);
-    if (!decoder)
-        return decoded;
-    decoded.format = decoder->Format();
-    std::vector<float> block(4096 * static_cast<size_t>(decoded.format.channels));
-    while (const std::int64_t got = decoder->Read(block.data(), 4096))
-        decoded.samples.insert(decoded.samples.end(), block.begin(),
-                               block.begin() + got * decoded.format.channels);
-    return decoded;
-}
-
-// Collects what the output receives, from the playback thread.
-class Recorder
-{
-public:
-    SampleTap Tap()
-    {
-        return [this](const float* samples, qint64 frames, const AudioFormat& format) {
-            std::lock_guard lock(m_mutex);
-            m_format = format;
-            m_samples.insert(m_samples.end(), samples, samples + frames * format.channels);
-        };
-    }
-    std::vector<float> Samples() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_samples;
-    }
-    AudioFormat Format() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_format;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<float> m_samples;
-    AudioFormat m_format;
-};
 
 class CorpusTest : public ::testing::TestWithParam<CorpusFile>
 {

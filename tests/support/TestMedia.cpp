@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <fcntl.h>
+#include <numbers>
 #include <sys/stat.h>
 
 namespace TestMedia
@@ -106,5 +108,62 @@ bool Retitle(const QString& path, const QString& from, const QString& to, bool k
     const timespec moved{before.st_mtim.tv_sec + 10, before.st_mtim.tv_nsec};
     const timespec times[2] = {{0, UTIME_OMIT}, keepTime ? before.st_mtim : moved};
     return ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0;
+}
+double ToneSample(qint64 n, int frequency, int sampleRate)
+{
+    // Reduced to one period first, so that a late sample keeps its precision.
+    const qint64 phase = n * frequency % sampleRate;
+    return 0.5 * std::sin(2.0 * std::numbers::pi * static_cast<double>(phase) / sampleRate);
+}
+
+QString TonePiece(const QString& suffix, qint64 first, qint64 count, int frequency, int sampleRate,
+                  const QStringList& muxing)
+{
+    const QString name = QStringLiteral("piece_%1hz_%2_%3_%4%5.%6")
+                             .arg(frequency)
+                             .arg(first)
+                             .arg(count)
+                             .arg(sampleRate)
+                             .arg(muxing.join(QString()))
+                             .arg(suffix);
+    const QString path = QDir(TempDir()).filePath(name);
+    if (QFileInfo::exists(path))
+        return path;
+    // The phase is taken modulo one period, as ToneSample does, so both compute the same values.
+    const QString expression = QStringLiteral("0.5*sin(2*PI*mod((n+%1)*%2\\,%3)/%3)")
+                                   .arg(first)
+                                   .arg(frequency)
+                                   .arg(sampleRate);
+    QStringList args{QStringLiteral("-nostdin"),
+                     QStringLiteral("-loglevel"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-y"),
+                     QStringLiteral("-f"),
+                     QStringLiteral("lavfi"),
+                     QStringLiteral("-i"),
+                     QStringLiteral("aevalsrc=%1:s=%2:c=stereo").arg(expression).arg(sampleRate),
+                     QStringLiteral("-af"),
+                     QStringLiteral("atrim=end_sample=%1").arg(count)};
+    if (suffix == QLatin1String("mp3"))
+        args << QStringLiteral("-c:a") << QStringLiteral("libmp3lame") << QStringLiteral("-b:a")
+             << QStringLiteral("256k");
+    else if (suffix == QLatin1String("ogg"))
+        args << QStringLiteral("-c:a") << QStringLiteral("libvorbis") << QStringLiteral("-q:a")
+             << QStringLiteral("8");
+    else if (suffix == QLatin1String("opus"))
+        args << QStringLiteral("-c:a") << QStringLiteral("libopus") << QStringLiteral("-b:a")
+             << QStringLiteral("192k");
+    else if (suffix == QLatin1String("m4a"))
+        // The edit list counted in samples, not ffmpeg's default milliseconds, so that it can
+        // name the song's exact end.
+        args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
+             << QStringLiteral("256k") << QStringLiteral("-movie_timescale")
+             << QString::number(sampleRate);
+    else if (suffix == QLatin1String("wav") || suffix == QLatin1String("flac"))
+        args << QStringLiteral("-sample_fmt") << QStringLiteral("s16");
+    args << muxing << path;
+    if (!ChildProcess::Run(QStringLiteral("ffmpeg"), args))
+        return QString();
+    return path;
 }
 } // namespace TestMedia

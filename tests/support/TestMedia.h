@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 
 // Short real audio files for tests, made on demand with ffmpeg and cached per run.
 namespace TestMedia
@@ -17,6 +19,15 @@ QString Tagged(const QString& tagCase, const QString& suffix);
 // Replaces one text of a tagged file, in GBK, by another of as many bytes (the size stays);
 // with keepTime the file's modification time is put back, otherwise moved on by ten seconds.
 bool Retitle(const QString& path, const QString& from, const QString& to, bool keepTime);
+
+// Samples [first, first + count) of one endless sine, 0.5 loud, in both channels, encoded as
+// suffix says: "mp3" (LAME), "flac", "ogg" (Vorbis), "opus", "m4a" (AAC), "wav". Pieces cut
+// from one tone at neighbouring places join into the tone itself. `muxing` adds ffmpeg output
+// options (no LAME header, no edit list ...).
+QString TonePiece(const QString& suffix, qint64 first, qint64 count, int frequency = 997,
+                  int sampleRate = 44100, const QStringList& muxing = {});
+// The value of that sine at sample n.
+double ToneSample(qint64 n, int frequency = 997, int sampleRate = 44100);
 // A copy of path cut off at its middle, as a broken download leaves a file: its header still
 // promises the whole length. Null on failure.
 QString CutInHalf(const QString& path);

@@ -10,6 +10,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +52,28 @@ bool HasCoarseTimes(AVCodecID codec)
 std::int64_t StreamStart(const AVStream* stream)
 {
     return stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+}
+
+// The frames the encoder's data holds, from iTunes' "iTunSMPB" tag: hex fields of which the
+// second is the encoder's delay and the fourth the count of real samples; -1 without one.
+std::int64_t ITunesSampleCount(const AVDictionary* metadata)
+{
+    const AVDictionaryEntry* entry = av_dict_get(metadata, "iTunSMPB", nullptr, 0);
+    unsigned delay = 0;
+    unsigned padding = 0;
+    unsigned long long count = 0;
+    if (!entry || std::sscanf(entry->value, " %*x %x %x %llx", &delay, &padding, &count) != 3 ||
+        count == 0)
+        return -1;
+    return static_cast<std::int64_t>(count);
+}
+
+// AAC comes in whole frames of 1024 samples: the encoder's delay before the song and its padding
+// after it. FFmpeg leaves out the delay that an MP4's edit list or iTunSMPB tag names, but not
+// the padding; the song's real end is where the edit list or the tag says.
+bool EndsBeforeItsLastFrame(const AVFormatContext* format, AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_AAC && std::strstr(format->iformat->name, "mp4") != nullptr;
 }
 
 // Lets a blocking read of the length scan give up once the scan is no longer wanted.
@@ -225,10 +248,13 @@ std::unique_ptr<CFfmpegDecoder> CFfmpegDecoder::Open(const char* path, std::stri
             av_rescale_q(audio->duration, audio->time_base, AVRational{1, rate});
     else if (decoder->m_format->duration != AV_NOPTS_VALUE && decoder->m_format->duration > 0)
         decoder->m_lengthFrames = av_rescale(decoder->m_format->duration, rate, AV_TIME_BASE);
+    const bool trimmed = EndsBeforeItsLastFrame(decoder->m_format, codec->id);
     // A coding FFmpeg knows only in part (some TAK files) opens, then refuses every frame:
     // better said at once than played as silence.
     if (!decoder->DecodeMore() && decoder->m_errors > 0)
         return unsupported(codec->id);
+    if (trimmed)
+        decoder->TrimToTheSong();
     return decoder;
 }
 
@@ -239,6 +265,37 @@ CFfmpegDecoder::~CFfmpegDecoder()
     swr_free(&m_resampler);
     avcodec_free_context(&m_codec);
     avformat_close_input(&m_format);
+}
+
+void CFfmpegDecoder::TrimToTheSong()
+{
+    // Where an iTunSMPB tag left the delay out, the times go on counting it: the song's first
+    // sample, the first one decoded, is frame 0.
+    const std::int64_t first =
+        m_nextFrame - static_cast<std::int64_t>((m_pending.size() - m_pendingFrom) /
+                                                static_cast<size_t>(m_output.channels));
+    if (first > 0) {
+        m_startTime += av_rescale_q(first, AVRational{1, m_output.sampleRate},
+                                    m_format->streams[m_stream]->time_base);
+        m_nextFrame -= first;
+        m_delayFrames = first;
+    }
+    const std::int64_t count = ITunesSampleCount(m_format->metadata);
+    if (count > 0)
+        m_lengthFrames = count;
+    m_endFrame = m_lengthFrames > 0 ? m_lengthFrames : -1;
+    ClipAtEnd(m_nextFrame);
+}
+
+void CFfmpegDecoder::ClipAtEnd(std::int64_t pendingEnd)
+{
+    if (m_endFrame < 0 || pendingEnd <= m_endFrame)
+        return;
+    const size_t channels = static_cast<size_t>(m_output.channels);
+    const std::int64_t over = std::min<std::int64_t>(
+        pendingEnd - m_endFrame,
+        static_cast<std::int64_t>((m_pending.size() - m_pendingFrom) / channels));
+    m_pending.resize(m_pending.size() - static_cast<size_t>(over) * channels);
 }
 
 std::int64_t CFfmpegDecoder::FrameStart()
@@ -273,6 +330,7 @@ void CFfmpegDecoder::TakeFrame()
     m_pending.resize(static_cast<size_t>(converted) * static_cast<size_t>(m_output.channels));
     m_pendingFrom = 0;
     m_nextFrame = start + converted;
+    ClipAtEnd(m_nextFrame);
 
     if (m_skipTo >= 0) {
         const std::int64_t drop = std::clamp<std::int64_t>(m_skipTo - start, 0, converted);
@@ -369,8 +427,13 @@ bool CFfmpegDecoder::Restart(std::int64_t frame)
 bool CFfmpegDecoder::SeekNear(std::int64_t frame)
 {
     const AVRational timeBase = m_format->streams[m_stream]->time_base;
-    const std::int64_t target =
-        av_rescale_q(frame, AVRational{1, m_output.sampleRate}, timeBase) + m_startTime;
+    // AAC's first frame after a flush lacks the overlap of the one before it: one frame more is
+    // decoded and dropped, up to `frame`.
+    const std::int64_t preroll =
+        m_codec->codec_id == AV_CODEC_ID_AAC ? std::max(0, m_codec->frame_size) : 0;
+    const std::int64_t target = av_rescale_q(std::max<std::int64_t>(0, frame - preroll),
+                                             AVRational{1, m_output.sampleRate}, timeBase) +
+                                m_startTime;
     if (av_seek_frame(m_format, m_stream, target, AVSEEK_FLAG_BACKWARD) < 0 &&
         av_seek_frame(m_format, m_stream, m_startTime, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
         return false;
@@ -412,11 +475,16 @@ IAudioDecoder::LengthScan CFfmpegDecoder::ExactLengthScan() const
             return cancel ? -1 : frames;
         };
     }
-    const std::int64_t claimed =
-        m_lengthFrames > 0 ? av_rescale_q(m_lengthFrames, AVRational{1, rate}, timeBase) : -1;
-    return [path = m_path, stream = m_stream, timeBase, rate,
-            claimed](const std::atomic<bool>& cancel) -> std::int64_t {
+    const std::int64_t claimed = m_lengthFrames > 0 ? av_rescale_q(m_lengthFrames + m_delayFrames,
+                                                                   AVRational{1, rate}, timeBase)
+                                                    : -1;
+    return [path = m_path, stream = m_stream, timeBase, rate, claimed, delay = m_delayFrames,
+            songEnd = m_endFrame](const std::atomic<bool>& cancel) -> std::int64_t {
         const std::int64_t end = ScanEnd(path, stream, claimed, cancel);
-        return end > 0 ? av_rescale_q(end, timeBase, AVRational{1, rate}) : -1;
+        if (end <= 0)
+            return -1;
+        // The packets hold the encoder's delay and padding too; a cut file ends before the song.
+        const std::int64_t frames = av_rescale_q(end, timeBase, AVRational{1, rate}) - delay;
+        return songEnd >= 0 ? std::min(frames, songEnd) : frames;
     };
 }

@@ -39,6 +39,11 @@ private:
     // Decodes until some converted samples wait in m_pending; false at the end of the data.
     bool DecodeMore();
     void TakeFrame();
+    // For AAC in MP4, once the first samples are decoded: counts the frames from the song's
+    // first sample and ends the song where its container says, without the encoder's padding.
+    void TrimToTheSong();
+    // Drops what is pending beyond m_endFrame; `pendingEnd` is the frame after the last pending.
+    void ClipAtEnd(std::int64_t pendingEnd);
     // Moves the demuxer to the packet at or before `frame`; false when it cannot.
     bool SeekNear(std::int64_t frame);
     // Opens the file anew and decodes from its start up to `frame`: for Speex, whose pages
@@ -58,6 +63,10 @@ private:
     AudioFormat m_output;
     std::int64_t m_lengthFrames = 0;
     std::int64_t m_startTime = 0;
+    // The frame after the song's last one, where the file has more (AAC's padding); -1: none.
+    std::int64_t m_endFrame = -1;
+    // The encoder's delay that the stream's times count and the song does not (iTunSMPB's).
+    std::int64_t m_delayFrames = 0;
 
     std::vector<float> m_pending;
     size_t m_pendingFrom = 0;

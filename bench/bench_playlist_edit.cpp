@@ -2,9 +2,9 @@
 // one filter keystroke, a refill, clear, remove one row, the duplicate test; plus the filter
 // and the duplicate test on their own, the latter against the walk over the list it replaces.
 #include "app/CSonviraDlg.h"
-#include "platform/IPrompts.h"
 #include "playlist/CPathFilter.h"
 #include "playlist/CPathIndex.h"
+#include "support/FakePrompts.h"
 #include "support/SonviraDlgTestSeam.h"
 
 #include <QApplication>
@@ -19,18 +19,6 @@ namespace
 {
 
 constexpr int kPaths = 100000;
-
-class Silent : public IPrompts
-{
-public:
-    void Message(QWidget*, const QString&, const QString&, Icon) override {}
-    bool AskYesNo(QWidget*, const QString&, const QString&, Icon) override { return false; }
-    QString OpenFile(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return QString();
-    }
-    QString ChooseFolder(QWidget*, const QString&) override { return QString(); }
-};
 
 CPathList MakePaths()
 {
@@ -70,7 +58,7 @@ struct Window
     CSonviraDlgTestSeam Seam() { return CSonviraDlgTestSeam(*dlg); }
 
     QTemporaryDir programDir;
-    Silent prompts;
+    FakePrompts prompts;
     CPathList paths;
     std::unique_ptr<CSonviraDlg> dlg;
 };

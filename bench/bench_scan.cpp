@@ -3,8 +3,8 @@
 // "添加文佳夹" in a shown player window, with the longest time the UI thread went without
 // turning its event loop while the scan ran.
 #include "app/CSonviraDlg.h"
-#include "platform/IPrompts.h"
 #include "playlist/CFolderWalker.h"
+#include "support/FakePrompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,15 +33,9 @@ qint64 ThreadCpuNs()
     return static_cast<qint64>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-class ChosenFolder : public IPrompts
+// Picks the one folder of the benchmark, however often it is asked.
+struct ChosenFolder : FakePrompts
 {
-public:
-    void Message(QWidget*, const QString&, const QString&, Icon) override {}
-    bool AskYesNo(QWidget*, const QString&, const QString&, Icon) override { return false; }
-    QString OpenFile(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return QString();
-    }
     QString ChooseFolder(QWidget*, const QString&) override { return folder; }
     QString folder;
 };

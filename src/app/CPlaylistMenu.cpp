@@ -18,7 +18,7 @@ QMenu* AddSubMenu(QMenu* menu, const QString& name, const QString& text)
 }
 } // namespace
 
-std::unique_ptr<QMenu> CPlaylistMenu::Create(QWidget* parent, bool withSongInfo)
+std::unique_ptr<QMenu> CPlaylistMenu::Create(QWidget* parent, bool withSongInfo, bool canUndoClear)
 {
     auto menu = std::make_unique<QMenu>(QStringLiteral("list"), parent);
     menu->setObjectName(QStringLiteral("playlistMenu"));
@@ -37,8 +37,13 @@ std::unique_ptr<QMenu> CPlaylistMenu::Create(QWidget* parent, bool withSongInfo)
     AddItem(check, RemoveMissing, QStringLiteral("删除无效列表"));
 
     AddItem(menu.get(), OpenFileLocation, QStringLiteral("打开文件位置"));
-    if (withSongInfo)
-        AddItem(menu.get(), SongInfo, QStringLiteral("歌曲信息..."));
+    if (!withSongInfo)
+        return menu;
+    AddItem(menu.get(), SongInfo, QStringLiteral("歌曲信息..."));
+    menu->addSeparator();
+    AddItem(menu.get(), ImportList, QStringLiteral("导入播放列表..."));
+    AddItem(menu.get(), ExportList, QStringLiteral("导出播放列表..."));
+    AddItem(menu.get(), UndoClear, QStringLiteral("撤销清空"))->setEnabled(canUndoClear);
     return menu;
 }
 

@@ -19,13 +19,18 @@ public:
         RemoveMissing = 32779,
         OpenFileLocation = 32780,
         SongInfo = 1017,
+        ImportList = 32781,
+        ExportList = 32782,
+        UndoClear = 32783,
     };
 
     CPlaylistMenu() = delete;
 
     // A new popup each time, as the menu is built afresh for every showing. withSongInfo adds
-    // "歌曲信息..." as the last item (the list's right-click popup has it).
-    static std::unique_ptr<QMenu> Create(QWidget* parent, bool withSongInfo);
+    // "歌曲信息..." (the list's right-click popup has it), then the import and export of other
+    // programs' playlists and "撤销清空", offered while canUndoClear.
+    static std::unique_ptr<QMenu> Create(QWidget* parent, bool withSongInfo,
+                                         bool canUndoClear = false);
     // The "添加" and "删除" sub-menus of a popup made by Create.
     static QMenu* AddPopup(QMenu& menu);
     static QMenu* DeletePopup(QMenu& menu);

@@ -2,6 +2,7 @@
 
 #include "app/CAdjustProgress.h"
 #include "app/WindowTexts.h"
+#include "controls/CFocusRing.h"
 #include "controls/CScrollStatic.h"
 #include "controls/CSongListView.h"
 #include "controls/CVolumeSlider.h"
@@ -13,9 +14,12 @@
 #include "platform/IPrompts.h"
 #include "platform/OwnIcon.h"
 #include "playlist/CPlaylistModel.h"
+#include "playlist/CTagTitles.h"
+#include "settings/CWindowSettingsFile.h"
 #include "shell/CShyStatic.h"
 #include "shell/CTrayMenu.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -25,6 +29,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSlider>
@@ -57,7 +62,11 @@ CSonviraDlg::CSonviraDlg(const CSonviraOptions& options, QWidget* parent)
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     // The skin before the controls: each is then polished once, in the skin, and none is
     // restyled. Polishing the window parses the skin's rules, while the fonts may still load.
-    ApplySkin(QStringLiteral("science.she"));
+    m_windowSettings = CWindowSettingsFile::Load(SettingsReadPath());
+    if (m_windowSettings.skin.isEmpty() || !ApplySkin(m_windowSettings.skin)) {
+        m_windowSettings.skin.clear();
+        ApplySkin(QStringLiteral("science.she"));
+    }
     ensurePolished();
     if (m_options.fontConfig != nullptr)
         m_options.fontConfig->Wait();
@@ -84,8 +93,7 @@ CSonviraDlg::~CSonviraDlg()
 
 void CSonviraDlg::CreateControls()
 {
-    const QSize client = DialogLayout::Rect(0, 0, 260, 237).size();
-    setFixedSize(client);
+    setFixedSize(FullClientSize());
 
     m_titleLabel = Place(new CScrollStatic(this), QStringLiteral("titleLabel"),
                          DialogLayout::Rect(4, 8, 76, 12));
@@ -161,6 +169,14 @@ void CSonviraDlg::CreateControls()
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(false);
 
+    // Every skin shows where the keyboard's focus is: the ring follows it around the window.
+    auto* focusRing = new CFocusRing(this);
+    focusRing->setObjectName(QStringLiteral("focusRing"));
+    connect(qApp, &QApplication::focusChanged, focusRing,
+            [this, focusRing](QWidget*, QWidget* now) {
+                focusRing->SetWidget(now != nullptr && isAncestorOf(now) ? now : nullptr);
+            });
+
     m_backgroundMenu = new QMenu(this);
     m_backgroundMenu->setObjectName(QStringLiteral("backgroundMenu"));
     QAction* about =
@@ -198,14 +214,8 @@ void CSonviraDlg::ConnectControls()
             Qt::QueuedConnection);
     connect(m_listSongs, &QTableView::clicked, this, &CSonviraDlg::OnClickSongList);
     connect(m_listSongs, &QTableView::doubleClicked, this, &CSonviraDlg::OnDblclkSongList);
-    connect(m_listSongs, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
-        // The row clicked is the one the menu acts on, as after a left click.
-        if (const QModelIndex index = m_listSongs->indexAt(at); index.isValid()) {
-            m_listSongs->setCurrentIndex(index);
-            OnClickSongList();
-        }
-        OnRclickSongList();
-    });
+    connect(m_listSongs, &QTableView::customContextMenuRequested, this,
+            &CSonviraDlg::OnRclickSongList);
     connect(m_addButton, &QPushButton::clicked, this, &CSonviraDlg::OnAdd);
     connect(m_deleteButton, &QPushButton::clicked, this, &CSonviraDlg::OnDelete);
     connect(m_clearButton, &QPushButton::clicked, this, &CSonviraDlg::OnClear);
@@ -231,6 +241,10 @@ void CSonviraDlg::OnInitDialog()
     m_topmostLabel->SetShyText(QStringLiteral("置顶"));
     m_skinLabel->SetShyText(QStringLiteral("皮肤"));
     m_volumeLabel->setText(QString::number(m_volume->value() / 10));
+    // Back where it was, unless no screen shows that place any more.
+    if (const QPoint place(m_windowSettings.nX, m_windowSettings.nY);
+        m_windowSettings.bPlaced != 0 && QGuiApplication::screenAt(place) != nullptr)
+        move(place);
 
     m_listSongs->setColumnWidth(CPlaylistModel::ColumnNumber, 40);
     m_listSongs->setColumnWidth(CPlaylistModel::ColumnName, 100);
@@ -304,6 +318,14 @@ void CSonviraDlg::OnDestroy()
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
+    // Where the song in hand stands and where the window is, before either goes.
+    m_windowSettings.nPosition =
+        m_player.IsInHand() ? m_player.Device().GetStatus(CMci::MCI_STATUS_POSITION) : 0;
+    if (isVisible() || m_bVisible == 0) {
+        m_windowSettings.bPlaced = 1;
+        m_windowSettings.nX = pos().x();
+        m_windowSettings.nY = pos().y();
+    }
     m_player.Close();
     StopTick();
     m_traySwing.stop();
@@ -345,6 +367,11 @@ void CSonviraDlg::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+QSize CSonviraDlg::FullClientSize()
+{
+    return DialogLayout::Rect(0, 0, 260, 237).size();
+}
+
 void CSonviraDlg::AddShortcuts()
 {
     // The filter box takes Space, Delete and Ctrl+arrows as editing keys before a shortcut
@@ -353,6 +380,11 @@ void CSonviraDlg::AddShortcuts()
         connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
     };
     add(QKeySequence(Qt::Key_Space), [this] {
+        // A button with the focus is pressed by Space, as everywhere on the desktop.
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
+            button->click();
+            return;
+        }
         if (m_pauseButton->isEnabled())
             OnPause();
     });
@@ -368,6 +400,8 @@ void CSonviraDlg::AddShortcuts()
 void CSonviraDlg::FillList(const CPathList& paths)
 {
     m_listModel->SetPaths(paths);
+    if (m_tagTitles != nullptr)
+        m_tagTitles->ReadAll(m_player.Paths());
 }
 
 void CSonviraDlg::OnClickSongList()

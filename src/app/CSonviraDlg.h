@@ -3,6 +3,7 @@
 #include "base/CSafeSave.h"
 #include "player/CPlayer.h"
 #include "settings/CSettings.h"
+#include "settings/CWindowSettings.h"
 #include "shell/ITrayIcon.h"
 
 #include <QDialog>
@@ -16,6 +17,7 @@ class CAdjustProgress;
 class CDesktopLyrics;
 class CFontConfigLoader;
 class CPlaylistModel;
+class CTagTitles;
 class QAbstractItemView;
 class CScrollStatic;
 class CShyStatic;
@@ -137,7 +139,14 @@ public:
     void OnRemoveFromList();
     void OnDeleteFile();
     void OnClear();
-    void OnRclickSongList();
+    // Brings back the list the last 清空 emptied, while the list has not changed since.
+    void OnUndoClear();
+    bool CanUndoClear() const;
+    // Adds the songs of an M3U or PLS file; writes the list as one.
+    void OnImportList();
+    void OnExportList();
+    // at: where in the list's viewport the menu was asked for.
+    void OnRclickSongList(const QPoint& at);
     void OnOpenFileLocation();
     void OnChangeFilter();
     void RemoveMissingEntries();
@@ -162,6 +171,8 @@ public:
     // Where they are read from (CProgramLocation::ReadPath).
     QString SettingsReadPath() const;
     QString PlaylistReadPath() const;
+    // The tags read so far, beside the playlist.
+    QString TagCachePath() const;
 
     // --- shell: tray, window modes, skins, configuration
     void SetTrayIcon();
@@ -170,11 +181,14 @@ public:
     void AnimateTray();
     // Names SongTitle in the tray tip, keeping the icon shown.
     void ShowTrayTip();
+    // The greeting in the tray tip, with the program's icon: no song is in hand.
+    void ShowIdleTrayTip();
     void OnModeButton();
     void OnTopmostLabel();
     void OnSkinLabel();
     void OnSkinChosen(int index);
-    void ApplySkin(const QString& fileName);
+    // False when the skin could not be read; the present look then stays.
+    bool ApplySkin(const QString& fileName);
     void OnConfig();
     void StartTrayTimer();
 
@@ -206,11 +220,15 @@ private:
 
     void CreateControls();
     void ConnectControls();
+    // The window's client area in full mode.
+    static QSize FullClientSize();
     // Space, Ctrl+arrows and Delete.
     void AddShortcuts();
     // --- the core shown (SonviraDlgTransport.cpp)
     void ConnectPlayer();
     void OnSongStarted();
+    // Marks the song playing in the list, with its length, and scrolls to it.
+    void ShowPlayingRow();
     void OnStopped();
     // The pause button and the tick as the core's state asks.
     void ShowState();
@@ -249,7 +267,9 @@ private:
 
     // --- playlist editing and the folder scan (SonviraDlgPlaylist.cpp)
     void SetUpPlaylistEditing();
-    void RunPopup(QMenu& popup);
+    // button: the button the popup belongs to, under which it opens when a key pressed it.
+    void RunPopup(QMenu& popup, QWidget* button = nullptr);
+    void RunPopupAt(QMenu& popup, const QPoint& at);
     void RunPlaylistCommand(int command);
     void OnScanStarted();
     void OnScanProgress(const CScanProgress& progress);
@@ -263,6 +283,8 @@ private:
     CSettings AllSettings() const;
     // Takes the shell's fields of settings; the core's fields are the core's to take.
     void TakeShellSettings(const CSettings& settings);
+    // The list's names from the tags (reading them from the cache and the files) or the files.
+    void ShowTagTitles(bool show);
 
     CSonviraOptions m_options;
     CPlayer m_player;
@@ -282,6 +304,8 @@ private:
     CAdjustProgress* m_progress = nullptr; // 1024
     QTableView* m_listSongs = nullptr;     // 1015
     CPlaylistModel* m_listModel = nullptr; // rows of 1015
+    // Made when the list first shows tag titles; its thread is not started before.
+    CTagTitles* m_tagTitles = nullptr;
     QSlider* m_volume = nullptr;           // 1011
     QPushButton* m_pauseButton = nullptr;  // 1005
     QPushButton* m_stopButton = nullptr;   // 1007
@@ -315,4 +339,8 @@ private:
     // Default.xpl is something the player does not read (a FIFO, a device, a huge file): the
     // exit leaves it alone.
     bool m_bKeepPlaylistFile = false;
+    // The skin, the place and the song position kept in the section "window".
+    CWindowSettings m_windowSettings;
+    // What the last 清空 took away, for 撤销清空.
+    CPathList m_clearedPaths;
 };

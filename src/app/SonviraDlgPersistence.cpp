@@ -8,8 +8,11 @@
 #include "platform/CProgramLocation.h"
 #include "platform/IPrompts.h"
 #include "playlist/CPlaylistFile.h"
+#include "playlist/CPlaylistModel.h"
+#include "playlist/CTagTitles.h"
 #include "settings/CIniFile.h"
 #include "settings/CSettingsFile.h"
+#include "settings/CWindowSettingsFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +27,11 @@ QString CSonviraDlg::SettingsPath() const
 QString CSonviraDlg::PlaylistPath() const
 {
     return QDir(m_options.programDir).filePath(QStringLiteral("Default.xpl"));
+}
+
+QString CSonviraDlg::TagCachePath() const
+{
+    return QDir(m_options.programDir).filePath(QStringLiteral("Default.tags"));
 }
 
 QString CSonviraDlg::SettingsReadPath() const
@@ -41,8 +49,8 @@ QString CSonviraDlg::PlaylistReadPath() const
 void CSonviraDlg::RemoveSaveLeftovers() const
 {
     QStringList names;
-    for (const QString& path :
-         {SettingsPath(), PlaylistPath(), CPlaylistFile::BackupPath(PlaylistPath())})
+    for (const QString& path : {SettingsPath(), PlaylistPath(),
+                                CPlaylistFile::BackupPath(PlaylistPath()), TagCachePath()})
         names.append(QFileInfo(path).fileName());
     names.append(QString::fromLatin1(CLyricsOffsets::kFileName));
     CSafeSave::RemoveLeftovers(m_options.programDir, names);
@@ -53,6 +61,7 @@ void CSonviraDlg::LoadSettings()
     const CSettings settings = CSettingsFile::Load(SettingsReadPath());
     // The volume slider follows the core's volume.
     m_player.ApplySettings(settings);
+    m_player.SetResumePosition(m_windowSettings.nPosition);
     TakeShellSettings(settings);
     m_lyrics->LoadState(SettingsReadPath());
 }
@@ -71,7 +80,11 @@ CSafeSave::Result CSonviraDlg::SaveSettings()
     }
     const CSafeSave::Result configuration = CSettingsFile::Save(SettingsPath(), settings);
     const CSafeSave::Result lyrics = m_lyrics->SaveState(SettingsPath());
-    return configuration.status == CSafeSave::Status::Failed ? configuration : lyrics;
+    const CSafeSave::Result window = CWindowSettingsFile::Save(SettingsPath(), m_windowSettings);
+    for (const CSafeSave::Result& result : {configuration, lyrics})
+        if (result.status == CSafeSave::Status::Failed)
+            return result;
+    return window;
 }
 
 CSettings CSonviraDlg::AllSettings() const
@@ -86,11 +99,25 @@ void CSonviraDlg::TakeShellSettings(const CSettings& settings)
     m_settings.bAutoRun = settings.bAutoRun;
     m_settings.bAnimated = settings.bAnimated;
     m_settings.nDelays = settings.nDelays;
+    m_settings.bTagTitles = settings.bTagTitles;
+    ShowTagTitles(settings.bTagTitles);
+}
+
+void CSonviraDlg::ShowTagTitles(bool show)
+{
+    if (show && m_tagTitles == nullptr) {
+        m_tagTitles = new CTagTitles(this);
+        m_tagTitles->LoadCache(CProgramLocation::ReadPath(m_options.programDir, m_options.originDir,
+                                                          QFileInfo(TagCachePath()).fileName()));
+        m_tagTitles->ReadAll(m_player.Paths());
+    }
+    m_listModel->SetTagTitles(show ? m_tagTitles : nullptr);
 }
 
 void CSonviraDlg::OnPlaylistTaken(CPlaylistFile::Status status)
 {
     qApp->removeEventFilter(this);
+    m_clearedPaths.clear();
     FillList(m_player.Paths());
     if (status == CPlaylistFile::Status::Refused) {
         qCInfo(lcFiles) << "not a playlist file, left alone:" << PlaylistReadPath();
@@ -126,6 +153,9 @@ CSafeSave::Result CSonviraDlg::SavePlaylist()
 
 void CSonviraDlg::SaveAll()
 {
+    // The cache is only a shortcut: a lost one costs a slower start, so no word about it.
+    if (m_tagTitles != nullptr && m_options.saveFiles)
+        m_tagTitles->SaveCache(TagCachePath(), m_player.Paths());
     const std::pair<CSafeSave::Result, QString> saves[] = {
         {SavePlaylist(), PlaylistPath()},
         {SaveSettings(), SettingsPath()},

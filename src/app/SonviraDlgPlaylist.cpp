@@ -6,8 +6,10 @@
 #include "platform/AppInfo.h"
 #include "platform/IFileManager.h"
 #include "platform/IPrompts.h"
+#include "playlist/CForeignPlaylist.h"
 #include "playlist/CPathFilter.h"
 #include "playlist/CPlaylistModel.h"
+#include "playlist/CTagTitles.h"
 #include "playlist/CTrackEntry.h"
 #include "playlist/MusicTypes.h"
 
@@ -18,12 +20,16 @@
 #include <QShortcut>
 #include <QTableView>
 
+#include <utility>
+
 namespace
 {
 const QString kAppTitle = AppInfo::ProductName();
 const QString kSearchingTitle = kAppTitle + QStringLiteral("---搜索中...");
 const QString kAddText = QStringLiteral("添加");
 const QString kStopText = QStringLiteral("停！");
+const QString kListFilter =
+    QStringLiteral("播放列表(*.m3u8 *.m3u *.pls);;M3U 播放列表(*.m3u8 *.m3u);;PLS 播放列表(*.pls)");
 
 QString AddedTitle(int rows)
 {
@@ -35,7 +41,10 @@ void CSonviraDlg::SetUpPlaylistEditing()
 {
     connect(&m_player, &CPlayer::scanStarted, this, &CSonviraDlg::OnScanStarted);
     connect(&m_player, &CPlayer::scanProgress, this, &CSonviraDlg::OnScanProgress);
-    connect(&m_player, &CPlayer::listChanged, this, [this] { FillList(m_player.Paths()); });
+    connect(&m_player, &CPlayer::listChanged, this, [this] {
+        m_clearedPaths.clear();
+        FillList(m_player.Paths());
+    });
     connect(&m_player, &CPlayer::playlistTaken, this, &CSonviraDlg::OnPlaylistTaken);
     connect(&m_player, &CPlayer::alreadyListed, this, [this] {
         Prompts().Message(this, QStringLiteral("孩纸。这首歌已在播放列表里了哈。。"),
@@ -50,10 +59,19 @@ void CSonviraDlg::SetUpPlaylistEditing()
     connect(songInfo, &QShortcut::activated, this, &CSonviraDlg::OnSongInfo);
 }
 
-void CSonviraDlg::RunPopup(QMenu& popup)
+void CSonviraDlg::RunPopup(QMenu& popup, QWidget* button)
+{
+    // Under the pointer when the button was clicked; below the button when a key pressed it.
+    QPoint at = QCursor::pos();
+    if (button != nullptr && !button->rect().contains(button->mapFromGlobal(at)))
+        at = button->mapToGlobal(button->rect().bottomLeft());
+    RunPopupAt(popup, at);
+}
+
+void CSonviraDlg::RunPopupAt(QMenu& popup, const QPoint& at)
 {
     // The command runs once the popup has closed, as a command chosen from a menu always did.
-    const QAction* chosen = popup.exec(QCursor::pos());
+    const QAction* chosen = popup.exec(at);
     RunPlaylistCommand(CPlaylistMenu::CommandOf(chosen));
 }
 
@@ -84,6 +102,15 @@ void CSonviraDlg::RunPlaylistCommand(int command)
     case CPlaylistMenu::SongInfo:
         OnSongInfo();
         break;
+    case CPlaylistMenu::ImportList:
+        OnImportList();
+        break;
+    case CPlaylistMenu::ExportList:
+        OnExportList();
+        break;
+    case CPlaylistMenu::UndoClear:
+        OnUndoClear();
+        break;
     default:
         break;
     }
@@ -93,7 +120,7 @@ void CSonviraDlg::OnAdd()
 {
     if (m_addButton->text() == kAddText) {
         const auto menu = CPlaylistMenu::Create(this, false);
-        RunPopup(*CPlaylistMenu::AddPopup(*menu));
+        RunPopup(*CPlaylistMenu::AddPopup(*menu), m_addButton);
         return;
     }
     // The button reads "停！": this click is the stop request.
@@ -140,8 +167,11 @@ void CSonviraDlg::OnScanStarted()
 
 void CSonviraDlg::OnScanProgress(const CScanProgress& progress)
 {
+    m_clearedPaths.clear();
     // Rows go after whatever the view shows, filter results included, numbered on from there.
     m_listModel->AppendPaths(m_player.Paths(), progress.firstAdded);
+    if (m_tagTitles != nullptr)
+        m_tagTitles->ReadAll(m_player.Paths(), progress.firstAdded);
     if (progress.enteredFolder)
         m_addButton->setText(kStopText);
     // Only the last title of a batch could ever be seen, so the window is told once.
@@ -154,7 +184,7 @@ void CSonviraDlg::OnScanProgress(const CScanProgress& progress)
 void CSonviraDlg::OnDelete()
 {
     const auto menu = CPlaylistMenu::Create(this, false);
-    RunPopup(*CPlaylistMenu::DeletePopup(*menu));
+    RunPopup(*CPlaylistMenu::DeletePopup(*menu), m_deleteButton);
 }
 
 void CSonviraDlg::OnRemoveFromList()
@@ -204,14 +234,63 @@ QString CSonviraDlg::AlbumTrackNotice(const QString& track, const QString& refus
 
 void CSonviraDlg::OnClear()
 {
+    m_player.AwaitPlaylist();
+    if (!m_player.Paths().isEmpty())
+        m_clearedPaths = m_player.Paths();
     m_listModel->Clear();
     m_player.ClearPaths();
 }
 
-void CSonviraDlg::OnRclickSongList()
+bool CSonviraDlg::CanUndoClear() const
 {
-    const auto menu = CPlaylistMenu::Create(this, true);
-    RunPopup(*menu);
+    // Every change after a clear starts with songs added (which forget the cleared list), so
+    // an empty list is still the one the clear left.
+    return !m_clearedPaths.isEmpty() && m_player.Paths().isEmpty();
+}
+
+void CSonviraDlg::OnUndoClear()
+{
+    if (!CanUndoClear())
+        return;
+    m_player.SetPaths(std::exchange(m_clearedPaths, CPathList()));
+    OnChangeFilter();
+}
+
+void CSonviraDlg::OnImportList()
+{
+    const QString path = Prompts().OpenFile(this, kListFilter, QString(), QStringLiteral("m3u"));
+    if (path.isEmpty())
+        return;
+    const QStringList songs = CForeignPlaylist::Read(path);
+    if (songs.isEmpty()) {
+        Prompts().Message(this,
+                          QStringLiteral("“%1”里没有可添加的歌曲。").arg(FileName::Display(path)),
+                          QString(), IPrompts::Icon::Warning);
+        return;
+    }
+    m_player.AppendPaths(songs);
+}
+
+void CSonviraDlg::OnExportList()
+{
+    m_player.AwaitPlaylist();
+    const QString path = Prompts().SaveFile(this, kListFilter, QStringLiteral("m3u8"));
+    if (path.isEmpty() || CForeignPlaylist::Write(path, m_player.Paths().ToStrings()))
+        return;
+    Prompts().Message(this, QStringLiteral("未能写入“%1”。").arg(FileName::Display(path)),
+                      QString(), IPrompts::Icon::Error);
+}
+
+void CSonviraDlg::OnRclickSongList(const QPoint& at)
+{
+    // The row clicked is the one the menu acts on, as after a left click.
+    if (const QModelIndex index = m_listSongs->indexAt(at); index.isValid()) {
+        m_listSongs->setCurrentIndex(index);
+        OnClickSongList();
+    }
+    // Where it was asked for: under the pointer, or at the current row from the menu key.
+    const auto menu = CPlaylistMenu::Create(this, true, CanUndoClear());
+    RunPopupAt(*menu, m_listSongs->viewport()->mapToGlobal(at));
 }
 
 void CSonviraDlg::OnOpenFileLocation()
@@ -224,7 +303,13 @@ void CSonviraDlg::OnOpenFileLocation()
 
 void CSonviraDlg::OnChangeFilter()
 {
-    FillList(CPathFilter::Apply(m_player.Paths(), m_filterEdit->text()));
+    if (m_settings.bTagTitles && m_tagTitles != nullptr)
+        FillList(
+            CPathFilter::Apply(m_player.Paths(), m_filterEdit->text(), [this](const QString& path) {
+                return m_tagTitles->KnownTitle(path);
+            }));
+    else
+        FillList(CPathFilter::Apply(m_player.Paths(), m_filterEdit->text()));
 }
 
 void CSonviraDlg::RemoveMissingEntries()

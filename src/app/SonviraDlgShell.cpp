@@ -24,14 +24,13 @@ namespace
 {
 constexpr int kProgramIcon = 138;
 constexpr int kSwungIcon = 159;
+const QString kGreeting = QStringLiteral("欢迎使用澜岫播放器");
 
 const QString kCompactText = QStringLiteral("精简模式");
 const QString kFullText = QStringLiteral("完整模式");
 const QString kTopmostText = QStringLiteral("置顶");
 const QString kNotTopmostText = QStringLiteral("取消置顶");
 
-// The full window, frame included.
-constexpr QSize kFullSize(420, 421);
 // How far below the progress bar a compact window ends.
 constexpr int kCompactMargin = 50;
 // How often a hidden window checks that a notification area can still bring it back.
@@ -91,8 +90,15 @@ void CSonviraDlg::SetTrayIcon()
         return;
     m_tray->SetHandler([this](ITrayIcon::Mouse mouse) { OnTrayNotify(mouse); });
     m_tray->SetContextMenu(m_trayMenu);
-    m_tray->Notify(ITrayIcon::Request::Add, kProgramIcon,
-                   TrayTip::Cut(QStringLiteral("欢迎使用澜岫播放器")));
+    m_tray->Notify(ITrayIcon::Request::Add, kProgramIcon, TrayTip::Cut(kGreeting));
+}
+
+void CSonviraDlg::ShowIdleTrayTip()
+{
+    if (m_tray == nullptr)
+        return;
+    m_bIconToggle = 1;
+    m_tray->Notify(ITrayIcon::Request::Modify, kProgramIcon, TrayTip::Cut(kGreeting));
 }
 
 void CSonviraDlg::RemoveTrayIcon()
@@ -221,7 +227,10 @@ void CSonviraDlg::OnModeButton()
         m_modeButton->setText(kFullText);
         SetOuterSize(QSize(window.width(), progressBottom - window.top() + kCompactMargin));
     } else {
-        SetOuterSize(kFullSize);
+        // The client area the window was made with: a frame size would depend on the window
+        // manager's frame and the font's dialog units.
+        setFixedSize(FullClientSize());
+        raise();
         m_modeButton->setText(kCompactText);
     }
 }
@@ -263,17 +272,17 @@ void CSonviraDlg::OnSkinLabel()
 void CSonviraDlg::OnSkinChosen(int index)
 {
     const QString file = SkinTable::File(index);
-    if (!file.isEmpty())
-        ApplySkin(file);
+    if (!file.isEmpty() && ApplySkin(file))
+        m_windowSettings.skin = file;
 }
 
-void CSonviraDlg::ApplySkin(const QString& fileName)
+bool CSonviraDlg::ApplySkin(const QString& fileName)
 {
     // A missing or unreadable skin keeps the present look; nothing is reported.
     const QString skinDir = m_options.skinDir.isEmpty()
                                 ? QDir(m_options.programDir).filePath(QStringLiteral("Skin"))
                                 : m_options.skinDir;
-    CSkinSheet::Apply(QDir(skinDir).filePath(fileName));
+    return CSkinSheet::Apply(QDir(skinDir).filePath(fileName));
 }
 
 void CSonviraDlg::OnConfig()

@@ -8,6 +8,7 @@
 #include "base/FileName.h"
 #include "base/PlayMode.h"
 #include "controls/CScrollStatic.h"
+#include "lyrics/CDesktopLyrics.h"
 #include "platform/IPrompts.h"
 #include "playlist/CAlbumTracks.h"
 #include "playlist/CPlayOrder.h"
@@ -31,8 +32,11 @@ void CSonviraDlg::ConnectPlayer()
 {
     connect(&m_player, &CPlayer::songStarted, this, &CSonviraDlg::OnSongStarted);
     connect(&m_player, &CPlayer::stopped, this, &CSonviraDlg::OnStopped);
-    connect(&m_player, &CPlayer::songEnded, this,
-            [this](const QString& next) { m_titleLabel->SetText(next); });
+    connect(&m_player, &CPlayer::songEnded, this, [this](const QString& next) {
+        m_titleLabel->SetText(next);
+        if (next.isEmpty())
+            m_listModel->SetPlayingPath(QString());
+    });
     connect(&m_player, &CPlayer::stateChanged, this, &CSonviraDlg::ShowState);
     connect(&m_player, &CPlayer::lengthChanged, this, &CSonviraDlg::ShowPosition);
     // A mode set from the desktop's media controls moves the bar too.
@@ -61,6 +65,9 @@ void CSonviraDlg::OpenAndPlay(const QString& path)
 
 void CSonviraDlg::OnOpenFailed(const CAudioError& error)
 {
+    // Neither the tip nor the desktop lyrics name a song that could not be opened.
+    ShowIdleTrayTip();
+    m_lyrics->ForgetFailedSong(error.path);
     // The box names the file as the list shows it.
     Prompts().Message(
         this, CAudioError::Message(error.cause, FileName::Display(error.path), error.detail),
@@ -75,10 +82,22 @@ void CSonviraDlg::OnSongStarted()
     m_titleLabel->SetDirection(0);
     m_titleLabel->SetPosY(0);
     m_titleLabel->SetText(SongTitle());
+    ShowPlayingRow();
+}
+
+void CSonviraDlg::ShowPlayingRow()
+{
+    const QString path = m_player.CurrentPath();
+    m_listModel->SetPlayingPath(path);
+    // The length is known once the song is open; no file is opened only for it.
+    m_listModel->SetLength(path, m_player.Device().GetStatus(CMci::MCI_STATUS_LENGTH));
+    if (const int row = m_listModel->RowOf(path); row >= 0)
+        m_listSongs->scrollTo(m_listModel->index(row, CPlaylistModel::ColumnNumber));
 }
 
 void CSonviraDlg::OnStopped()
 {
+    m_listModel->SetPlayingPath(QString());
     m_titleLabel->StopScroll();
     m_titleLabel->SetText(kTitlePrompt);
     StopTick();

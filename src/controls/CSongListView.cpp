@@ -12,3 +12,10 @@ QModelIndex CSongListView::moveCursor(CursorAction action, Qt::KeyboardModifiers
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
     return row.isValid() ? model()->index(row.row(), 0) : row;
 }
+
+void CSongListView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // A refill lays the rows out later; until then the scroll bars hold no range to move in.
+    executeDelayedItemsLayout();
+    QTableView::scrollTo(index, hint);
+}

@@ -1,6 +1,7 @@
 #include "desktop/COpenableFiles.h"
 
 #include "base/FileName.h"
+#include "playlist/CForeignPlaylist.h"
 #include "playlist/MusicTypes.h"
 
 #include <QUrl>
@@ -54,7 +55,7 @@ IOpenCheck::Verdict COpenableFiles::CheckFile(const QString& path, bool folderAl
     }
     if (!S_ISREG(info.st_mode))
         return Refused(QStringLiteral("not a regular file"));
-    if (!MusicTypes::IsOpenableFile(path))
+    if (!MusicTypes::IsOpenableFile(path) && !CForeignPlaylist::IsPlaylistFile(path))
         return Refused(QStringLiteral("not a music file"));
     // As the player itself will open it, whatever user started it.
     if (::faccessat(AT_FDCWD, bytes.constData(), R_OK, AT_EACCESS) != 0)

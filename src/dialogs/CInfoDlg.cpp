@@ -48,8 +48,11 @@ void CInfoDlg::CreateControls()
     setFixedSize(Rect(0, 0, 201, 191).size());
 
     MakeLabel(this, QStringLiteral("文件路径："), Rect(9, 13, 42, 8));
+    // Three lines, wrapped after any separator: a long path is read whole, not cut off.
     m_pathLabel = Place(new QLabel(QStringLiteral("Static"), this), QStringLiteral("pathLabel"),
-                        Rect(56, 14, 143, 8));
+                        Rect(56, 10, 143, 30));
+    m_pathLabel->setWordWrap(true);
+    m_pathLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MakeLabel(this, QStringLiteral("文件名："), Rect(8, 43, 33, 8));
     MakeLabel(this, QStringLiteral("作者："), Rect(16, 60, 25, 8));
     MakeLabel(this, QStringLiteral("年代："), Rect(16, 77, 25, 8));
@@ -81,7 +84,11 @@ void CInfoDlg::CreateControls()
 void CInfoDlg::OnInitDialog(const QString& file)
 {
     m_strFile = file;
-    m_pathLabel->setText(FileName::Display(m_strFile));
+    // A zero-width space after each separator is where a line may break inside a name.
+    QString shown = FileName::Display(m_strFile);
+    shown.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    m_pathLabel->setText(shown);
+    m_pathLabel->setToolTip(FileName::Display(m_strFile));
     ReadTag(m_strFile);
 }
 

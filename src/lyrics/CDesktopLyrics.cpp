@@ -8,6 +8,7 @@
 #include "platform/AppInfo.h"
 #include "playlist/CTrackTitles.h"
 #include "settings/CLyricsSettingsFile.h"
+#include "tag/CTagReader.h"
 
 #include <QAction>
 #include <QDir>
@@ -241,11 +242,22 @@ bool CDesktopLyrics::IsPlaying() const
 
 void CDesktopLyrics::Follow()
 {
-    // The device keeps the path of a stopped song; its name stays in view until the next.
-    const QString song = m_mci.GetPath();
+    // The device keeps the path of a stopped song; its name stays in view until the next. A
+    // song that could not be opened keeps the path too, but nothing of it is shown.
+    QString song = m_mci.GetPath();
+    if (m_mci.IsOpen() || song != m_strFailed)
+        m_strFailed.clear();
+    else
+        song.clear();
     if (song != m_strSong)
         Load(song);
     Refresh();
+}
+
+void CDesktopLyrics::ForgetFailedSong(const QString& path)
+{
+    m_strFailed = path;
+    Follow();
 }
 
 void CDesktopLyrics::Refresh()
@@ -265,6 +277,8 @@ void CDesktopLyrics::Load(const QString& song)
     // A track of an album image goes by its sheet's title.
     const std::optional<CTrackTexts> track = CTrackTitles().TextsOf(song);
     m_strTrackTitle = track ? track->title : QString();
+    // A track's image holds the whole album, so its tags name no track.
+    m_tags = song.isEmpty() || track ? CTagInfo() : CTagReader::Read(song);
     CLyricsLoader::Result loaded;
     if (!song.isEmpty())
         loaded = CLyricsLoader::LoadFor(song, m_strOwnDir);
@@ -299,14 +313,18 @@ void CDesktopLyrics::ResetOffset()
 
 QString CDesktopLyrics::Heading() const
 {
+    const auto named = [](const QString& title, const QString& artist) {
+        return artist.isEmpty() ? title : title + QStringLiteral(" - ") + artist;
+    };
     if (!m_lyrics.strTitle.isEmpty())
-        return m_lyrics.strArtist.isEmpty()
-                   ? m_lyrics.strTitle
-                   : m_lyrics.strTitle + QStringLiteral(" - ") + m_lyrics.strArtist;
+        return named(m_lyrics.strTitle, m_lyrics.strArtist);
     if (m_strSong.isEmpty())
         return kProgramName;
     if (!m_strTrackTitle.isEmpty())
         return m_strTrackTitle;
+    // The tags' name in the lyrics' own "title - artist" form.
+    if (!m_tags.title.isEmpty())
+        return named(m_tags.title, m_tags.artist);
     return FileName::Display(QFileInfo(m_strSong).completeBaseName());
 }
 

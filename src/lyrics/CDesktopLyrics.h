@@ -5,6 +5,7 @@
 #include "lyrics/CLyricsOffsets.h"
 #include "lyrics/CLyricsTracker.h"
 #include "settings/CLyricsSettings.h"
+#include "tag/CTagInfo.h"
 
 #include <QObject>
 #include <QPointer>
@@ -71,6 +72,8 @@ public slots:
     // Looks at the device again: another song loads its lyrics; the line and the fill move to
     // where the song is and follow it while it plays.
     void Follow();
+    // path could not be opened: its name and words leave the window.
+    void ForgetFailedSong(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,10 +93,14 @@ private:
     const CMci& m_mci;
     QString m_strOwnDir;
     QString m_strSong;
+    // The song whose open failed, shown as no song while the device holds its path.
+    QString m_strFailed;
     // The sheet's title when the song is a track of an album image.
     QString m_strTrackTitle;
     // As read; m_tracker holds them as timed (unsynced lyrics spread over the song).
     CLyrics m_lyrics;
+    // The song's tags, for its name where the lyrics give none.
+    CTagInfo m_tags;
     CLyricsTracker m_tracker;
     QTimer m_fillTimer;
     // A top-level window of its own, not a child of the player's: it stays up while the player

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QProcessEnvironment>
+#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -95,13 +96,16 @@ int main(int argc, char** argv)
     CSonviraDlg dialog(options);
     CDesktopIntegration desktop(dialog, bus);
     instance.SetReceiver([&desktop](const QStringList& handed) { desktop.Activate(handed); });
-    desktop.Open(paths);
     QObject::connect(&dialog, &QDialog::finished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    // The end of a session closes the player as its own exit does, saving what it holds.
+    // The end of a session closes the player as its own exit does, saving what it holds; from
+    // before any box can open, so that one left open does not hold the end up.
     CTerminationSignals termination;
     QObject::connect(&termination, &CTerminationSignals::requested, &desktop,
                      &CDesktopIntegration::Quit);
     dialog.show();
+    // The files named on the command line once the window is up: a song that cannot be played
+    // says so over the window, not before it.
+    QTimer::singleShot(0, &desktop, [&desktop, paths] { desktop.Open(paths); });
     return QApplication::exec();
 }

@@ -87,12 +87,16 @@ QVariantMap CMprisPlayerAdaptor::GetMetadata() const
     if (path.isEmpty())
         return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(NoTrack())}};
     const QString notice = m_player.TitleNotice();
-    // A track of an album image is told by its sheet; its file is the image.
+    // A track of an album image is told by its sheet; its file is the image. Any other song by
+    // its tags, and by its file name where they give no title.
     const std::optional<CTrackTexts> track = m_player.TrackTexts();
+    const CTagInfo tags = track ? CTagInfo() : m_player.Tags();
     const QString file = CTrackEntry::FileOf(path);
     QString title = FileName::Display(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
     if (track && !track->title.isEmpty())
         title = track->title;
+    else if (!tags.title.isEmpty())
+        title = tags.title;
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(TrackIdOf(path))},
         {QStringLiteral("xesam:url"), QString::fromLatin1(FileName::ToUrl(file).toEncoded())},
@@ -104,6 +108,13 @@ QVariantMap CMprisPlayerAdaptor::GetMetadata() const
             metadata.insert(QStringLiteral("xesam:artist"), QStringList{track->performer});
         if (!track->album.isEmpty())
             metadata.insert(QStringLiteral("xesam:album"), track->album);
+    } else {
+        if (!tags.artist.isEmpty())
+            metadata.insert(QStringLiteral("xesam:artist"), QStringList{tags.artist});
+        if (!tags.album.isEmpty())
+            metadata.insert(QStringLiteral("xesam:album"), tags.album);
+        if (tags.track > 0)
+            metadata.insert(QStringLiteral("xesam:trackNumber"), tags.track);
     }
     const QString lyrics = m_player.LyricsText();
     if (!lyrics.isEmpty())

@@ -52,6 +52,11 @@ QString CSonviraMediaPlayer::LyricsText() const
     return m_player.Device().IsOpen() && m_window.lyricsText ? m_window.lyricsText() : QString();
 }
 
+CTagInfo CSonviraMediaPlayer::Tags() const
+{
+    return m_player.Device().IsOpen() ? m_player.CurrentTags() : CTagInfo();
+}
+
 qint64 CSonviraMediaPlayer::LengthMs() const
 {
     return m_player.Device().GetStatus(CMci::MCI_STATUS_LENGTH);

@@ -36,6 +36,7 @@ public:
     QString TitleNotice() const override;
     QString CurrentPath() const override;
     QString LyricsText() const override;
+    CTagInfo Tags() const override;
     qint64 LengthMs() const override;
     qint64 PositionMs() const override;
     double Volume() const override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playlist/CTrackTitles.h"
+#include "tag/CTagInfo.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,8 @@ public:
     virtual std::optional<CTrackTexts> TrackTexts() const { return {}; }
     // The words of the open song, one line each; empty without lyrics.
     virtual QString LyricsText() const { return {}; }
+    // The open song's tags; empty texts where it has none.
+    virtual CTagInfo Tags() const { return {}; }
     // Of the open song, in milliseconds; 0 when no song is open.
     virtual qint64 LengthMs() const = 0;
     virtual qint64 PositionMs() const = 0;

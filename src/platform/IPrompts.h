@@ -31,6 +31,10 @@ public:
     virtual QString OpenFile(QWidget* owner, const QString& filter = QString(),
                              const QString& initialName = QString(),
                              const QString& defaultSuffix = QString()) = 0;
+    // Full path of the file to write, or an empty string when cancelled; an existing file is
+    // replaced only after the user agreed. filter and defaultSuffix as for OpenFile.
+    virtual QString SaveFile(QWidget* owner, const QString& filter,
+                             const QString& defaultSuffix) = 0;
     // Full path of the chosen folder, or an empty string when cancelled.
     virtual QString ChooseFolder(QWidget* owner, const QString& title) = 0;
 };

@@ -3,6 +3,7 @@
 #include "base/FileName.h"
 #include "player/CPlayer.h"
 #include "playlist/CAlbumTracks.h"
+#include "playlist/CForeignPlaylist.h"
 #include "playlist/MusicTypes.h"
 
 CPathOpener::CPathOpener(CPlayer& player, QObject* parent) : QObject(parent), m_player(player)
@@ -14,8 +15,14 @@ void CPathOpener::Open(const QStringList& paths)
 {
     QStringList folders;
     QStringList files;
-    for (const QString& path : paths)
-        (FileName::IsFolder(path) ? folders : files).append(path);
+    for (const QString& path : paths) {
+        if (FileName::IsFolder(path))
+            folders.append(path);
+        else if (CForeignPlaylist::IsPlaylistFile(path))
+            files += CForeignPlaylist::Read(path);
+        else
+            files.append(path);
+    }
     // An album image or a sheet stands for its tracks, the first of which plays; a sheet
     // whose image is not found stays itself, so that its open tells why.
     QStringList entries;
@@ -36,6 +43,8 @@ void CPathOpener::Drop(const QStringList& paths)
     for (const QString& path : paths) {
         if (FileName::IsFolder(path))
             folders.append(path);
+        else if (CForeignPlaylist::IsPlaylistFile(path))
+            m_player.AppendPaths(CForeignPlaylist::Read(path));
         else if (MusicTypes::IsOpenableFile(path))
             m_player.AddSingleFile(path);
     }

@@ -16,10 +16,11 @@ public:
     explicit CPathOpener(CPlayer& player, QObject* parent = nullptr);
 
     // The user asked to play these ("Open with", a double-click in a file manager): files not yet
-    // in the playlist join it without a word, and the first file plays.
+    // in the playlist join it without a word, and the first file plays. A playlist file (M3U,
+    // PLS) stands for the songs it lists.
     void Open(const QStringList& paths);
     // Dropped onto the playlist: music files as the add-file command adds them, telling of one
-    // that is already there; other files are passed over.
+    // that is already there, and the songs of a playlist file; other files are passed over.
     void Drop(const QStringList& paths);
 
 private:

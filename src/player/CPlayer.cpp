@@ -7,6 +7,7 @@
 #include "playlist/CPlayOrder.h"
 #include "playlist/CTrackEntry.h"
 #include "settings/CSettings.h"
+#include "tag/CTagReader.h"
 
 #include <QHash>
 
@@ -476,8 +477,12 @@ void CPlayer::SeekToRatio(double share)
 
 void CPlayer::ResumeLastSong()
 {
-    if (m_bLastSongFunctional && !m_strLastSong.isEmpty())
-        OpenAndPlay(m_strLastSong);
+    if (!m_bLastSongFunctional || m_strLastSong.isEmpty())
+        return;
+    OpenAndPlay(m_strLastSong);
+    const quint32 length = m_mci.GetStatus(CMci::MCI_STATUS_LENGTH);
+    if (m_nResumePosition > 0 && m_nResumePosition < length && m_mci.GetPath() == m_strLastSong)
+        SeekToRatio(static_cast<double>(m_nResumePosition) / length);
 }
 
 QString CPlayer::IdleSong() const
@@ -500,4 +505,16 @@ void CPlayer::SetVolume(int volume)
         return;
     m_nVolume = clamped;
     emit volumeChanged(m_nVolume);
+}
+
+const CTagInfo& CPlayer::CurrentTags() const
+{
+    const QString path = CurrentPath();
+    if (path != m_tagsPath) {
+        m_tagsPath = path;
+        // A track's image holds the whole album: the sheet names the track, not the tags.
+        m_currentTags =
+            path.isEmpty() || CTrackEntry::IsTrack(path) ? CTagInfo() : CTagReader::Read(path);
+    }
+    return m_currentTags;
 }

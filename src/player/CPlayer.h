@@ -7,6 +7,7 @@
 #include "playlist/CPlaylistLoader.h"
 #include "playlist/CTrackEntry.h"
 #include "playlist/CTrackTitles.h"
+#include "tag/CTagInfo.h"
 
 #include <QObject>
 #include <QString>
@@ -138,6 +139,8 @@ public:
     void SeekToRatio(double share);
     // When the settings ask for it, plays the last song on.
     void ResumeLastSong();
+    // Where in the last song the resume plays on from, in milliseconds (0: its start).
+    void SetResumePosition(quint32 ms) { m_nResumePosition = ms; }
 
     // A song is in hand (playing, paused or just ended): its tick is wanted.
     bool IsInHand() const { return m_bInHand; }
@@ -155,6 +158,8 @@ public:
     bool IsOutputLost() const { return m_bOutputLost; }
     // The path the device holds (the open song, or the one that was open last).
     QString CurrentPath() const { return m_mci.GetPath(); }
+    // The tags of CurrentPath(), read the first time they are asked for after a change of song.
+    const CTagInfo& CurrentTags() const;
     // What the user reads for a song: a track's title and performer from its sheet, any other
     // song's readable path.
     QString SongName(const QString& path) const { return m_titles.SongName(path); }
@@ -246,6 +251,7 @@ private:
     bool m_bLastSongFunctional = false;
     QString m_strSelected;
     std::function<QString()> m_cursorSong;
+    quint32 m_nResumePosition = 0;
     QString m_strTitle;
     int m_bPlaying = 0;
     bool m_bPaused = false;
@@ -253,5 +259,8 @@ private:
     bool m_bInHand = false;
     bool m_bClosed = false;
     bool m_bOutputLost = false;
+    // CurrentTags() of m_tagsPath.
+    mutable QString m_tagsPath;
+    mutable CTagInfo m_currentTags;
     CTrackTitles m_titles;
 };

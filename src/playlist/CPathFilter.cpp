@@ -7,6 +7,12 @@
 
 CPathList CPathFilter::Apply(const CPathList& paths, const QString& text)
 {
+    return Apply(paths, text, nullptr);
+}
+
+CPathList CPathFilter::Apply(const CPathList& paths, const QString& text,
+                             const std::function<QString(const QString&)>& shownName)
+{
     if (text.isEmpty())
         return paths;
     // One matcher for the whole list: its skip table is built once per keystroke, not per path.
@@ -18,8 +24,10 @@ CPathList CPathFilter::Apply(const CPathList& paths, const QString& text)
     CPathList found;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const CPathList::Stored stored = paths.StoredAt(i);
-        const bool match = !stored.wide ? utf8Text && utf8Matcher.indexIn(stored.bytes) >= 0
-                                        : matcher.indexIn(FileName::Display(paths.at(i))) >= 0;
+        bool match = !stored.wide ? utf8Text && utf8Matcher.indexIn(stored.bytes) >= 0
+                                  : matcher.indexIn(FileName::Display(paths.at(i))) >= 0;
+        if (!match && shownName)
+            match = matcher.indexIn(shownName(paths.at(i))) >= 0;
         if (match)
             found.append(stored);
     }

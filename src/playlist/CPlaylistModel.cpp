@@ -2,6 +2,7 @@
 
 #include "audio/TimeText.h"
 #include "base/FileName.h"
+#include "playlist/CTagTitles.h"
 
 #include <QFont>
 
@@ -60,6 +61,25 @@ QString CPlaylistModel::PathAt(int row) const
     if (row < 0 || row >= rowCount())
         return QString();
     return m_paths.at(row);
+}
+
+void CPlaylistModel::SetTagTitles(CTagTitles* titles)
+{
+    if (titles == m_tagTitles)
+        return;
+    if (m_tagTitles)
+        disconnect(m_tagTitles, nullptr, this, nullptr);
+    m_tagTitles = titles;
+    if (m_tagTitles)
+        connect(m_tagTitles, &CTagTitles::titlesChanged, this, &CPlaylistModel::OnTitlesChanged);
+    OnTitlesChanged();
+}
+
+void CPlaylistModel::OnTitlesChanged()
+{
+    // The view asks again for the rows it shows, and for those alone.
+    if (rowCount() > 0)
+        emit dataChanged(index(0, ColumnName), index(rowCount() - 1, ColumnName));
 }
 
 int CPlaylistModel::RowOf(const QString& path) const
@@ -135,6 +155,10 @@ QVariant CPlaylistModel::data(const QModelIndex& index, int role) const
     case ColumnName:
         if (CTrackEntry::IsTrack(path))
             return m_titles.RowName(path);
+        if (m_tagTitles) {
+            if (QString title = m_tagTitles->ShownTitle(path); !title.isEmpty())
+                return title;
+        }
         return FileName::Display(FileNameOf(path));
     case ColumnPath:
         return FileName::Display(CTrackEntry::FileOf(path));

@@ -5,12 +5,16 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <vector>
 
-// The rows of the playlist view: number, file name, path, length. A refill is one model reset, so a
-// hundred thousand rows cost no widget each. Rows keep the number they were given: after a
-// single row is deleted the rows below keep their old numbers until the next refill.
+class CTagTitles;
+
+// The rows of the playlist view: number, file name (or the tags' "歌手 - 标题"), path, length. A
+// refill is one model reset, so a hundred thousand rows cost no widget each. Rows keep the number
+// they were given: after a single row is deleted the rows below keep their old numbers until the
+// next refill.
 // The model shares the list it is given (no copy per row) and works out names and numbers only
 // for the rows the view asks about.
 class CPlaylistModel : public QAbstractTableModel
@@ -36,6 +40,9 @@ public:
     void RemoveRowAt(int row);
     void Clear();
     QString PathAt(int row) const;
+    // The name column shows the tag titles that titles knows, and file names where it knows
+    // none; nullptr: file names only.
+    void SetTagTitles(CTagTitles* titles);
     // The first row showing path, -1 for none.
     int RowOf(const QString& path) const;
 
@@ -56,6 +63,7 @@ public:
 
 private:
     int NumberAt(int row) const;
+    void OnTitlesChanged();
     // Tells the view that every row of path changed.
     void PathChanged(const QString& path);
 
@@ -64,6 +72,7 @@ private:
     std::vector<int> m_numbers;
     // A track's row shows its number and title from its sheet.
     CTrackTitles m_titles;
+    QPointer<CTagTitles> m_tagTitles;
     QString m_playingPath;
     QHash<QString, quint32> m_lengths;
 };

@@ -30,7 +30,8 @@ QByteArray CPlsList::Write(const QStringList& paths)
 {
     QByteArray bytes("[playlist]\n");
     for (qsizetype i = 0; i < paths.size(); ++i)
-        bytes += "File" + QByteArray::number(i + 1) + '=' + CListEntryPath::Written(paths[i]) + '\n';
+        bytes +=
+            "File" + QByteArray::number(i + 1) + '=' + CListEntryPath::Written(paths[i]) + '\n';
     bytes += "NumberOfEntries=" + QByteArray::number(paths.size()) + "\nVersion=2\n";
     return bytes;
 }

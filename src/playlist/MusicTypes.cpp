@@ -46,6 +46,8 @@ constexpr MusicType kTypes[] = {
     {"au", "audio/basic"},
 };
 constexpr int kDotlessEndings = 3;
+// A cue sheet opens as its album's tracks; the scan finds it beside its image, not as music.
+constexpr MusicType kSheet = {"cue", "application/x-cue"};
 
 char16_t AsciiLower(char16_t c)
 {
@@ -95,25 +97,18 @@ bool MusicTypes::IsMusicFile(const QString& path)
 
 bool MusicTypes::IsOpenableFile(const QString& path)
 {
-    return IsMusicFile(path) || path.endsWith(QLatin1StringView(".cue"), Qt::CaseInsensitive);
+    return IsMusicFile(path) ||
+           path.endsWith(u'.' + QLatin1StringView(kSheet.ending), Qt::CaseInsensitive);
 }
 
 QString MusicTypes::DialogFilter()
 {
+    // Plain patterns the user can read; Qt's file dialog matches names in either letter case.
     QStringList patterns;
-    for (const MusicType& type : kTypes) {
-        QString pattern = QStringLiteral("*.");
-        for (const char* c = type.ending; *c; ++c) {
-            const QChar letter = QLatin1Char(*c);
-            if (letter.isLetter())
-                pattern += u'[' + letter + letter.toUpper() + u']';
-            else
-                pattern += letter;
-        }
-        patterns.append(pattern);
-    }
+    for (const MusicType& type : kTypes)
+        patterns.append(QStringLiteral("*.") + QLatin1String(type.ending));
     // A sheet opens as the album's tracks.
-    patterns.append(QStringLiteral("*.[cC][uU][eE]"));
+    patterns.append(QStringLiteral("*.cue"));
     // Qt separates the patterns of one file type with spaces.
     return QStringLiteral("音乐文件(%1)").arg(patterns.join(u' '));
 }
@@ -129,12 +124,15 @@ QStringList MusicTypes::Endings()
 QStringList MusicTypes::MimeTypes()
 {
     QStringList types;
-    for (const MusicType& type : kTypes) {
+    const auto add = [&types](const MusicType& type) {
         for (const QString& mimeType :
              QString::fromLatin1(type.mimeTypes).split(u';', Qt::SkipEmptyParts)) {
             if (!types.contains(mimeType))
                 types.append(mimeType);
         }
-    }
+    };
+    for (const MusicType& type : kTypes)
+        add(type);
+    add(kSheet);
     return types;
 }

@@ -16,9 +16,11 @@ bool IsMusicName(const QString& name);
 bool IsMusicFile(const QString& path);
 // A file the player takes when it is given one: a music file, or a cue sheet of an album.
 bool IsOpenableFile(const QString& path);
-// The add-file dialog's one file type, with a pattern per ending that matches either case.
+// The add-file dialog's one file type, a plain pattern per ending ("*.mp3"); the dialog matches
+// them in either letter case.
 QString DialogFilter();
-// The MIME types of those files, as the desktop entry and MPRIS announce them.
+// The MIME types of the files the player takes, cue sheets too, as the desktop entry, the
+// AppStream metadata and MPRIS announce them.
 QStringList MimeTypes();
 // The endings, in lower case and without the dot.
 QStringList Endings();

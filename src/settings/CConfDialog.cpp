@@ -74,6 +74,8 @@ void CConfDialog::CreateControls()
                            QStringLiteral("autoRunCheck"), DialogLayout::Rect(8, 6, 48, 10));
     m_lastSongCheck = Place(new QCheckBox(QStringLiteral("自动播放上次最后一曲音乐"), this),
                             QStringLiteral("lastSongCheck"), DialogLayout::Rect(8, 19, 112, 10));
+    m_tagTitlesCheck = Place(new QCheckBox(QStringLiteral("歌曲名称显示标签信息"), this),
+                             QStringLiteral("tagTitlesCheck"), DialogLayout::Rect(100, 6, 110, 10));
     auto* line =
         Place(new QFrame(this), QStringLiteral("separatorLine"), DialogLayout::Rect(3, 31, 211, 1));
     line->setFrameStyle(QFrame::HLine | QFrame::Plain);
@@ -115,7 +117,8 @@ void CConfDialog::CreateControls()
     connect(m_applyButton, &QPushButton::clicked, this, &CConfDialog::OnApply);
     connect(m_closeButton, &QPushButton::clicked, this, &CConfDialog::OnCloseButton);
 
-    setTabOrder(m_autoRunCheck, m_lastSongCheck);
+    setTabOrder(m_autoRunCheck, m_tagTitlesCheck);
+    setTabOrder(m_tagTitlesCheck, m_lastSongCheck);
     setTabOrder(m_lastSongCheck, m_animatedCheck);
     setTabOrder(m_animatedCheck, m_delaysEdit);
     setTabOrder(m_delaysEdit, m_applyButton);
@@ -136,6 +139,7 @@ void CConfDialog::OnInitDialog()
     m_autoRunCheck->setChecked(m_settings.bAutoRun);
     m_lastSongCheck->setChecked(m_settings.bLastSongFunctional);
     m_animatedCheck->setChecked(m_settings.bAnimated);
+    m_tagTitlesCheck->setChecked(m_settings.bTagTitles);
 }
 
 bool CConfDialog::UpdateData(bool saveAndValidate)
@@ -170,6 +174,7 @@ void CConfDialog::OnApply()
     SetAutoRun(m_autoRunCheck->isChecked());
     m_settings.bLastSongFunctional = m_lastSongCheck->isChecked();
     m_settings.bAnimated = m_animatedCheck->isChecked();
+    m_settings.bTagTitles = m_tagTitlesCheck->isChecked();
     if (UpdateData(true))
         m_settings.nDelays = m_dwDelays;
 }

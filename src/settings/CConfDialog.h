@@ -12,8 +12,8 @@ class QLineEdit;
 class QPushButton;
 
 // The configuration dialog: start with the session, resume the last song, the tray animation
-// and its interval. It edits a copy of the settings; "应用" changes the copy, and the player
-// takes Settings() back once the dialog is closed.
+// and its interval, the list's titles from tags. It edits a copy of the settings; "应用" changes
+// the copy, and the player takes Settings() back once the dialog is closed.
 class CConfDialog : public QDialog
 {
     Q_OBJECT
@@ -43,6 +43,7 @@ public:
     QCheckBox* AutoRunCheck() const { return m_autoRunCheck; }
     QCheckBox* LastSongCheck() const { return m_lastSongCheck; }
     QCheckBox* AnimatedCheck() const { return m_animatedCheck; }
+    QCheckBox* TagTitlesCheck() const { return m_tagTitlesCheck; }
     QLineEdit* DelaysEdit() const { return m_delaysEdit; }
     CSpinButton* DelaysSpin() const { return m_spinDelays; }
 
@@ -63,6 +64,7 @@ private:
     QCheckBox* m_autoRunCheck = nullptr;  // 1044
     QCheckBox* m_lastSongCheck = nullptr; // 1047
     QCheckBox* m_animatedCheck = nullptr; // 1048
+    QCheckBox* m_tagTitlesCheck = nullptr;
     QLineEdit* m_delaysEdit = nullptr;    // 1041
     CSpinButton* m_spinDelays = nullptr;  // 1050
     QPushButton* m_applyButton = nullptr; // 1045

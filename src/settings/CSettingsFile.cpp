@@ -59,6 +59,7 @@ CSettings CSettingsFile::Load(const QString& filePath)
     settings.bLastSongFunctional = ReadFlag(ini, "LastSongFunctional");
     settings.bAnimated = ReadFlag(ini, "Animated");
     settings.nDelays = quint32(ReadNumber(ini, "Delays", "0", 5));
+    settings.bTagTitles = ReadFlag(ini, "TagTitles");
     return settings;
 }
 
@@ -83,6 +84,8 @@ CSafeSave::Result CSettingsFile::Save(const QString& filePath, const CSettings& 
     WriteFlag(ini, "AutoRun", settings.bAutoRun);
     WriteFlag(ini, "Animated", settings.bAnimated);
     WriteNumber(ini, "Delays", qint32(settings.SwingDelays()));
+    // Newer than the others, so it goes after them.
+    WriteFlag(ini, "TagTitles", settings.bTagTitles);
 
     return CIniFile::Write(filePath, ini);
 }

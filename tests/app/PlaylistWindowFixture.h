@@ -92,7 +92,7 @@ private:
                 } else {
                     items << a->text();
                 }
-                if (a->text() == m_choose)
+                if (!m_choose.isEmpty() && a->text() == m_choose)
                     chosen = a;
             }
             if (chosen == nullptr) {

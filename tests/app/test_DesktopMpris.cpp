@@ -157,6 +157,34 @@ TEST_F(DesktopMprisTest, NextAndPreviousAreTheWindowsButtonsMessagesIncluded)
     EXPECT_EQ(prompts.messages.back().text, QStringLiteral("已经是第一首歌曲咯..."));
 }
 
+TEST_F(DesktopMprisTest, MetadataGivesTheTagsOfEachSongInTurn)
+{
+    const QString gbk = TestMedia::Tagged(QStringLiteral("gbk_v23"), QStringLiteral("mp3"));
+    const QString vorbis = TestMedia::Tagged(QStringLiteral("vorbis"), QStringLiteral("flac"));
+    ASSERT_FALSE(gbk.isEmpty());
+    ASSERT_FALSE(vorbis.isEmpty());
+    CSonviraDlg& window = StartOnBus({gbk, vorbis});
+    client->Call(QStringLiteral("Play"));
+    TRY_EQ(window.Player().Device().GetPath(), gbk);
+    QVariantMap metadata = client->Metadata();
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(),
+              QStringLiteral("爱你一万年"));
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:artist")).toStringList(),
+              QStringList{QStringLiteral("刘德华")});
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:album")).toString(),
+              QStringLiteral("真我的风采"));
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:trackNumber")).toInt(), 3);
+
+    client->Call(QStringLiteral("Next"));
+    TRY_EQ(window.Player().Device().GetPath(), vorbis);
+    metadata = client->Metadata();
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(),
+              QStringLiteral("爱你一万年"));
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:album")).toString(),
+              QStringLiteral("Café del Mar"));
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:trackNumber")).toInt(), 7);
+}
+
 // A WMA cut off at its middle says more at its open than it holds; the bus hears of the 10 s it
 // holds as soon as a pass over the file has counted them.
 TEST_F(DesktopMprisTest, ALengthFoundWhilePlayingIsAnnounced)

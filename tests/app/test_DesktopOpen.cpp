@@ -263,3 +263,27 @@ TEST_F(DesktopOpenTest, AnInstalledCopyKeepsItsFilesInTheUsersConfiguration)
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("Volume=420"));
 }
+
+TEST_F(DesktopOpenTest, AnOpenedOrDroppedPlaylistFileAddsItsSongs)
+{
+    const QString one = Put(QStringLiteral("专辑/一.wav"), a);
+    const QString two = Put(QStringLiteral("专辑/二.mp3"), b);
+    const QString list = QDir(files.path()).filePath(QStringLiteral("专辑.m3u"));
+    {
+        QFile file(list);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#EXTM3U\n专辑/一.wav\n专辑\\二.mp3\n").toUtf8());
+    }
+    EXPECT_TRUE(COpenableFiles().CheckPath(list).IsAccepted());
+
+    CSonviraDlg& window = Start();
+    CPathOpener opener(window.Player());
+    opener.Open({list});
+    EXPECT_EQ(window.Player().Paths(), (QStringList{one, two}));
+    EXPECT_EQ(window.Player().Device().GetPath(), one);
+
+    window.Player().ClearPaths();
+    CPlaylistDropTarget target(*Seam(window).m_listSongs, opener);
+    ASSERT_TRUE(DropOnPlaylist(window, {QUrl::fromLocalFile(list)}));
+    TRY_EQ(window.Player().Paths(), (QStringList{one, two}));
+}

@@ -60,6 +60,23 @@ protected:
     FakeTrayIcon tray;
 };
 
+TEST_F(LyricsWindowTest, AfterAFailedOpenNothingOfThatSongIsShown)
+{
+    CSonviraDlg& w = Start();
+    QFile lrc(ProgramFile(QStringLiteral("不在了.lrc")));
+    ASSERT_TRUE(lrc.open(QIODevice::WriteOnly));
+    lrc.write("[00:00.20]这首歌已经不在了\n");
+    lrc.close();
+    PlaySong(w);
+    ASSERT_FALSE(w.LyricsText().isEmpty());
+    EXPECT_FALSE(w.PlaySong(ProgramFile(QStringLiteral("不在了.wav"))));
+    EXPECT_EQ(w.LyricsText(), QString());
+    // The same song can be played again once it is there.
+    ASSERT_TRUE(QFile::copy(song, ProgramFile(QStringLiteral("不在了.wav"))));
+    EXPECT_TRUE(w.PlaySong(ProgramFile(QStringLiteral("不在了.wav"))));
+    EXPECT_EQ(w.LyricsText(), QStringLiteral("这首歌已经不在了"));
+}
+
 TEST_F(LyricsWindowTest, BackgroundMenuTrayMenuAndCtrlLSwitchIt)
 {
     CSonviraDlg& w = StartWithTray();
@@ -131,7 +148,7 @@ TEST_F(LyricsWindowTest, StateIsSavedAtExitInItsOwnSection)
         ini.startsWith("[configuration]\nMod=2\nVolume=300\nLastSong=\nLastSongFunctional=0\n"
                        "AutoRun=0\nAnimated=0\nDelays=100\n"))
         << ini.constData();
-    EXPECT_TRUE(ini.endsWith("[lyrics]\nShow=1\nX=77\nY=88\nSize=36\nLocked=0\n"))
+    EXPECT_TRUE(ini.contains("\n[lyrics]\nShow=1\nX=77\nY=88\nSize=36\nLocked=0\n"))
         << ini.constData();
 
     CSonviraDlg& again = Start();

@@ -39,8 +39,9 @@ TEST_F(PlaylistEditing, ListPopupHoldsEveryCommandThenSongInfo)
     PopupProbe probe;
     emit Seam(*dlg).m_listSongs->customContextMenuRequested(QPoint(5, 5));
     ASSERT_TRUE(probe.seen);
-    EXPECT_EQ(probe.items, (QStringList{"添加>", "删除>", "播了个放", "检测下下>", "打开文件位置",
-                                        "歌曲信息..."}));
+    EXPECT_EQ(probe.items,
+              (QStringList{"添加>", "删除>", "播了个放", "检测下下>", "打开文件位置", "歌曲信息...",
+                           "", "导入播放列表...", "导出播放列表...", "撤销清空"}));
     EXPECT_EQ(probe.sub[0], (QStringList{"添加单个文件", "添加文佳夹"}));
     EXPECT_EQ(probe.sub[1], (QStringList{"从列表中删除", "物理删除文件"}));
     EXPECT_EQ(probe.sub[3], QStringList{"删除无效列表"});
@@ -65,12 +66,14 @@ TEST_F(PlaylistEditing, AddFileChosenFromThePopupIsAppendedAndTheFullListShown)
     EXPECT_EQ(Seam(*dlg).m_filterEdit->text(), QStringLiteral("Jazz"));
     EXPECT_TRUE(prompts.lastFilter.startsWith(QStringLiteral("音乐文件(")));
     EXPECT_TRUE(prompts.lastFilter.endsWith(QLatin1Char(')')));
-    // The dialog's patterns, read as the dialog reads them, take every type in either case.
+    // The dialog's patterns, plain to read and matched as the dialog does (in either letter
+    // case), take every type.
     const QStringList patterns =
         prompts.lastFilter.mid(5).chopped(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     auto offered = [&](const QString& name) {
         for (const QString& p : patterns) {
-            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p))
+            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p),
+                                   QRegularExpression::CaseInsensitiveOption)
                     .match(name)
                     .hasMatch())
                 return true;
@@ -82,6 +85,7 @@ TEST_F(PlaylistEditing, AddFileChosenFromThePopupIsAppendedAndTheFullListShown)
         EXPECT_TRUE(offered(QString::fromLatin1(name))) << name;
     for (const char* name : {"a.txt", "a.mp3.txt", "cover.jpg"})
         EXPECT_FALSE(offered(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(prompts.lastFilter.contains(QLatin1Char('['))) << prompts.lastFilter.toStdString();
     EXPECT_EQ(prompts.lastInitialName, QStringLiteral("*.mp3"));
     EXPECT_EQ(prompts.lastDefaultSuffix, QStringLiteral("mp3"));
 }
@@ -303,9 +307,11 @@ TEST_F(PlaylistEditing, OpenFileLocationShowsTheSelectedRowsFile)
     const QStringList list{QStringLiteral("/m/my music/a b.mp3"),
                            QStringLiteral("/m/-rf/\"q\" 'x'.mp3")};
     SetPlaylist(list);
-    SelectRow(1);
+    SelectRow(0);
+    // The right-click makes its row the one the command acts on.
+    QTableView* view = Seam(*dlg).m_listSongs;
     PopupProbe probe(QStringLiteral("打开文件位置"));
-    emit Seam(*dlg).m_listSongs->customContextMenuRequested(QPoint(5, 5));
+    emit view->customContextMenuRequested(view->visualRect(view->model()->index(1, 1)).center());
     ASSERT_TRUE(probe.seen);
     EXPECT_EQ(files.shown, QStringList{list[1]});
     SelectRow(0);

@@ -113,7 +113,8 @@ TEST_F(PlaylistLoadLaterTest, TheLastSongResumesOnceTheListIsIn)
     EXPECT_EQ(window.TitleText(), song);
     EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("暂停"));
     EXPECT_EQ(window.Player().Paths(), paths);
-    EXPECT_EQ(Cell(window, 250, CPlaylistModel::ColumnNumber), QStringLiteral("251"));
+    // The song playing is marked.
+    EXPECT_EQ(Cell(window, 250, CPlaylistModel::ColumnNumber), QStringLiteral("▶ 251"));
 }
 
 // An exit before the list is in takes the list for its save; the last song stays unplayed and

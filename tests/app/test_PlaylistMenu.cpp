@@ -43,12 +43,15 @@ TEST(PlaylistMenu, AddAndDeletePopupsHoldTheirTwoCommands)
     EXPECT_EQ(menu->actions()[1]->menu(), del);
 }
 
-TEST(PlaylistMenu, SongInfoComesLastWhenAskedFor)
+TEST(PlaylistMenu, SongInfoThenTheListsOfOtherProgramsAndUndoClearWhenAskedFor)
 {
-    const auto menu = CPlaylistMenu::Create(nullptr, true);
-    const QStringList items = Items(*menu);
-    ASSERT_EQ(items.size(), 6);
-    EXPECT_EQ(items.last(), QStringLiteral("歌曲信息...=1017"));
+    for (const bool canUndo : {false, true}) {
+        const auto menu = CPlaylistMenu::Create(nullptr, true, canUndo);
+        const QStringList items = Items(*menu);
+        EXPECT_EQ(items.mid(5), (QStringList{"歌曲信息...=1017", "=0", "导入播放列表...=32781",
+                                             "导出播放列表...=32782", "撤销清空=32783"}));
+        EXPECT_EQ(menu->actions().last()->isEnabled(), canUndo);
+    }
     EXPECT_EQ(CPlaylistMenu::CommandOf(nullptr), 0);
 }
 

@@ -100,10 +100,11 @@ TEST_F(SonviraDlgTest, StartUpLeavesTheWindowIdle)
     EXPECT_EQ(Seam(window).m_modeBar->maximum(), 100);
     EXPECT_EQ(window.TitleText(), QStringLiteral("单击此处打开文件..."));
     auto* list = Seam(window).m_listSongs;
-    ASSERT_EQ(list->model()->columnCount(), 3);
+    ASSERT_EQ(list->model()->columnCount(), 4);
     EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
     EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("歌曲名称"));
     EXPECT_EQ(list->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("歌曲路径"));
+    EXPECT_EQ(list->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("时长"));
     EXPECT_EQ(list->columnWidth(0), 40);
     EXPECT_EQ(list->columnWidth(1), 100);
     EXPECT_EQ(list->columnWidth(2), 240);

@@ -1,6 +1,7 @@
 // The keys of the player window and what the mouse does on the list and the volume slider.
 #include "PlaylistWindowFixture.h"
 
+#include "controls/CFocusRing.h"
 #include "support/TestMedia.h"
 #include "support/TryWait.h"
 
@@ -71,7 +72,7 @@ TEST_F(WindowKeys, EnterFiltersInTheFilterBoxPlaysInTheListAndEndsElsewhere)
     EXPECT_EQ(finished.count(), 1);
 }
 
-TEST_F(WindowKeys, SpacePausesAndResumesUnlessTheFilterBoxHasTheFocus)
+TEST_F(WindowKeys, SpacePausesAndResumesUnlessTheFilterBoxOrAButtonHasTheFocus)
 {
     CSonviraDlg& window = Shown();
     const QStringList songs = Songs();
@@ -81,9 +82,12 @@ TEST_F(WindowKeys, SpacePausesAndResumesUnlessTheFilterBoxHasTheFocus)
 
     Key(Seam(window).m_listSongs, Qt::Key_Space);
     EXPECT_FALSE(window.Player().IsPauseOffered());
-    Key(Seam(window).m_stopButton, Qt::Key_Space);
+    Key(Seam(window).m_volume, Qt::Key_Space);
     EXPECT_TRUE(window.Player().IsPauseOffered());
     EXPECT_TRUE(window.Player().IsPlaying());
+    // A button with the focus is pressed instead.
+    Key(Seam(window).m_stopButton, Qt::Key_Space);
+    EXPECT_FALSE(window.Player().IsInHand());
 
     Key(Seam(window).m_filterEdit, Qt::Key_Space);
     EXPECT_TRUE(window.Player().IsPauseOffered());
@@ -177,8 +181,8 @@ TEST_F(WindowKeys, VolumeMovesTenForAClickBesideTheThumbAndFiveForAWheelNotch)
     option.maximum = slider->maximum();
     option.sliderPosition = slider->sliderPosition();
     option.sliderValue = slider->value();
-    const QRect thumb =
-        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QRect thumb = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                        QStyle::SC_SliderHandle, slider);
     QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier,
                       QPoint(thumb.right() + 12, slider->height() / 2));
     TRY_EQ(Seam(window).m_volumeLabel->text(), QStringLiteral("40"));
@@ -192,5 +196,38 @@ TEST_F(WindowKeys, VolumeMovesTenForAClickBesideTheThumbAndFiveForAWheelNotch)
     }
     EXPECT_EQ(Seam(window).m_volumeLabel->text(), QStringLiteral("50"));
     EXPECT_EQ(window.Player().Volume(), 500);
+}
+} // namespace
+
+namespace
+{
+TEST_F(WindowKeys, TheFocusFrameFollowsTheFocusAndAKeyOpensTheButtonsMenuAtTheButton)
+{
+    CSonviraDlg& window = Shown();
+    auto* frame = window.findChild<CFocusRing*>(QStringLiteral("focusRing"));
+    ASSERT_NE(frame, nullptr);
+    QPushButton* add = Seam(window).m_addButton;
+    add->setFocus(Qt::TabFocusReason);
+    TRY_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->geometry(), add->geometry().adjusted(-2, -2, 2, 2));
+    Seam(window).m_filterEdit->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(frame->geometry(), Seam(window).m_filterEdit->geometry().adjusted(-2, -2, 2, 2));
+    // Drawn in the skin's colour for selected text, over the widget's edge.
+    const QImage drawn = frame->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(0, drawn.height() / 2), frame->palette().color(QPalette::Highlight));
+
+    // Far from the pointer: the popup opens below the button, not where the pointer is.
+    QCursor::setPos(window.mapToGlobal(QPoint(window.width() - 2, window.height() - 2)));
+    QRect popup;
+    QTimer::singleShot(0, [&popup] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            popup = menu->geometry();
+            menu->close();
+        }
+    });
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Space);
+    ASSERT_FALSE(popup.isNull()) << "no popup opened";
+    EXPECT_EQ(popup.topLeft(), add->mapToGlobal(add->rect().bottomLeft()));
 }
 } // namespace

@@ -30,7 +30,8 @@ protected:
     {
         if (auto* edit = dlg.findChild<QLineEdit*>(QString::fromUtf8(name)))
             return edit->text();
-        return dlg.findChild<QLabel*>(QString::fromUtf8(name))->text();
+        // The label may break lines at the zero-width spaces it puts after separators.
+        return dlg.findChild<QLabel*>(QString::fromUtf8(name))->text().remove(QChar(0x200B));
     }
 
     static void SetText(CInfoDlg& dlg, const char* name, const QString& text)
@@ -54,6 +55,19 @@ protected:
     FakePrompts prompts;
 };
 } // namespace
+
+TEST_F(InfoDlgTest, ALongPathIsShownWhole)
+{
+    const QString folder = QStringLiteral("很长的文件夹名字/").repeated(2);
+    QDir(Dir()).mkpath(folder);
+    const QString path = Write(folder + QStringLiteral("七里香.mp3"), kAudio);
+    CInfoDlg dlg(path, prompts);
+    auto* label = dlg.findChild<QLabel*>(QStringLiteral("pathLabel"));
+    ASSERT_NE(label, nullptr);
+    const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                        : label->sizeHint().width() <= label->width();
+    EXPECT_TRUE(fits) << label->size().width() << "x" << label->size().height();
+}
 
 TEST_F(InfoDlgTest, ShowsThePathAndTheTagInTheFiveBoxes)
 {

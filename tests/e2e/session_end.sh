@@ -39,4 +39,23 @@ for case in "TERM about" "HUP plain" "INT plain"; do
     { echo "FAIL: SIG$signal: the settings were not saved"; exit 1; }
   echo "SIG$signal ($box): closed cleanly, playlist and settings saved"
 done
+# A song that cannot be played, named on the command line: the window comes up first, its box
+# over it, and a SIGTERM while the box is open still ends the player the orderly way.
+app_dir=$(e2e_install_copy "$build_dir")
+bad="$E2E_ROOT/media/坏 歌.wav"
+echo "not a sound" >"$bad"
+log="$artifacts/session-end-bad-song.log"
+"$app_dir/sonvira" "$bad" >"$log" 2>&1 &
+app_pid=$!
+e2e_track_pid "$app_pid"
+e2e_wait_window_of "$app_pid" "ERROR" >/dev/null ||
+  { echo "FAIL: no error box for the unplayable song"; cat "$log"; exit 1; }
+e2e_wait_window_of "$app_pid" "澜岫音乐伴侣" >/dev/null ||
+  { echo "FAIL: the error box came without the player window"; cat "$log"; exit 1; }
+kill -TERM "$app_pid"
+e2e_expect_clean_exit "$app_pid" "FAIL: SIGTERM over the error box did not end the player" "$log" ||
+  { echo "FAIL: SIGTERM (error box at start-up)"; exit 1; }
+grep -q "坏 歌.wav" "$app_dir/Default.xpl" ||
+  { echo "FAIL: the playlist was not saved after the error box"; exit 1; }
+echo "unplayable song at start-up: window first, SIGTERM over its box closes cleanly"
 echo "session end: every signal closes the player the orderly way"

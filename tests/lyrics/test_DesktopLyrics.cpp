@@ -98,6 +98,22 @@ TEST_F(DesktopLyricsTest, ASongWithoutLyricsShowsItsName)
     EXPECT_EQ(Window().RowText(1), QString());
 }
 
+TEST_F(DesktopLyricsTest, ASongWithoutLyricsShowsTheNameItsTagsGive)
+{
+    lyrics.SetShown(true);
+    const QString tagged = TestMedia::Tagged(QStringLiteral("gbk_v23"), QStringLiteral("mp3"));
+    const QString bare = QDir(Dir()).filePath(QStringLiteral("01.mp3"));
+    const QString named = QDir(Dir()).filePath(QStringLiteral("02.mp3"));
+    ASSERT_TRUE(QFile::copy(tagged, bare));
+    ASSERT_TRUE(QFile::copy(tagged, named));
+    Play(bare);
+    EXPECT_EQ(Window().RowText(0), QStringLiteral("爱你一万年 - 刘德华"));
+    // Lyrics that name the song win over the tags.
+    Write(QStringLiteral("02.lrc"), kLrc);
+    Play(named);
+    EXPECT_EQ(Window().RowText(0), QStringLiteral("青花瓷 - 周杰伦"));
+}
+
 TEST_F(DesktopLyricsTest, UnsyncedLyricsPageThroughTheSongWithoutFill)
 {
     lyrics.SetShown(true);

@@ -28,6 +28,7 @@ class ScriptedPlayer : public IMediaPlayer
 public:
     Status PlaybackStatus() const override { return status; }
     QString CurrentPath() const override { return path; }
+    CTagInfo Tags() const override { return tags; }
     qint64 LengthMs() const override { return lengthMs; }
     qint64 PositionMs() const override { return positionMs; }
     double Volume() const override { return volume; }
@@ -60,6 +61,7 @@ public:
     Status status = Status::Stopped;
     std::optional<CTrackTexts> track;
     QString path;
+    CTagInfo tags;
     qint64 lengthMs = 0;
     qint64 positionMs = 0;
     double volume = 0.3;
@@ -264,6 +266,37 @@ TEST_F(MprisServiceTest, MetadataDescribesTheOpenSong)
     const QVariant length = metadata.value(QStringLiteral("mpris:length"));
     EXPECT_EQ(length.metaType().id(), QMetaType::LongLong);
     EXPECT_EQ(length.toLongLong(), 185250000);
+}
+
+TEST_F(MprisServiceTest, MetadataCarriesTheTagsAndFallsBackToTheFileName)
+{
+    Open(QStringLiteral("/music/01.mp3"), 1000, 0);
+    const struct
+    {
+        CTagInfo tags;
+        const char* title;
+        QStringList artist; // empty: no xesam:artist
+        const char* album;  // empty: no xesam:album
+        int track;          // 0: no xesam:trackNumber
+    } cases[] = {
+        {{"爱你一万年", "刘德华", "真我的风采", 3, 0}, "爱你一万年", {"刘德华"}, "真我的风采", 3},
+        {{"", "刘德华", "", 0, 0}, "01.mp3", {"刘德华"}, "", 0},
+        {{}, "01.mp3", {}, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        player.tags = c.tags;
+        const QVariantMap metadata = client->Metadata();
+        EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(),
+                  QString::fromUtf8(c.title));
+        EXPECT_EQ(metadata.value(QStringLiteral("xesam:artist")).toStringList(), c.artist);
+        EXPECT_EQ(metadata.contains(QStringLiteral("xesam:artist")), !c.artist.isEmpty());
+        EXPECT_EQ(metadata.value(QStringLiteral("xesam:album")).toString(),
+                  QString::fromUtf8(c.album));
+        EXPECT_EQ(metadata.contains(QStringLiteral("xesam:album")), *c.album != 0);
+        EXPECT_EQ(metadata.value(QStringLiteral("xesam:trackNumber")).toInt(), c.track);
+        EXPECT_EQ(metadata.contains(QStringLiteral("xesam:trackNumber")), c.track > 0);
+    }
 }
 
 TEST_F(MprisServiceTest, NoSongMeansNoTrack)

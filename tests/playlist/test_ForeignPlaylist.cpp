@@ -23,10 +23,12 @@ class ForeignPlaylist : public TempDirTest
 TEST(M3uList, EntriesAreResolvedAgainstTheListsFolder)
 {
     const ParseCase cases[] = {
-        {"comments and blank lines", "#EXTM3U\n#EXTINF:123,王菲 - 红豆\n\n/m/红豆.mp3\n",
+        {"comments and blank lines",
+         "#EXTM3U\n#EXTINF:123,王菲 - 红豆\n\n/m/红豆.mp3\n",
          {"/m/红豆.mp3"}},
         {"relative", "a.mp3\nsub/b.flac\n../c.ogg\n", {"/l/a.mp3", "/l/sub/b.flac", "/c.ogg"}},
-        {"windows separators and line ends", "专辑\\01.mp3\r\n.\\02.mp3\r\n",
+        {"windows separators and line ends",
+         "专辑\\01.mp3\r\n.\\02.mp3\r\n",
          {"/l/专辑/01.mp3", "/l/02.mp3"}},
         {"file url", "file:///m/a%20b.mp3\n", {"/m/a b.mp3"}},
         {"no local file", "http://radio/stream\nC:\\Music\\a.mp3\n", {}},
@@ -43,7 +45,8 @@ TEST(PlsList, FileKeysAreTakenInTheOrderOfTheirNumbers)
         {"numbered out of order",
          "[playlist]\nFile2=b.mp3\nTitle2=B\nfile1=/m/a.mp3\nNumberOfEntries=2\nVersion=2\n",
          {"/m/a.mp3", "/l/b.mp3"}},
-        {"other keys and bad numbers", "[playlist]\nFileX=x.mp3\nLength1=3\nFile10=j.mp3\n",
+        {"other keys and bad numbers",
+         "[playlist]\nFileX=x.mp3\nLength1=3\nFile10=j.mp3\n",
          {"/l/j.mp3"}},
     };
     for (const ParseCase& c : cases) {

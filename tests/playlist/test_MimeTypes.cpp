@@ -37,6 +37,11 @@ TEST(MimeTypes, EveryEndingsSoundTypeIsClaimedUnderTheDatabasesName)
             << ending.toStdString() << " is " << type.name().toStdString();
     }
     EXPECT_GT(sound, 0) << "the MIME database knows none of the endings";
+    // A cue sheet opens as its album, from a file manager too.
+    const QMimeType sheet =
+        database.mimeTypeForFile(QStringLiteral("album.cue"), QMimeDatabase::MatchExtension);
+    EXPECT_TRUE(MusicTypes::IsOpenableFile(QStringLiteral("/music/album.CUE")));
+    EXPECT_TRUE(claimed.contains(sheet.name())) << "a cue sheet is " << sheet.name().toStdString();
     EXPECT_EQ(QSet<QString>(claimed.begin(), claimed.end()).size(), claimed.size())
         << "a MIME type is listed twice";
 }

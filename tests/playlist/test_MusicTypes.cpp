@@ -26,10 +26,9 @@ TEST(MusicTypes, EveryEndingIsOfferedByTheScanTheOpenerAndTheDialog)
             EXPECT_TRUE(MusicTypes::IsMusicFile(QStringLiteral("/music/") + name))
                 << name.toStdString();
         }
-        // One pattern per ending, each letter in either case: "*.[wW][vV]".
-        QString pattern = QStringLiteral("*.");
-        for (const QChar c : lower)
-            pattern += c.isLetter() ? QStringLiteral("[%1%2]").arg(c, c.toUpper()) : QString(c);
+        // One plain pattern per ending, as the user reads it: "*.wv"; the dialog matches the
+        // letter case.
+        const QString pattern = QStringLiteral("*.") + lower;
         EXPECT_TRUE(filter.split(QRegularExpression(QStringLiteral("[ ()]"))).contains(pattern))
             << pattern.toStdString() << " missing from " << filter.toStdString();
     }

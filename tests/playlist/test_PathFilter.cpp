@@ -2,6 +2,7 @@
 
 #include "base/FileName.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
 
 namespace
@@ -70,3 +71,30 @@ TEST(PathFilter, FindsNamesInGbkBytesByTheirShownText)
 }
 
 } // namespace
+
+TEST(PathFilter, WithTagTitlesMatchesTheShownTitleAndTheFileName)
+{
+    const QHash<QString, QString> titles{
+        {kList.at(0), QStringLiteral("王菲 - 红豆")},
+        {kList.at(3), QStringLiteral("周杰伦 - 晴天")},
+    };
+    const auto shown = [&](const QString& path) { return titles.value(path); };
+    const struct
+    {
+        const char* text;
+        std::vector<int> expected;
+    } cases[] = {
+        {"王菲", {0}},     // in the title alone
+        {"two", {1}},      // in the file name of a song without tags
+        {"晴天", {3}},     // in both
+        {"Rock/", {0, 4}}, // in the folder, as before
+        {"红豆 ", {}},     // nowhere
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QStringList expected;
+        for (int i : c.expected)
+            expected << kList.at(i);
+        EXPECT_EQ(CPathFilter::Apply(kList, QString::fromUtf8(c.text), shown), expected);
+    }
+}

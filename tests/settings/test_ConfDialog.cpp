@@ -102,6 +102,7 @@ TEST_F(ConfDialogTest, ShowsItsTemplate)
     };
     const Control controls[] = {
         {"autoRunCheck", "开机启动", Rect(8, 6, 48, 10)},
+        {"tagTitlesCheck", "歌曲名称显示标签信息", Rect(100, 6, 110, 10)},
         {"lastSongCheck", "自动播放上次最后一曲音乐", Rect(8, 19, 112, 10)},
         {"animatedCheck", "托盘动画", Rect(8, 35, 48, 10)},
         {"delaysEdit", nullptr, Rect(161, 35, 25, 12)},
@@ -141,6 +142,22 @@ TEST_F(ConfDialogTest, OpensWithThePlayersValues)
     EXPECT_EQ(d.DelaysSpin()->Pos(), 2500);
     EXPECT_EQ(d.m_nAutoRunCheck, 1);
     EXPECT_EQ(d.m_nLastSongCheck, 0);
+}
+
+TEST_F(ConfDialogTest, TagTitlesOpenAsGivenAndApplyTakesThem)
+{
+    for (const bool tagTitles : {false, true}) {
+        SCOPED_TRACE(tagTitles);
+        given = Given(false, false, false, 300);
+        given.bTagTitles = tagTitles;
+        CConfDialog& d = Open();
+        EXPECT_EQ(d.TagTitlesCheck()->isChecked(), tagTitles);
+        d.TagTitlesCheck()->setChecked(!tagTitles);
+        Apply();
+        CSettings expected = given;
+        expected.bTagTitles = !tagTitles;
+        EXPECT_EQ(d.Settings(), expected);
+    }
 }
 
 TEST_F(ConfDialogTest, FirstRunShowsZeroAndApplyKeepsTheIntervalButTakesTheBoxes)

@@ -21,7 +21,7 @@ static void PrintTo(const CSettings& s, std::ostream* os)
     *os << "{Mod " << s.nPlayMode << ", Volume " << s.nVolume << ", LastSong \""
         << s.strLastSong.toStdString() << "\", LastSongFunctional " << s.bLastSongFunctional
         << ", AutoRun " << s.bAutoRun << ", Animated " << s.bAnimated << ", Delays " << s.nDelays
-        << "}";
+        << ", TagTitles " << s.bTagTitles << "}";
 }
 
 namespace
@@ -115,6 +115,8 @@ TEST_F(SettingsFileTest, ValuesAreCutToTheirLengthThenConverted)
         {"LastSongFunctional=true", With([](CSettings& s) { s.bLastSongFunctional = false; })},
         {"Animated=1", With([](CSettings& s) { s.bAnimated = true; })},
         {"Animated=0", With([](CSettings& s) { s.bAnimated = false; })},
+        {"TagTitles=1", With([](CSettings& s) { s.bTagTitles = true; })},
+        {"TagTitles=yes", With([](CSettings& s) { s.bTagTitles = false; })},
         {"LastSong=/音乐/歌曲.mp3",
          With([](CSettings& s) { s.strLastSong = QString::fromUtf8("/音乐/歌曲.mp3"); })},
         {"LastSong=" + QFile::encodeName(song300),
@@ -171,7 +173,8 @@ TEST_F(SettingsFileTest, NewFileListsTheKeysInWriteOrder)
                                               "LastSongFunctional=1\n"
                                               "AutoRun=0\n"
                                               "Animated=1\n"
-                                              "Delays=2500\n"));
+                                              "Delays=2500\n"
+                                              "TagTitles=0\n"));
     EXPECT_EQ(CSettingsFile::Load(FilePath()), settings);
 }
 
@@ -189,7 +192,7 @@ TEST_F(SettingsFileTest, DelaysBelowOneHundredAreWrittenAsOneHundred)
         SCOPED_TRACE(delays);
         ASSERT_TRUE(
             CSettingsFile::Save(FilePath(), With([&](CSettings& s) { s.nDelays = delays; })));
-        EXPECT_TRUE(ReadAll(FilePath()).endsWith(line)) << ReadAll(FilePath()).toStdString();
+        EXPECT_TRUE(ReadAll(FilePath()).contains("\n" + line)) << ReadAll(FilePath()).toStdString();
     }
 }
 
@@ -226,7 +229,8 @@ TEST_F(SettingsFileTest, MissingKeysAreCompletedAndEverythingElseIsKept)
                                "LastSongFunctional=0\n"
                                "AutoRun=1\n"
                                "Animated=1\n"
-                               "Delays=150\n\n\n"
+                               "Delays=150\n"
+                               "TagTitles=0\n\n\n"
                                "[more]\n"
                                "y=20\n"));
     EXPECT_EQ(CSettingsFile::Load(FilePath()), settings);

@@ -166,6 +166,7 @@ TEST_F(ShellWindowTest, ModeButtonCompactsToFiftyPixelsBelowTheProgressBarAndBac
     ASSERT_EQ(mode->text(), QStringLiteral("精简模式"));
     const QPoint place = w.frameGeometry().topLeft();
     const int width = w.frameGeometry().width();
+    const QSize full = w.size();
 
     QTest::mouseClick(mode, Qt::LeftButton);
     EXPECT_EQ(mode->text(), QStringLiteral("完整模式"));
@@ -179,14 +180,16 @@ TEST_F(ShellWindowTest, ModeButtonCompactsToFiftyPixelsBelowTheProgressBarAndBac
 
     QTest::mouseClick(mode, Qt::LeftButton);
     EXPECT_EQ(mode->text(), QStringLiteral("精简模式"));
-    EXPECT_EQ(w.frameGeometry().size(), QSize(420, 421));
+    // Back to the size it was made with, not some other.
+    EXPECT_EQ(w.size(), full);
     EXPECT_EQ(w.frameGeometry().topLeft(), place);
 
     // And the same again from the full size.
     QTest::mouseClick(mode, Qt::LeftButton);
-    EXPECT_EQ(w.frameGeometry().size(), QSize(420, progressBottom - w.frameGeometry().top() + 50));
+    EXPECT_EQ(w.frameGeometry().size(),
+              QSize(width, progressBottom - w.frameGeometry().top() + 50));
     QTest::mouseClick(mode, Qt::LeftButton);
-    EXPECT_EQ(w.frameGeometry().size(), QSize(420, 421));
+    EXPECT_EQ(w.size(), full);
 }
 
 // --- stay on top and the hover labels
@@ -264,6 +267,42 @@ TEST_F(ShellWindowTest, StartsWithScienceAndEachIndexAppliesItsSkinFile)
     }
 }
 
+TEST_F(ShellWindowTest, TheChosenSkinThePlaceAndTheSongPositionComeBackAfterARestart)
+{
+    WriteSkins();
+    const QString song = TestMedia::Tone(QStringLiteral("wav"), 6.0);
+    CSonviraDlg& first = Start();
+    first.OnSkinChosen(0);
+    first.move(first.pos() + QPoint(37, 23));
+    const QPoint place = first.pos();
+    first.Player().SetResumesLastSong(true);
+    first.Player().SetPaths({song});
+    first.PlaySong(song);
+    first.OnSeekRequest(0.5);
+    TRY_TRUE(first.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION) >= 3000);
+    const quint32 stoppedAt = first.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION);
+    dlg.reset();
+    qApp->setStyleSheet(QString());
+
+    CSonviraDlg& second = Start();
+    EXPECT_EQ(qApp->styleSheet(), SheetFor(QStringLiteral("longhorn.she")));
+    EXPECT_EQ(second.pos(), place);
+    ASSERT_EQ(second.Player().CurrentPath(), song);
+    const quint32 resumedAt = second.Player().Device().GetStatus(CMci::MCI_STATUS_POSITION);
+    EXPECT_GE(resumedAt + 50, stoppedAt);
+    EXPECT_LT(resumedAt, stoppedAt + 1500);
+    dlg.reset();
+
+    // A skin that is gone gives the starting one; a place off every screen, none.
+    QFile ini(ProgramFile(QStringLiteral("lanxiu.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[window]\nSkin=gone.she\nX=-90000\nY=-90000\n");
+    ini.close();
+    CSonviraDlg& third = Start();
+    EXPECT_EQ(qApp->styleSheet(), SheetFor(QStringLiteral("science.she")));
+    EXPECT_NE(third.pos(), QPoint(-90000, -90000));
+}
+
 TEST_F(ShellWindowTest, MissingSkinFolderKeepsTheLookAndSaysNothing)
 {
     qApp->setStyleSheet(QStringLiteral("QLabel { color: #010203; }"));
@@ -320,6 +359,23 @@ TEST_F(ShellWindowTest, TrayIconIsAddedWithItsWelcomeTipAndRemovedAtTheEnd)
     ASSERT_EQ(tray.calls.size(), 2u);
     EXPECT_EQ(tray.calls[1].request, ITrayIcon::Request::Delete);
     EXPECT_FALSE(tray.handler);
+}
+
+TEST_F(ShellWindowTest, AfterAFailedOpenTheTipGreetsInsteadOfNamingAnySong)
+{
+    CSonviraDlg& w = Start(false);
+    const QString song = TestMedia::Tone(QStringLiteral("wav"), 30.0);
+    ASSERT_TRUE(w.PlaySong(song));
+    w.AnimateTray();
+    ASSERT_FALSE(tray.calls.empty());
+    const QString missing = QStringLiteral("/nonexistent/不在了.mp3");
+    EXPECT_FALSE(w.PlaySong(missing));
+    w.AnimateTray();
+    w.OnPlaybackTick();
+    ASSERT_FALSE(tray.calls.empty());
+    EXPECT_EQ(tray.calls.back().request, ITrayIcon::Request::Modify);
+    EXPECT_EQ(tray.calls.back().iconId, 138);
+    EXPECT_EQ(tray.calls.back().tip, QStringLiteral("欢迎使用澜岫播放器"));
 }
 
 TEST_F(ShellWindowTest, AnimationSwingsBetweenTheTwoIconsWithThePlayingPathAsTip)

@@ -33,6 +33,11 @@ public:
         lastDefaultSuffix = defaultSuffix;
         return Next(filesToOpen);
     }
+    QString SaveFile(QWidget*, const QString& filter, const QString&) override
+    {
+        lastFilter = filter;
+        return Next(filesToSave);
+    }
     QString ChooseFolder(QWidget*, const QString&) override { return Next(foldersToChoose); }
 
     std::vector<Shown> messages;
@@ -40,6 +45,7 @@ public:
     bool yesNoAnswer = false;
     std::deque<QString> filesToOpen;
     std::deque<QString> foldersToChoose;
+    std::deque<QString> filesToSave;
     QString lastFilter;
     QString lastInitialName;
     QString lastDefaultSuffix;

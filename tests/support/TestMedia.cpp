@@ -2,12 +2,16 @@
 
 #include "ChildProcess.h"
 
+#include "base/CGb18030Codec.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <fcntl.h>
 #include <numbers>
+#include <sys/stat.h>
 
 namespace TestMedia
 {
@@ -66,6 +70,45 @@ QString Tone(const QString& suffix, double seconds, int frequency, int sampleRat
     return path;
 }
 
+QString Tagged(const QString& tagCase, const QString& suffix)
+{
+    const QString tone = Tone(suffix, 1.0);
+    if (tone.isEmpty())
+        return QString();
+    const QString path =
+        QDir(TempDir()).filePath(QStringLiteral("tagged_%1.%2").arg(tagCase, suffix));
+    if (QFileInfo::exists(path))
+        return path;
+    if (!ChildProcess::Run(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(SONVIRA_SOURCE_DIR "/tests/support/tag_song.py"), tagCase, tone, path}))
+        return QString();
+    return path;
+}
+
+bool Retitle(const QString& path, const QString& from, const QString& to, bool keepTime)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before = {};
+    if (::stat(name.constData(), &before) != 0)
+        return false;
+    CGb18030Codec codec;
+    const QByteArray old = codec.Encode(from);
+    const QByteArray now = codec.Encode(to);
+    QFile file(path);
+    if (old.size() != now.size() || !file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (bytes.indexOf(old) < 0)
+        return false;
+    bytes.replace(old, now);
+    if (!file.seek(0) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    const timespec moved{before.st_mtim.tv_sec + 10, before.st_mtim.tv_nsec};
+    const timespec times[2] = {{0, UTIME_OMIT}, keepTime ? before.st_mtim : moved};
+    return ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0;
+}
 double ToneSample(qint64 n, int frequency, int sampleRate)
 {
     // Reduced to one period first, so that a late sample keeps its precision.

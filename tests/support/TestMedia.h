@@ -12,6 +12,14 @@ namespace TestMedia
 QString Tone(const QString& suffix, double seconds, int frequency = 440, int sampleRate = 44100,
              int channels = 2);
 
+// A copy of a one-second tone of the given suffix ("mp3", "flac", "ogg", "m4a") tagged as one of
+// the cases of tests/support/tag_song.py; empty when the tagging failed.
+QString Tagged(const QString& tagCase, const QString& suffix);
+
+// Replaces one text of a tagged file, in GBK, by another of as many bytes (the size stays);
+// with keepTime the file's modification time is put back, otherwise moved on by ten seconds.
+bool Retitle(const QString& path, const QString& from, const QString& to, bool keepTime);
+
 // Samples [first, first + count) of one endless sine, 0.5 loud, in both channels, encoded as
 // suffix says: "mp3" (LAME), "flac", "ogg" (Vorbis), "opus", "m4a" (AAC), "wav". Pieces cut
 // from one tone at neighbouring places join into the tone itself. `muxing` adds ffmpeg output

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tag/CTagInfo.h"
+
+#include <QString>
+
+// Reads the tags of one audio file through TagLib: ID3v2.2-2.4, ID3v1, APEv2, Vorbis comments,
+// MP4 atoms, ASF and WavPack/APE tags, the first tag of a file that has a field giving it.
+// Text that an ID3 tag declares Latin-1 is, in most Chinese collections, GBK or Big5 written by
+// Windows tools; each such tag's Latin-1 texts are pooled and their encoding guessed once for the
+// whole tag. Text declared UTF-8 or UTF-16, and every other kind of tag, is taken as it says.
+// Safe to call from several threads at once.
+class CTagReader
+{
+public:
+    CTagReader() = delete;
+
+    // The tags of the file at path (a held file name); empty when it has none or cannot be read.
+    static CTagInfo Read(const QString& path);
+};

@@ -177,11 +177,11 @@ void CSonviraDlg::OnTitleClicked()
     if (path.isEmpty())
         return;
     // An album image or a sheet plays from its first track.
-    const QStringList entries = CAlbumTracks::EntriesFor(path);
+    const QStringList entries = CAlbumTracks::EntriesWithin({path}).constFirst();
     const QString first = entries.isEmpty() ? path : entries.first();
     if (m_player.IsInPlaylist(first))
         return;
-    m_player.AppendPaths({path});
+    m_player.AppendEntries(entries);
     m_player.OpenAndPlay(first);
 }
 

@@ -26,11 +26,10 @@ void CPathOpener::Open(const QStringList& paths)
     // An album image or a sheet stands for its tracks, the first of which plays; a sheet
     // whose image is not found stays itself, so that its open tells why.
     QStringList entries;
-    for (const QString& file : files) {
-        const QStringList tracks = CAlbumTracks::EntriesFor(file);
-        entries += tracks.isEmpty() ? QStringList{file} : tracks;
-    }
-    m_player.AppendPaths(entries);
+    const QList<QStringList> found = CAlbumTracks::EntriesWithin(files);
+    for (qsizetype i = 0; i < files.size(); ++i)
+        entries += found.at(i).isEmpty() ? QStringList{files.at(i)} : found.at(i);
+    m_player.AppendEntries(entries);
     QueueFolders(folders);
     // Played the way a file opened from the title is played; one already listed plays too.
     if (!entries.isEmpty())

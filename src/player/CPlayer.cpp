@@ -107,13 +107,18 @@ bool CPlayer::AppendIfNew(const CPathList::Stored& path)
 
 void CPlayer::AppendPaths(const QStringList& paths)
 {
+    QStringList entries;
+    for (const QStringList& tracks : CAlbumTracks::EntriesWithin(paths))
+        entries += tracks;
+    AppendEntries(entries);
+}
+
+void CPlayer::AppendEntries(const QStringList& entries)
+{
     AwaitPlaylist();
     bool added = false;
-    for (const QString& path : paths) {
-        // An album image or a sheet joins as its tracks.
-        for (const QString& entry : CAlbumTracks::EntriesFor(path))
-            added = AppendIfNew(entry) || added;
-    }
+    for (const QString& entry : entries)
+        added = AppendIfNew(entry) || added;
     if (added)
         emit listChanged();
 }
@@ -121,14 +126,14 @@ void CPlayer::AppendPaths(const QStringList& paths)
 void CPlayer::AddSingleFile(const QString& path)
 {
     AwaitPlaylist();
-    const QStringList entries = CAlbumTracks::EntriesFor(path);
+    const QStringList entries = CAlbumTracks::EntriesWithin({path}).constFirst();
     if (!entries.isEmpty() &&
         std::all_of(entries.begin(), entries.end(),
                     [this](const QString& entry) { return IsInPlaylist(entry) != 0; })) {
         emit alreadyListed(path);
         return;
     }
-    AppendPaths(entries);
+    AppendEntries(entries);
 }
 
 void CPlayer::RemoveEntry(const QString& path)

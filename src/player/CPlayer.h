@@ -8,8 +8,8 @@
 #include "playlist/CPlaylistLoader.h"
 #include "playlist/CTrackEntry.h"
 #include "playlist/CTrackTitles.h"
-#include "tag/CTagInfo.h"
 #include "tag/CReplayGainReader.h"
+#include "tag/CTagInfo.h"
 
 #include <QObject>
 #include <QString>
@@ -81,8 +81,11 @@ public:
     // Appends path unless it is there already; true when it was appended.
     bool AppendIfNew(const QString& path);
     bool AppendIfNew(const CPathList::Stored& path);
-    // Appends the paths not yet listed; listChanged when any was new.
+    // Appends the paths not yet listed, an album image or a sheet as its tracks; listChanged
+    // when any was new.
     void AppendPaths(const QStringList& paths);
+    // The same for entries already turned into tracks (CAlbumTracks), which join as they are.
+    void AppendEntries(const QStringList& entries);
     // As a single file added by the user: one already listed is not added again, and said so.
     void AddSingleFile(const QString& path);
     // Takes the first entry equal to path out of the list.

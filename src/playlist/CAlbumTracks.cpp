@@ -1,5 +1,6 @@
 #include "playlist/CAlbumTracks.h"
 
+#include "base/CBoundedCall.h"
 #include "playlist/CCueLocator.h"
 #include "playlist/CFolderWalker.h"
 #include "playlist/CTrackEntry.h"
@@ -113,4 +114,23 @@ QStringList CAlbumTracks::EntriesFor(const QString& path)
     if (tracks.isEmpty() && CEmbeddedCueSheet::MayHold(path))
         tracks = TracksInside(path);
     return tracks.isEmpty() ? QStringList{path} : tracks;
+}
+
+QList<QStringList> CAlbumTracks::EntriesWithin(const QStringList& paths)
+{
+    QList<QStringList> itself;
+    for (const QString& path : paths)
+        itself.append({path});
+    // A track is already an entry: nothing to look at.
+    if (std::all_of(paths.begin(), paths.end(), &CTrackEntry::IsTrack))
+        return itself;
+    return CBoundedCall::Run<QList<QStringList>>(
+               [paths] {
+                   QList<QStringList> entries;
+                   for (const QString& path : paths)
+                       entries.append(EntriesFor(path));
+                   return entries;
+               },
+               kLookBound)
+        .value_or(itself);
 }

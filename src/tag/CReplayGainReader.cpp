@@ -1,5 +1,6 @@
 #include "tag/CReplayGainReader.h"
 
+#include "base/CBoundedCall.h"
 #include "base/FileName.h"
 
 #include <taglib/fileref.h>
@@ -12,10 +13,7 @@
 
 #include <QRegularExpression>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace
 {
@@ -124,24 +122,5 @@ CReplayGainReader::Result CReplayGainReader::Read(const QString& path)
 CReplayGainReader::Result CReplayGainReader::ReadWithin(const QString& path,
                                                         std::chrono::milliseconds bound)
 {
-    // Shared with the worker, so a read that returns after the bound still has its place.
-    struct Shared
-    {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        Result result;
-    };
-    auto shared = std::make_shared<Shared>();
-    std::thread([shared, path] {
-        Result result = Read(path);
-        std::lock_guard lock(shared->mutex);
-        shared->result = std::move(result);
-        shared->finished = true;
-        shared->done.notify_all();
-    }).detach();
-    std::unique_lock lock(shared->mutex);
-    if (!shared->done.wait_for(lock, bound, [&] { return shared->finished; }))
-        return {};
-    return std::move(shared->result);
+    return CBoundedCall::Run<Result>([path] { return Read(path); }, bound).value_or(Result());
 }

@@ -6,6 +6,7 @@
 #include "app/PlayerFixture.h"
 
 #include "fault/StallControl.h"
+#include "playlist/CAlbumTracks.h"
 #include "playlist/CFolderScanner.h"
 #include "playlist/CPlaylistFile.h"
 #include "playlist/CPlaylistLoader.h"
@@ -190,6 +191,45 @@ TEST_F(StuckPlaylistTest, TheExitDuringAStuckScanSavesTheListAndReturns)
     EXPECT_TRUE(prompts.messages.empty());
     ASSERT_NO_FATAL_FAILURE(ThawAndWaitForTheReaderToLetGo());
 }
+
+// How a file joins the playlist from the window: each looks in its folder for a cue sheet.
+struct JoinCase
+{
+    const char* name;
+    std::function<void(CPlayer&, const QString&)> join;
+
+    friend void PrintTo(const JoinCase& join, std::ostream* out) { *out << join.name; }
+};
+
+class StuckSheetLookTest : public StuckPlaylistTest, public ::testing::WithParamInterface<JoinCase>
+{
+};
+
+// A file added from a folder whose listing blocks joins as itself once the look's bound is past,
+// and the window's exit returns with the look still held.
+TEST_P(StuckSheetLookTest, AFileFromAStuckFolderJoinsAsItselfWithinTheBound)
+{
+    const QString song = Serve(QStringLiteral("专辑.flac"), "x");
+    CSonviraDlg& window = Start();
+    qint64 elapsed = 0;
+    ASSERT_NO_FATAL_FAILURE(FreezeAndWaitForAHeldCaller(
+        [&] { elapsed = ElapsedMs([&] { GetParam().join(window.Player(), song); }); }));
+    EXPECT_LT(elapsed, CAlbumTracks::kLookBound.count() + kSlackMs);
+    EXPECT_EQ(window.Player().Paths(), QStringList{song});
+    EXPECT_LT(ElapsedMs([&] { dlg.reset(); }), CFolderScanner::kStopBound.count() + kSlackMs);
+    ASSERT_NO_FATAL_FAILURE(ThawAndWaitForTheReaderToLetGo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Joins, StuckSheetLookTest,
+                         ::testing::Values(JoinCase{"AddSingleFile",
+                                                    [](CPlayer& player, const QString& path) {
+                                                        player.AddSingleFile(path);
+                                                    }},
+                                           JoinCase{"AppendPaths",
+                                                    [](CPlayer& player, const QString& path) {
+                                                        player.AppendPaths({path});
+                                                    }}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Whether the loader is still there when the read comes back.
 enum class LoaderEnd { Kept, Destroyed };

@@ -1,6 +1,7 @@
 #include "settings/CSettingsFile.h"
 
 #include "base/FileName.h"
+#include "playlist/CTrackEntry.h"
 #include "settings/CIniFile.h"
 
 #include <QFile>
@@ -22,6 +23,12 @@ QByteArray ReadValue(const CSimpleIniA& ini, const char* key, const char* fallba
 int ReadNumber(const CSimpleIniA& ini, const char* key, const char* fallback, int maxChars)
 {
     return std::atoi(ReadValue(ini, key, fallback, maxChars).constData());
+}
+
+// A line break in a path would end the value early and turn the rest into keys of its own.
+bool IsStorable(const QByteArray& value)
+{
+    return !value.contains('\n') && !value.contains('\r') && !value.contains('\0');
 }
 
 bool ReadFlag(const CSimpleIniA& ini, const char* key)
@@ -55,6 +62,11 @@ CSettings CSettingsFile::Load(const QString& filePath)
     settings.nPlayMode = ReadNumber(ini, "Mod", "0", 1);
     settings.nVolume = std::clamp(ReadNumber(ini, "Volume", "300", 5), 0, 1000);
     settings.strLastSong = FileName::Decode(ReadValue(ini, "LastSong", "", 259));
+    // A track of an album image: LastSong names the image, as an older reader would play it.
+    const int track = ReadNumber(ini, "LastSongTrack", "-1", 10);
+    const QString sheet = FileName::Decode(ReadValue(ini, "LastSongSheet", "", 259));
+    if (track >= 0 && !sheet.isEmpty() && !settings.strLastSong.isEmpty())
+        settings.strLastSong = CTrackEntry{settings.strLastSong, sheet, track}.ToEntry();
     settings.bAutoRun = ReadFlag(ini, "AutoRun");
     settings.bLastSongFunctional = ReadFlag(ini, "LastSongFunctional");
     settings.bAnimated = ReadFlag(ini, "Animated");
@@ -71,11 +83,16 @@ CSafeSave::Result CSettingsFile::Save(const QString& filePath, const CSettings& 
     if (!CIniFile::Read(filePath, ini))
         return {CSafeSave::Status::Refused};
 
-    // A line break in a path would end the value early and turn the rest into keys of its own;
-    // such a song is not remembered.
-    QByteArray lastSong = FileName::Encode(settings.strLastSong);
-    if (lastSong.contains('\n') || lastSong.contains('\r') || lastSong.contains('\0'))
+    // A track's entry holds NULs, which the file cannot: it is kept as its image in LastSong and
+    // its sheet and number in keys of their own, which a plain path never writes. A song that
+    // cannot be stored is not remembered.
+    const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(settings.strLastSong);
+    QByteArray lastSong = FileName::Encode(track ? track->image : settings.strLastSong);
+    QByteArray sheet = track ? FileName::Encode(track->sheet) : QByteArray();
+    if (!IsStorable(lastSong) || !IsStorable(sheet)) {
         lastSong.clear();
+        sheet.clear();
+    }
 
     WriteNumber(ini, "Mod", settings.nPlayMode);
     WriteNumber(ini, "Volume", settings.nVolume);
@@ -86,6 +103,13 @@ CSafeSave::Result CSettingsFile::Save(const QString& filePath, const CSettings& 
     WriteNumber(ini, "Delays", qint32(settings.SwingDelays()));
     // Newer than the others, so it goes after them.
     WriteFlag(ini, "TagTitles", settings.bTagTitles);
+    if (!sheet.isEmpty()) {
+        WriteValue(ini, "LastSongSheet", sheet);
+        WriteNumber(ini, "LastSongTrack", track->number);
+    } else {
+        ini.Delete(kSection, "LastSongSheet");
+        ini.Delete(kSection, "LastSongTrack");
+    }
 
     return CIniFile::Write(filePath, ini);
 }

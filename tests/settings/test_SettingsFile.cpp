@@ -1,6 +1,7 @@
 #include "settings/CSettingsFile.h"
 
 #include "base/FileName.h"
+#include "playlist/CTrackEntry.h"
 #include "support/FilesLogCapture.h"
 
 #define SI_CONVERT_ICU
@@ -295,6 +296,36 @@ TEST_F(SettingsFileTest, SongPathWithALineBreakCannotAddKeys)
     EXPECT_TRUE(text.contains("\nLastSong=\n")) << text.data();
     EXPECT_FALSE(text.contains("Mod=3")) << text.data();
     EXPECT_EQ(CSettingsFile::Load(FilePath()).nPlayMode, 2);
+}
+
+// A track of an album image is remembered as the same track, however often it is saved; a
+// plain path saved over it afterwards leaves the file as a plain path alone writes it.
+TEST_F(SettingsFileTest, LastSongThatIsATrackSurvivesEverySave)
+{
+    const QString gbkImage = FileName::Decode("/\xD6\xDC/\xC7\xE0\xBB\xA8.ape");
+    const struct
+    {
+        const char* name;
+        CTrackEntry track;
+    } cases[] = {
+        {"beside", {QStringLiteral("/音乐/专辑.flac"), QStringLiteral("/音乐/专辑.cue"), 3}},
+        {"inside", {QStringLiteral("/音乐/专辑.wv"), QStringLiteral("/音乐/专辑.wv"), 12}},
+        {"not UTF-8", {gbkImage, QStringLiteral("/音乐/a=b.cue"), 105}},
+    };
+    const QByteArray plain = SaveOver("", With([](CSettings& s) { s.strLastSong = "/a.mp3"; }));
+    for (const auto& c : cases) {
+        const CSettings settings = With([&](CSettings& s) {
+            s.strLastSong = c.track.ToEntry();
+            s.nDelays = 100;
+        });
+        const QByteArray once = SaveOver("", settings);
+        EXPECT_TRUE(once.contains("\nLastSong=" + FileName::Encode(c.track.image) + "\n"))
+            << c.name << once.toStdString();
+        EXPECT_EQ(CSettingsFile::Load(FilePath()), settings) << c.name;
+        EXPECT_EQ(SaveOver(once, CSettingsFile::Load(FilePath())), once) << c.name;
+        EXPECT_EQ(SaveOver(once, With([](CSettings& s) { s.strLastSong = "/a.mp3"; })), plain)
+            << c.name;
+    }
 }
 
 TEST_F(SettingsFileTest, SaveFailsWhenTheFolderCannotHoldTheFile)

@@ -303,13 +303,15 @@ void CSonviraDlg::OnOpenFileLocation()
 
 void CSonviraDlg::OnChangeFilter()
 {
-    if (m_settings.bTagTitles && m_tagTitles != nullptr)
-        FillList(
-            CPathFilter::Apply(m_player.Paths(), m_filterEdit->text(), [this](const QString& path) {
-                return m_tagTitles->KnownTitle(path);
-            }));
-    else
-        FillList(CPathFilter::Apply(m_player.Paths(), m_filterEdit->text()));
+    // A row is found by what it shows too: a track by its "NN 标题", a song by its tags' title
+    // where those are shown.
+    const bool tagTitles = m_settings.bTagTitles && m_tagTitles != nullptr;
+    FillList(CPathFilter::Apply(m_player.Paths(), m_filterEdit->text(),
+                                [this, tagTitles](const QString& path) {
+                                    if (CTrackEntry::IsTrack(path))
+                                        return m_player.RowName(path);
+                                    return tagTitles ? m_tagTitles->KnownTitle(path) : QString();
+                                }));
 }
 
 void CSonviraDlg::RemoveMissingEntries()

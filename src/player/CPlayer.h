@@ -169,6 +169,8 @@ public:
     // What the user reads for a song: a track's title and performer from its sheet, any other
     // song's readable path.
     QString SongName(const QString& path) const { return m_titles.SongName(path); }
+    // A track's row text, "NN 标题"; empty for an entry that is no track.
+    QString RowName(const QString& path) const { return m_titles.RowName(path); }
     // A track's texts from its sheet; null for any other song.
     std::optional<CTrackTexts> TrackTexts(const QString& path) const
     {

@@ -5,6 +5,8 @@
 
 #include "playlist/CTrackEntry.h"
 
+#include <QLineEdit>
+
 namespace
 {
 
@@ -89,6 +91,26 @@ TEST_F(AlbumEditing, ASheetOpenedFromTheTitleOpensItsFirstTrack)
     dlg->OnTitleClicked();
     EXPECT_EQ(dlg->Player().Paths(), (QStringList{Track(1), Track(2)}));
     EXPECT_EQ(dlg->Player().CurrentPath(), Track(1));
+}
+
+// The filter box finds a track by the "NN 标题" its row shows, as well as by its paths.
+TEST_F(AlbumEditing, TheFilterFindsATrackByItsShownText)
+{
+    const struct
+    {
+        const char* text;
+        QStringList expected;
+    } cases[] = {
+        {"双截棍", {Track(2)}},
+        {"02 双截棍", {Track(2)}},
+        {"爱在西元前", {Track(1)}},
+        {"专辑.flac", {Track(1), Track(2)}},
+        {"晴天", {}},
+    };
+    for (const auto& c : cases) {
+        Seam(*dlg).m_filterEdit->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(ShownPaths(), c.expected) << c.text;
+    }
 }
 
 TEST_F(AlbumEditing, OpenFileLocationShowsTheImage)

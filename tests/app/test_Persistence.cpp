@@ -2,6 +2,7 @@
 
 #include "controls/CScrollStatic.h"
 #include "playlist/CPlaylistFile.h"
+#include "playlist/CTrackEntry.h"
 #include "support/SonviraDlgTestSeam.h"
 #include "support/TestMedia.h"
 
@@ -81,6 +82,26 @@ TEST_F(PersistenceTest, LastSongResumesAtStartUp)
     EXPECT_TRUE(Seam(window).m_pauseButton->isEnabled());
     EXPECT_EQ(Seam(window).m_pauseButton->text(), QStringLiteral("暂停"));
     EXPECT_TRUE(Seam(window).m_playbackTick.isActive());
+}
+
+// A track is remembered through the exit's save and plays again as that track, not its image.
+TEST_F(PersistenceTest, ATrackOfAnAlbumImageResumesAtStartUpAsThatTrack)
+{
+    const QString image = TestMedia::Tone(QStringLiteral("wav"), 3.0);
+    const QString sheet = ProgramFile(QStringLiteral("专辑.cue"));
+    WriteFile(QStringLiteral("专辑.cue"), "FILE \"x.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                                          "TRACK 02 AUDIO\nTITLE \"双截棍\"\nINDEX 01 00:01:00\n");
+    const QString track = CTrackEntry{image, sheet, 2}.ToEntry();
+    CSonviraDlg& first = Start();
+    ChangeSettings(first.Player(), [&](CSettings& settings) {
+        settings.strLastSong = track;
+        settings.bLastSongFunctional = true;
+    });
+    CSonviraDlg& again = Restart();
+    EXPECT_EQ(again.Player().LastSong(), track);
+    EXPECT_TRUE(again.Player().IsPlaying());
+    EXPECT_EQ(again.Player().CurrentPath(), track);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(PersistenceTest, NoResumeWithoutTheSwitchOrWithoutASong)

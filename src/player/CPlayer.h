@@ -8,8 +8,8 @@
 #include "playlist/CPlaylistLoader.h"
 #include "playlist/CTrackEntry.h"
 #include "playlist/CTrackTitles.h"
-#include "tag/CTagInfo.h"
 #include "tag/CReplayGainReader.h"
+#include "tag/CTagInfo.h"
 
 #include <QObject>
 #include <QString>

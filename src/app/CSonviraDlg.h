@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 class CAdjustProgress;
@@ -348,6 +349,8 @@ private:
     bool m_bKeepPlaylistFile = false;
     // The skin, the place and the song position kept in the section "window".
     CWindowSettings m_windowSettings;
+    // Where the window was when it hid in the tray, to come back there.
+    std::optional<QPoint> m_hiddenAt;
     // What the last 清空 took away, for 撤销清空.
     CPathList m_clearedPaths;
 };

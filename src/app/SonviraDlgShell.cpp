@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace
 {
 constexpr int kProgramIcon = 138;
@@ -146,6 +148,7 @@ void CSonviraDlg::OnTrayNotify(ITrayIcon::Mouse mouse)
         } else if (m_tray->IsAvailable()) {
             // A hidden window also leaves the taskbar and paints nothing until shown again.
             // Only an icon in a notification area can bring it back, so without one it stays.
+            m_hiddenAt = pos();
             hide();
             m_bVisible = 0;
             UpdateTick();
@@ -161,6 +164,10 @@ void CSonviraDlg::ShowFromTray()
 {
     m_trayWatch.stop();
     showNormal();
+    // A window manager may place a window shown again by its client area rather than its
+    // frame, which moves it by the frame's size each time.
+    if (m_hiddenAt)
+        move(*std::exchange(m_hiddenAt, std::nullopt));
     raise();
     activateWindow();
     m_bVisible = 1;

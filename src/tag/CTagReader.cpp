@@ -137,6 +137,10 @@ CTagInfo CTagReader::Read(const QString& path)
 {
     Latin1Handlers::Install();
     const QByteArray name = FileName::Encode(path);
+    // No file name holds a zero byte (a track of an album image is written so); the C string
+    // would name another file.
+    if (name.contains('\0'))
+        return {};
     TagLib::FileRef ref(name.constData(), true, TagLib::AudioProperties::Fast);
     CTagInfo info;
     if (ref.isNull())

@@ -77,6 +77,9 @@ TEST(TagReader, AFileWithoutTagsOrThatIsNoSongGivesNothing)
 {
     EXPECT_EQ(CTagReader::Read(TestMedia::Tone(QStringLiteral("mp3"), 1.0)).title, QString());
     EXPECT_EQ(CTagReader::Read(QStringLiteral("/nonexistent/歌.mp3")), CTagInfo());
+    // The name up to a zero byte is a tagged file; the whole name is none.
+    const QString tagged = TestMedia::Tagged(QStringLiteral("gbk_v23"), QStringLiteral("mp3"));
+    EXPECT_EQ(CTagReader::Read(tagged + QChar(0) + QStringLiteral("3")), CTagInfo());
 }
 
 TEST(TagInfo, ShowsSingerAndTitleOrNothingWithoutATitle)

@@ -115,6 +115,10 @@ public:
 
     friend bool operator==(const CPathList& a, const CPathList& b)
     {
+        // Qt 6.4 hands two empty lists' data pointers (one may be null) to memcmp; an empty list
+        // is told apart before that.
+        if (a.m_starts.isEmpty() || b.m_starts.isEmpty())
+            return a.m_starts.isEmpty() && b.m_starts.isEmpty() && a.m_bytes == b.m_bytes;
         return a.m_starts == b.m_starts && a.m_bytes == b.m_bytes;
     }
 

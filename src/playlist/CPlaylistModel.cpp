@@ -165,6 +165,12 @@ QVariant CPlaylistModel::data(const QModelIndex& index, int role) const
     case ColumnLength:
         if (const auto length = m_lengths.constFind(path); length != m_lengths.cend())
             return TimeText(*length);
+        // Before the song has played, the tag read may have told its length; no file is opened
+        // for this column alone.
+        if (m_tagTitles) {
+            if (const qint64 ms = m_tagTitles->KnownLength(path); ms > 0)
+                return TimeText(static_cast<quint32>(std::min<qint64>(ms, UINT32_MAX)));
+        }
         return QVariant();
     default:
         return QVariant();

@@ -42,6 +42,12 @@ QString CTagTitles::KnownTitle(const QString& path) const
     return entry ? entry->tags.ShownTitle() : QString();
 }
 
+qint64 CTagTitles::KnownLength(const QString& path) const
+{
+    const std::optional<CTagCache::Entry> entry = m_cache->Find(path);
+    return entry ? entry->tags.lengthMs : 0;
+}
+
 void CTagTitles::ReadAll(const CPathList& paths, qsizetype from)
 {
     m_loader.ReadInBackground(paths, from);

@@ -30,6 +30,8 @@ public:
     QString ShownTitle(const QString& path);
     // As ShownTitle, but asks for nothing to be read: for going over the whole list.
     QString KnownTitle(const QString& path) const;
+    // The length the tags' audio properties gave, in ms; 0 where nothing is known yet.
+    qint64 KnownLength(const QString& path) const;
     // Reads, in the background, every song of paths (from = the first entry not given before).
     void ReadAll(const CPathList& paths, qsizetype from = 0);
 

@@ -62,6 +62,21 @@ TEST_F(TagTitlesTest, TheNameColumnShowsSingerAndTitleOnceReadAndFileNamesOtherw
     EXPECT_EQ(Name(model, 0), QStringLiteral("01.mp3"));
 }
 
+TEST_F(TagTitlesTest, TheLengthColumnShowsTheTagsLengthBeforeTheSongHasPlayed)
+{
+    const CPathList paths{Song(QStringLiteral("01.mp3"))};
+    CPlaylistModel model;
+    model.SetPaths(paths);
+    const auto length = [&model] {
+        return model.data(model.index(0, CPlaylistModel::ColumnLength)).toString();
+    };
+    EXPECT_TRUE(length().isEmpty());
+    CTagTitles titles;
+    model.SetTagTitles(&titles);
+    titles.ReadAll(paths);
+    TRY_EQ(length(), QStringLiteral("00:01"));
+}
+
 TEST_F(TagTitlesTest, ARowAskedForIsReadWithoutTheWholeList)
 {
     const QString path = Song(QStringLiteral("01.mp3"));

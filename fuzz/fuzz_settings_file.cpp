@@ -13,8 +13,9 @@
 
 namespace
 {
-const char* const kOurKeys[] = {"Mod",     "Volume",   "LastSong", "LastSongFunctional",
-                                "AutoRun", "Animated", "Delays"};
+const char* const kOurKeys[] = {"Mod",           "Volume",       "LastSong", "LastSongFunctional",
+                                "AutoRun",       "Animated",     "Delays",   "TagTitles",
+                                "LastSongSheet", "LastSongTrack"};
 
 bool IsOurs(const char* section, const char* key)
 {
@@ -116,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(second.bAutoRun == first.bAutoRun);
     FUZZ_CHECK(second.bLastSongFunctional == first.bLastSongFunctional);
     FUZZ_CHECK(second.bAnimated == first.bAnimated);
+    FUZZ_CHECK(second.bTagTitles == first.bTagTitles);
     FUZZ_CHECK(second.nDelays == qMax(first.nDelays, 100u));
     // A path comes back unless it has line breaks, blanks at its ends or exceeds the cut once
     // written out again (it was read as bytes that are not valid UTF-8).

@@ -1,10 +1,43 @@
 #include "app/CAdjustProgress.h"
 
-#include <QMouseEvent>
+#include "controls/CBackdrop.h"
 
-CAdjustProgress::CAdjustProgress(QWidget* parent) : QProgressBar(parent)
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+CAdjustProgress::CAdjustProgress(QWidget* parent)
+    : QProgressBar(parent), m_backdrop(new CBackdrop(this))
 {
     setTextVisible(false);
+}
+
+void CAdjustProgress::Follow(int value)
+{
+    const int shown = this->value();
+    const qint64 span = std::max(1, width());
+    const qint64 range = std::max(1, maximum() - minimum());
+    const auto pixel = [span, range, this](int v) {
+        return static_cast<qint64>(v - minimum()) * span / range;
+    };
+    if (value == shown ||
+        (pixel(value) == pixel(shown) && value != minimum() && value != maximum()))
+        return;
+    // QProgressBar::setValue repaints at once, a frame of its own that also repaints the
+    // window under the bar; an update instead joins the next frame, which paints the bar alone.
+    setUpdatesEnabled(false);
+    setValue(value);
+    setUpdatesEnabled(true);
+}
+
+void CAdjustProgress::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
+        m_backdrop->Paint(painter);
+    }
+    QProgressBar::paintEvent(event);
 }
 
 void CAdjustProgress::mouseReleaseEvent(QMouseEvent* event)

@@ -279,17 +279,7 @@ void CSonviraDlg::ShowPosition()
         m_timeLabel->setText(TimeText(pos) + QLatin1Char('/') + TimeText(len));
     }
 
-    const int value = len == 0 ? 0 : static_cast<int>(static_cast<double>(pos) / len * 10000.0);
-    const int shown = m_progress->value();
-    const qint64 span = std::max(1, m_progress->width());
-    const auto pixel = [span](int v) { return static_cast<qint64>(v) * span / 10000; };
-    if (value == shown || (pixel(value) == pixel(shown) && value != 0 && value != 10000))
-        return;
-    // QProgressBar repaints at once, a frame of its own; after this it is painted with the
-    // title's step, in the same frame.
-    m_progress->setUpdatesEnabled(false);
-    m_progress->setValue(value);
-    m_progress->setUpdatesEnabled(true);
+    m_progress->Follow(len == 0 ? 0 : static_cast<int>(static_cast<double>(pos) / len * 10000.0));
 }
 
 bool CSonviraDlg::IsUnseen() const

@@ -1,5 +1,6 @@
 #include "controls/CScrollStatic.h"
 
+#include "controls/CBackdrop.h"
 #include "controls/CClickDetector.h"
 
 #include <QFontMetrics>
@@ -16,10 +17,8 @@ namespace
 constexpr int kMinInterval = 10;
 } // namespace
 
-CScrollStatic::CScrollStatic(QWidget* parent) : QWidget(parent)
+CScrollStatic::CScrollStatic(QWidget* parent) : QWidget(parent), m_backdrop(new CBackdrop(this))
 {
-    // Not opaque: Qt paints the parent's current background under the text on every repaint.
-    setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
     setMouseTracking(true);
     connect(new CClickDetector(this), &CClickDetector::clicked, this, &CScrollStatic::clicked);
@@ -156,7 +155,9 @@ QColor CScrollStatic::TextColor() const
 void CScrollStatic::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    if (!m_bTransparent)
+    if (m_bTransparent)
+        m_backdrop->Paint(painter);
+    else
         painter.fillRect(rect(), m_crBk);
 
     const QFont font = DrawingFont();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "controls/CScrollMotion.h"
-
 #include <QBasicTimer>
 #include <QColor>
 #include <QFont>
@@ -10,8 +9,10 @@
 
 // A label whose text glides across it; used for the song title and the About link.
 // The motion rules live in CScrollMotion; this widget only ticks, paints and hovers.
-// It is not opaque: the text is drawn over the parent's live background, so a skin change
-// shows through.
+// It paints opaquely, over a kept picture of the parent's background (CBackdrop, drawn again
+// on a skin change): a step then repaints the label alone, not the parent and its siblings.
+class CBackdrop;
+
 class CScrollStatic : public QWidget
 {
     Q_OBJECT
@@ -73,6 +74,7 @@ private:
     void RestartTimer();
 
     CScrollMotion m_motion;
+    CBackdrop* m_backdrop;
     QBasicTimer m_timer;
     QColor m_crBk = QColor(0, 0, 0);
     bool m_bTransparent = true;

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -263,4 +264,89 @@ TEST_F(ScrollStaticTest, AnOwnColourComesBackAfterTheHover)
     EXPECT_EQ(label->TextColor(), QColor(255, 0, 0));
     Leave();
     EXPECT_EQ(label->TextColor(), QColor(0, 0, 255));
+}
+
+namespace
+{
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A background that differs at every pixel under the label, so a picture of it taken at the
+// wrong place or size shows.
+const QString kGradientSheet =
+    QStringLiteral("QDialog { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #ffffff, "
+                   "stop:0.5 #2080c0, stop:1 #d3f1ee); } CScrollStatic { color: #007a74; }");
+} // namespace
+
+TEST_F(ScrollStaticTest, AStepRepaintsTheLabelAloneNotTheWindowUnderIt)
+{
+    window.setStyleSheet(kGradientSheet);
+    label->SetText(QStringLiteral("一首很长很长很长很长的歌曲名字.mp3"));
+    label->SetOwnerTicks(true);
+    label->StartScroll(2, 100);
+    label->SetDirection(0);
+    Show();
+    QApplication::processEvents();
+    PaintCounter windowPaints(&window);
+    ScrollPaintLog log(label);
+    for (int i = 0; i < 3; ++i) {
+        label->Step();
+        TRY_EQ(log.paints.size(), static_cast<size_t>(i + 1));
+    }
+    EXPECT_EQ(windowPaints.paints, 0);
+}
+
+TEST_F(ScrollStaticTest, TheScrolledTextLooksAsDrawnStraightOverTheWindow)
+{
+    // What the label shows at each place on its way equals the window's own background under
+    // it with the text drawn on it there; after a new skin and a move as well.
+    window.setStyleSheet(kGradientSheet);
+    label->SetText(QStringLiteral("一首很长的歌曲名字 Song.mp3"));
+    label->SetOwnerTicks(true);
+    label->StartScroll(2, 100);
+    label->SetDirection(0);
+    label->SetPosY(0);
+    Show();
+    const auto expectPlain = [this](const char* when) {
+        label->repaint();
+        const CScrollMotion& motion = label->Motion();
+        label->hide();
+        QImage expected = window.grab(label->geometry()).toImage();
+        label->show();
+        {
+            QPainter painter(&expected);
+            painter.setFont(label->font());
+            painter.setPen(label->TextColor());
+            painter.drawText(QPoint(motion.LastX(), motion.LastY() + label->fontMetrics().ascent()),
+                             motion.Shown());
+        }
+        EXPECT_EQ(window.grab(label->geometry()).toImage(), expected)
+            << when << " at x " << motion.LastX();
+    };
+    for (const int steps : {0, 1, 7, 30, 80}) {
+        for (int i = 0; i < steps; ++i)
+            label->Step();
+        expectPlain("scrolled");
+    }
+    window.setStyleSheet(
+        QStringLiteral("QDialog { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                       "stop:0 #101010, stop:1 #e0a000); } CScrollStatic { color: #e4e4e4; }"));
+    expectPlain("after a new skin");
+    label->move(40, 25);
+    expectPlain("moved");
+    window.resize(260, 90);
+    expectPlain("in a resized window");
 }

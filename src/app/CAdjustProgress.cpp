@@ -3,7 +3,8 @@
 #include "controls/CBackdrop.h"
 
 #include <QMouseEvent>
-#include <QPainter>
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -11,6 +12,8 @@ CAdjustProgress::CAdjustProgress(QWidget* parent)
     : QProgressBar(parent), m_backdrop(new CBackdrop(this))
 {
     setTextVisible(false);
+    // No text is shown; without a format each move does not build one to see if it changed.
+    setFormat(QString());
 }
 
 void CAdjustProgress::Follow(int value)
@@ -31,13 +34,14 @@ void CAdjustProgress::Follow(int value)
     setUpdatesEnabled(true);
 }
 
-void CAdjustProgress::paintEvent(QPaintEvent* event)
+void CAdjustProgress::paintEvent(QPaintEvent* /*event*/)
 {
-    {
-        QPainter painter(this);
-        m_backdrop->Paint(painter);
-    }
-    QProgressBar::paintEvent(event);
+    // What QProgressBar paints, on one painter after the backdrop.
+    QStylePainter painter(this);
+    m_backdrop->Paint(painter);
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_ProgressBar, option);
 }
 
 void CAdjustProgress::mouseReleaseEvent(QMouseEvent* event)

@@ -68,7 +68,7 @@ def verdict(checks):
     return "met" if ok else "**missed**"
 
 
-def whole_program_rows(samples):
+def whole_program_rows(samples, play_seconds="20"):
     def med(metric, player, scale=1.0):
         v = samples.get((metric, player))
         return statistics.median(v) * scale if v else None
@@ -118,10 +118,11 @@ def whole_program_rows(samples):
         ref_metric="rss_idle_kb", suffix=" (empty)")
     row("RSS while playing (MiB)", "rss_play_kb", 1 / 1024, ["mpv", "audacious", "qmmp"],
         "(for reference)", None)
-    row("Playback CPU, 20 s of a 192 kbit/s MP3, window shown, title scrolling (% of one core)",
-        "cpu_pct", 1, ["mpv", "audacious", "qmmp"], "≤ 0.5× mpv, Audacious; < qmmp",
+    row(f"Playback CPU, {play_seconds} s of a 192 kbit/s MP3, window shown, title scrolling "
+        "(% of one core)",
+        "cpu_pct", 1, ["mpv", "audacious", "qmmp"], "≤ 0.5× mpv; ≤ 0.35× Audacious; < qmmp",
         lambda v: verdict([(ratio(v["sonvira"], v["mpv"]), 0.5, False),
-                           (ratio(v["sonvira"], v["audacious"]), 0.5, False),
+                           (ratio(v["sonvira"], v["audacious"]), 0.35, False),
                            (ratio(v["sonvira"], v["qmmp"]), 1.0, True)]), 2)
     row("Playback CPU, window hidden to the tray (% of one core)³", "cpu_hidden_pct", 1,
         ["mpv", "audacious", "qmmp"], "≤ 0.25× Audacious",
@@ -234,6 +235,7 @@ def main():
     ap.add_argument("--load-before", default="")
     ap.add_argument("--load-after", default="")
     ap.add_argument("--runs", default="")
+    ap.add_argument("--play-seconds", default="20")
     ap.add_argument("--command", default="bench/run")
     ap.add_argument("json", nargs="*")
     args = ap.parse_args()
@@ -253,7 +255,7 @@ def main():
            f"Peers: {versions}.", "",
            "**Whole program** (under Xvfb, PulseAudio null sink, a fresh empty configuration "
            "for every run; median of the runs shown):", "",
-           markdown(*whole_program_rows(samples)), "",
+           markdown(*whole_program_rows(samples, args.play_seconds)), "",
            "¹ sonvira: double-click on the playlist row; Audacious and qmmp: their play key (x) "
            "in the main window after a stop; mpv: from exec, as it has no window to click.",
            "² sonvira with a lanxiu.ini holding only the keys that resume the song: \"Delays\" "

@@ -21,10 +21,13 @@ template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 // The screen number DISPLAY names, as the X connection took it.
 int ScreenNumber()
 {
-    int screen = 0;
     const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty() || xcb_parse_display(display.constData(), nullptr, nullptr, &screen) == 0)
+    char* host = nullptr;
+    int number = 0;
+    int screen = 0;
+    if (display.isEmpty() || xcb_parse_display(display.constData(), &host, &number, &screen) == 0)
         return 0;
+    std::free(host);
     return screen;
 }
 

@@ -50,9 +50,9 @@ CDesktopLyricsWindow::CDesktopLyricsWindow(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_NoSystemBackground);
     ApplyFlags();
-    m_watch = new CCompositorWatch(this);
-    m_bCompositing = m_watch->IsCompositing();
-    connect(m_watch, &CCompositorWatch::CompositingChanged, this,
+    auto* watch = new CCompositorWatch(this);
+    m_bCompositing = watch->IsCompositing();
+    connect(watch, &CCompositorWatch::CompositingChanged, this,
             &CDesktopLyricsWindow::SetCompositing);
     Relayout();
 }
@@ -190,6 +190,7 @@ QRect CDesktopLyricsWindow::RowRect(int index) const
 void CDesktopLyricsWindow::SetRows(const QString& top, const QString& bottom)
 {
     const QString texts[kRows] = {top, bottom};
+    bool changed = false;
     for (int i = 0; i < kRows; ++i) {
         if (m_rows[i].text == texts[i])
             continue;
@@ -197,13 +198,15 @@ void CDesktopLyricsWindow::SetRows(const QString& top, const QString& bottom)
         const bool shown = isVisible();
         const QRect before = shown ? RowRect(i) : QRect();
         m_rows[i].text = texts[i];
+        changed = true;
         Render(i);
         if (m_nFillRow == i)
             m_nFillX = 0;
         if (shown)
             update(before.united(RowRect(i)));
     }
-    Reshape();
+    if (changed)
+        Reshape();
 }
 
 QString CDesktopLyricsWindow::RowText(int row) const

@@ -8,8 +8,6 @@
 
 #include <optional>
 
-class CCompositorWatch;
-
 // "桌面歌词": a frameless, translucent, always-on-top window of two rows of lyrics over the
 // desktop. It only draws: what stands in the rows and how far the current one is sung is set
 // from outside. Each row is drawn once into two images, one per colour, so that moving the fill
@@ -109,6 +107,4 @@ private:
     bool m_bDragging = false;
     QPoint m_ptGrab;
     bool m_bCompositing = true;
-    // A child of the window's.
-    CCompositorWatch* m_watch = nullptr;
 };

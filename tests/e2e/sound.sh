@@ -8,9 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 e2e_args "$@"
 
-e2e_start_x
-e2e_start_bus
-e2e_start_pulse
+e2e_start_desktop
 
 song="$E2E_ROOT/e2e tone 1000.wav"
 ffmpeg -nostdin -loglevel error -y -f lavfi -i "sine=frequency=1000:duration=60" -ac 2 "$song"

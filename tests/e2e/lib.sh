@@ -229,6 +229,23 @@ e2e_find_window_of() {
   [ -n "$id" ] && echo "$id"
 }
 
+# Waits until process $1 shows a pop-up (a mapped override-redirect window: Qt's menus are,
+# and the player has no tooltips), so that keys meant for a menu reach it; prints its id.
+e2e_wait_popup() {
+  e2e_wait_for 30 e2e_find_popup "$1"
+}
+
+e2e_find_popup() {
+  local id
+  for id in $(xdotool search --all --onlyvisible --pid "$1" 2>/dev/null); do
+    if xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # Starts a private session bus, so the player never meets a desktop's own (a running player
 # there would take over its files); exports DBUS_SESSION_BUS_ADDRESS, E2E_BUS_PID holds its pid.
 e2e_start_bus() {

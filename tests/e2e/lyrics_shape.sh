@@ -10,9 +10,7 @@ source "$here/lib.sh"
 e2e_args "$@"
 cm_owner=$3
 
-e2e_start_x
-e2e_start_bus
-e2e_start_pulse
+e2e_start_desktop
 app_dir=$(e2e_install_copy "$build_dir")
 log=$artifacts/lyrics-shape.log
 

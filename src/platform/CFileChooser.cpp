@@ -227,10 +227,25 @@ void CFileChooser::GoUp()
 void CFileChooser::OnPathEntered()
 {
     const QString typed = m_path->text();
-    if (typed == FileName::Display(m_folder))
-        return;
-    // A typed path is text; a relative one starts from the folder shown.
-    GoTo(typed.startsWith(QLatin1Char('/')) ? typed : CFolderListing::Join(m_folder, typed));
+    // A relative path starts from the folder shown.
+    GoTo(typed.startsWith(QLatin1Char('/')) ? Resolve(typed) : Below(m_folder, typed));
+}
+
+QString CFileChooser::Resolve(const QString& typed) const
+{
+    // The path shown, or a part of it, is read as the true names behind it, so a folder above
+    // or below one named in GBK bytes can be typed.
+    for (QString above = m_folder; !above.isEmpty(); above = CFolderListing::Parent(above)) {
+        const QString shown = FileName::Display(above);
+        if (typed == shown)
+            return above;
+        const QString lead = shown.endsWith(QLatin1Char('/')) ? shown : shown + QLatin1Char('/');
+        if (typed.startsWith(lead))
+            return Below(above, typed.mid(lead.size()));
+        if (above == QStringLiteral("/"))
+            break;
+    }
+    return Below(QStringLiteral("/"), typed);
 }
 
 bool CFileChooser::eventFilter(QObject* watched, QEvent* event)
@@ -246,6 +261,19 @@ bool CFileChooser::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+QString CFileChooser::Below(QString folder, const QString& typed)
+{
+    // Each typed name is looked for among the names listed there, as the name box does.
+    for (const QString& part : typed.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        CFolderListing::Result listing = CFolderListing::Read(folder, kListBound);
+        CFolderModel names;
+        names.SetEntries(std::move(listing.entries));
+        const auto entry = names.EntryNamed(part);
+        folder = CFolderListing::Join(folder, entry ? entry->name : part);
+    }
+    return folder;
 }
 
 void CFileChooser::OnActivated(const QModelIndex& index)
@@ -306,7 +334,7 @@ void CFileChooser::AcceptName()
     QString path;
     CFolderListing::Kind kind = CFolderListing::Kind::Missing;
     if (name.startsWith(QLatin1Char('/'))) {
-        path = name;
+        path = Resolve(name);
         kind = CFolderListing::KindOf(path, kListBound);
     } else if (const auto entry = m_model.EntryNamed(name)) {
         path = CFolderListing::Join(m_folder, entry->name);

@@ -60,6 +60,10 @@ private:
     void OnSelected(const QModelIndex& index);
     void OnPathEntered();
     void GoUp();
+    // The true path of an absolute path typed as shown.
+    QString Resolve(const QString& typed) const;
+    // folder/typed, each name of typed taken as the true name it shows.
+    static QString Below(QString folder, const QString& typed);
     void Tell(const QString& text);
     QString Held(const QModelIndex& index) const;
     bool IsFolderRow(const QModelIndex& index) const;

@@ -182,6 +182,11 @@ TEST_F(FileChooserTest, TheFolderChooserHandsBackTheGbkSubfolder)
              DoubleClick(chooser, kFolderShown);
              ClickAccept(chooser);
          }},
+        {"its path typed as shown, then 选择文件夹",
+         [this](CFileChooser& chooser) {
+             TypeFolder(chooser, Dir() + u'/' + kFolderShown);
+             ClickAccept(chooser);
+         }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);

@@ -62,7 +62,7 @@ e2e_wait_gone '^打开$'
 background_menu() {
   eval "$(xdotool getwindowgeometry --shell "$main")"
   xdotool mousemove $((X + 386)) $((Y + 3)) click 3
-  sleep 0.5
+  e2e_wait_popup "$app_pid" >/dev/null || { echo "no background menu"; exit 1; }
 }
 background_menu
 shot no-tray-menu

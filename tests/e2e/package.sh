@@ -71,9 +71,7 @@ appstreamcli validate --no-net /usr/share/metainfo/*sonvira*.metainfo.xml >"$E2E
 man -w sonvira >/dev/null || fail "no manual page for sonvira"
 /usr/bin/sonvira --version | grep -q '^sonvira ' || fail "the installed program does not tell its version"
 
-e2e_start_x
-e2e_start_bus
-e2e_start_pulse
+e2e_start_desktop
 song="$E2E_ROOT/澜岫 tone.wma"
 ffmpeg -nostdin -loglevel error -y -f lavfi -i "sine=frequency=440:duration=20" -ac 2 -c:a wmav2 "$song"
 mkdir -p "$XDG_CONFIG_HOME/sonvira"

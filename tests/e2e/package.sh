@@ -18,6 +18,10 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "not run: installing a package needs root"
   exit 77
 fi
+# One run at a time on this machine (another build's suite may run beside this one): the lock is
+# held until the script ends and its packages are purged.
+exec 9>/run/lock/sonvira-e2e-package.lock
+flock -w 240 9 || fail "another run kept the package test's lock for 4 minutes"
 for name in sonvira sonvira-ffmpeg; do
   if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "ok installed"; then
     echo "not run: the package $name is installed on this machine already"

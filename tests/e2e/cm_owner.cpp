@@ -27,7 +27,7 @@ xcb_window_t OwnerOf(xcb_connection_t* connection, xcb_atom_t selection)
     const std::unique_ptr<xcb_get_selection_owner_reply_t, FreeReply> reply(
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection),
                                       nullptr));
-    return reply ? reply->owner : XCB_WINDOW_NONE;
+    return reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
 }
 } // namespace
 
@@ -63,8 +63,9 @@ int main()
             std::cerr << "cm_owner: own or release, not " << word << "\n";
             return 2;
         }
-        xcb_set_selection_owner(c, own ? window : XCB_WINDOW_NONE, atom->atom, XCB_CURRENT_TIME);
-        if (OwnerOf(c, atom->atom) != (own ? window : XCB_WINDOW_NONE)) {
+        const xcb_window_t owner = own ? window : xcb_window_t{XCB_WINDOW_NONE};
+        xcb_set_selection_owner(c, owner, atom->atom, XCB_CURRENT_TIME);
+        if (OwnerOf(c, atom->atom) != owner) {
             std::cerr << "cm_owner: the server did not take the change\n";
             return 1;
         }

@@ -119,8 +119,8 @@ def whole_program_rows(samples, play_seconds="20"):
     row("RSS while playing (MiB)", "rss_play_kb", 1 / 1024, ["mpv", "audacious", "qmmp"],
         "(for reference)", None)
     row(f"Playback CPU, {play_seconds} s of a 192 kbit/s MP3, window shown, title scrolling "
-        "(% of one core)",
-        "cpu_pct", 1, ["mpv", "audacious", "qmmp"], "≤ 0.5× mpv; ≤ 0.35× Audacious; < qmmp",
+        "(% of one core)⁴",
+        "cpu_pct", 1, ["bare_qt", "mpv", "audacious", "qmmp"], "≤ 0.5× mpv; ≤ 0.35× Audacious; < qmmp",
         lambda v: verdict([(ratio(v["sonvira"], v["mpv"]), 0.5, False),
                            (ratio(v["sonvira"], v["audacious"]), 0.35, False),
                            (ratio(v["sonvira"], v["qmmp"]), 1.0, True)]), 2)
@@ -264,7 +264,10 @@ def main():
            "³ sonvira beside a stand-in StatusNotifierItem panel (tests/e2e/sni_watcher.cpp); "
            "hidden: the panel's click on its icon sends the window to the tray once the sound "
            "plays; swing: the window shown and the icon swung every 100 ms. Ratios to the "
-           "others' playback CPU above.", "",
+           "others' playback CPU above.",
+           "⁴ bare Qt: `bare_qt --tick`, playing nothing: an opaque strip above its label moves "
+           "its text 2 pixels every 100 ms, the least a shown window with the player's scrolling "
+           "title repaints.", "",
            "**In process** (Google Benchmark programs in bench/, median of 5 repetitions):", "",
            markdown(*inprocess_rows(bench))]
     others = sorted(k for k in bench)

@@ -47,9 +47,13 @@ bool CBackdrop::eventFilter(QObject* watched, QEvent* event)
             m_widget->update();
         break;
     case QEvent::Move:
-        // The window moving on the screen changes nothing under the child.
-        if (watched == m_widget)
+        // The window moving on the screen changes nothing under the child. A moved opaque
+        // child has its old pixels copied to the new place, old picture included: it paints
+        // again over the new one.
+        if (watched == m_widget) {
             m_bStale = true;
+            m_widget->update();
+        }
         break;
     default:
         break;

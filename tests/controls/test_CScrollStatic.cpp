@@ -320,8 +320,10 @@ TEST_F(ScrollStaticTest, TheScrolledTextLooksAsDrawnStraightOverTheWindow)
     label->SetDirection(0);
     label->SetPosY(0);
     Show();
-    const auto expectPlain = [this](const char* when) {
-        label->repaint();
+    // Each case paints the label at once, but a move: the label must see to that itself.
+    const auto expectPlain = [this](const char* when, bool repaint = true) {
+        if (repaint)
+            label->repaint();
         const CScrollMotion& motion = label->Motion();
         label->hide();
         QImage expected = window.grab(label->geometry()).toImage();
@@ -346,7 +348,12 @@ TEST_F(ScrollStaticTest, TheScrolledTextLooksAsDrawnStraightOverTheWindow)
                        "stop:0 #101010, stop:1 #e0a000); } CScrollStatic { color: #e4e4e4; }"));
     expectPlain("after a new skin");
     label->move(40, 25);
-    expectPlain("moved");
+    {
+        ScrollPaintLog log(label);
+        label->move(40, 25);
+        TRY_TRUE(!log.paints.empty());
+    }
+    expectPlain("moved", false);
     window.resize(260, 90);
     expectPlain("in a resized window");
 }

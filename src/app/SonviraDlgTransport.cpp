@@ -33,7 +33,8 @@ void CSonviraDlg::ConnectPlayer()
     connect(&m_player, &CPlayer::songStarted, this, &CSonviraDlg::OnSongStarted);
     connect(&m_player, &CPlayer::stopped, this, &CSonviraDlg::OnStopped);
     connect(&m_player, &CPlayer::songEnded, this, [this](const QString& next) {
-        m_titleLabel->SetText(next);
+        // The next song by the name it is shown by, as its start will show it.
+        m_titleLabel->SetText(next.isEmpty() ? next : m_player.SongName(next));
         if (next.isEmpty())
             m_listModel->SetPlayingPath(QString());
     });

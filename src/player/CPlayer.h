@@ -241,8 +241,9 @@ private:
     void TakePlaylist(CPlaylistFile::Result result);
     // Opens a path, or the track of an image that a track entry names.
     bool OpenOnDevice(const QString& path, CAudioError* error);
-    // Where the entry's track lies, as its sheet tells now; null when it no longer does.
-    static std::optional<TrackSpanAt> SpanOf(const CTrackEntry& track);
+    // Where the entry's track lies, as its sheet tells (read within the sheet reader's bound);
+    // null when it no longer does.
+    std::optional<TrackSpanAt> SpanOf(const CTrackEntry& track) const;
     // Tells the device the song that follows the open track when it is the next track of the
     // same image, so that it plays on into it without a gap.
     void ArmFollowingTrack();
@@ -257,7 +258,7 @@ private:
     void OnScanEvents(const ScanBatch& events);
     // Reads the open song's ReplayGain (and in Auto its neighbours' albums) and applies it.
     void TakeSongGain();
-    static CReplayGainReader::Result ReadSongGain(const QString& path);
+    CReplayGainReader::Result ReadSongGain(const QString& path) const;
     void ApplySongGain();
 
     CMci m_mci;
@@ -288,7 +289,9 @@ private:
     CTrackTitles m_titles;
     ReplayGainMode m_replayGainMode = ReplayGainMode::Off;
     double m_dReplayGainPreamp = 0.0;
-    ReplayGainSource m_replayGainSource = &CPlayer::ReadSongGain;
+    ReplayGainSource m_replayGainSource = [this](const QString& path) {
+        return ReadSongGain(path);
+    };
     // The open song's ReplayGain, and whether a neighbour in the list is of its album.
     ReplayGainTags m_songGain;
     bool m_bAlbumAround = false;

@@ -1,5 +1,6 @@
 #include "playlist/CCueLocator.h"
 
+#include "base/CBoundedCall.h"
 #include "base/FileName.h"
 #include "base/RegularFile.h"
 #include "playlist/MusicTypes.h"
@@ -83,4 +84,10 @@ std::optional<CCueSheet> CCueLocator::Load(const QString& path)
     if (file.status != RegularFile::Status::Read)
         return std::nullopt;
     return CCueSheet::FromBytes(file.bytes);
+}
+
+std::optional<CCueSheet> CCueLocator::LoadWithin(const QString& path)
+{
+    return CBoundedCall::Run<std::optional<CCueSheet>>([path] { return Load(path); }, kLoadBound)
+        .value_or(std::nullopt);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 // Where a sheet and the files it names are on the disk. Names are the program's form of a
@@ -24,4 +25,8 @@ public:
     // The sheet at path, or null when it cannot be read or holds no track; for a path that is
     // no .cue, the sheet the image carries inside.
     static std::optional<CCueSheet> Load(const QString& path);
+    // Load on a worker thread waited for up to kLoadBound, so a sheet on a dead network share
+    // cannot freeze the window; null past the bound.
+    static std::optional<CCueSheet> LoadWithin(const QString& path);
+    static constexpr std::chrono::milliseconds kLoadBound{500};
 };

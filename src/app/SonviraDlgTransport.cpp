@@ -13,6 +13,7 @@
 #include "playlist/CAlbumTracks.h"
 #include "playlist/CPlayOrder.h"
 #include "playlist/CPlaylistModel.h"
+#include "playlist/CTrackEntry.h"
 #include "settings/CSettings.h"
 
 #include <QEvent>
@@ -37,6 +38,12 @@ void CSonviraDlg::ConnectPlayer()
         m_titleLabel->SetText(next.isEmpty() ? next : m_player.SongName(next));
         if (next.isEmpty())
             m_listModel->SetPlayingPath(QString());
+    });
+    connect(&m_player, &CPlayer::sheetEncodingChanged, this, [this](const QString& sheet) {
+        m_listModel->SetSheetEncoding(sheet, m_player.SheetEncoding(sheet));
+        const std::optional<CTrackEntry> playing = CTrackEntry::FromEntry(m_player.CurrentPath());
+        if (m_player.Device().IsOpen() && playing && playing->sheet == sheet)
+            m_titleLabel->SetText(SongTitle());
     });
     connect(&m_player, &CPlayer::stateChanged, this, &CSonviraDlg::ShowState);
     connect(&m_player, &CPlayer::lengthChanged, this, &CSonviraDlg::ShowPosition);

@@ -367,6 +367,12 @@ std::optional<TrackSpanAt> CPlayer::SpanOf(const CTrackEntry& track) const
     return [sheet, index](int rate) { return sheet->SpanOf(index, rate); };
 }
 
+void CPlayer::SetSheetEncoding(const QString& sheet, std::optional<TextEncoding> encoding)
+{
+    m_titles.SetEncoding(sheet, encoding);
+    emit sheetEncodingChanged(sheet);
+}
+
 bool CPlayer::OpenOnDevice(const QString& path, CAudioError* error)
 {
     const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(path);

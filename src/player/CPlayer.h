@@ -176,6 +176,14 @@ public:
     {
         return m_titles.TextsOf(path);
     }
+    // The encoding the user chose for a sheet's text, null where it is guessed. Setting it reads
+    // the sheet again and says sheetEncodingChanged.
+    std::optional<TextEncoding> SheetEncoding(const QString& sheet) const
+    {
+        return m_titles.EncodingOf(sheet);
+    }
+    void SetSheetEncoding(const QString& sheet, std::optional<TextEncoding> encoding);
+    const QHash<QString, TextEncoding>& SheetEncodings() const { return m_titles.Encodings(); }
 
     // The row the user chose in the list, and the row the cursor stands on.
     const QString& Selected() const { return m_strSelected; }
@@ -216,6 +224,8 @@ signals:
     void stopped();
     // A song ended; next is what follows (empty when nothing does).
     void songEnded(const QString& next);
+    // The texts of the sheet's tracks are read in another encoding now.
+    void sheetEncodingChanged(const QString& sheet);
     // A seek was done.
     void seeked();
     // The open song's length turned out other than it said at its open.

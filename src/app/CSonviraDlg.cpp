@@ -2,6 +2,8 @@
 
 #include "app/CAdjustProgress.h"
 #include "app/WindowTexts.h"
+#include "audio/CAudioEngine.h"
+#include "audio/IAudioOutput.h"
 #include "controls/CFocusRing.h"
 #include "controls/CScrollStatic.h"
 #include "controls/CSongListView.h"
@@ -53,7 +55,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, con
 } // namespace
 
 CSonviraDlg::CSonviraDlg(const CSonviraOptions& options, QWidget* parent)
-    : QDialog(parent), m_options(options), m_player(options.output)
+    : QDialog(parent), m_options(options),
+      m_player(options.makeOutput ? options.makeOutput() : CAudioEngine::MakeOutput(options.output))
 {
     setWindowTitle(AppInfo::ProductName());
     setWindowIcon(OwnIcon::Load(138));

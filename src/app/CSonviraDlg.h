@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -45,6 +46,8 @@ struct CSonviraOptions
     // Opens the About box's web addresses; null: its links lead nowhere.
     IUrlOpener* urlOpener = nullptr;
     AudioOutputKind output = AudioOutputKind::Pulse;
+    // Makes the sound output in place of `output`, e.g. a null output on a clock a test speeds up.
+    std::function<std::unique_ptr<IAudioOutput>()> makeOutput;
     // Folder of lanxiu.ini, Default.xpl and Skin/; the executable's folder in the program.
     QString programDir;
     // Where lanxiu.ini and Default.xpl are read from while programDir holds no copy of its own

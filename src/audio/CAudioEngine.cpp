@@ -8,15 +8,12 @@
 #include "audio/CSampleConverter.h"
 #include "audio/CTrackDecoder.h"
 
-namespace
-{
-std::unique_ptr<IAudioOutput> MakeOutput(AudioOutputKind kind)
+std::unique_ptr<IAudioOutput> CAudioEngine::MakeOutput(AudioOutputKind kind)
 {
     if (kind == AudioOutputKind::Null)
         return std::make_unique<CNullOutput>();
     return std::make_unique<CPulseOutput>();
 }
-} // namespace
 
 CAudioEngine::CAudioEngine(AudioOutputKind output) : CAudioEngine(MakeOutput(output)) {}
 

@@ -28,6 +28,9 @@ public:
     // How long closing a file waits for its playback thread before leaving it to end alone.
     static constexpr std::chrono::milliseconds kCloseBound{300};
 
+    // The program's output of that kind, on the real clock.
+    static std::unique_ptr<IAudioOutput> MakeOutput(AudioOutputKind kind);
+
     explicit CAudioEngine(AudioOutputKind output);
     explicit CAudioEngine(std::unique_ptr<IAudioOutput> output);
     ~CAudioEngine();

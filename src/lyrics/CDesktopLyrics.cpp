@@ -278,7 +278,8 @@ void CDesktopLyrics::Load(const QString& song)
     const std::optional<CTrackTexts> track = CTrackTitles().TextsOf(song);
     m_strTrackTitle = track ? track->title : QString();
     // A track's image holds the whole album, so its tags name no track.
-    m_tags = song.isEmpty() || track ? CTagInfo() : CTagReader::Read(song);
+    m_tags = song.isEmpty() || track ? CTagInfo()
+                                     : CTagReader::ReadWithin(song, CTagReader::kWindowBound);
     CLyricsLoader::Result loaded;
     if (!song.isEmpty())
         loaded = CLyricsLoader::LoadFor(song, m_strOwnDir);

@@ -10,6 +10,10 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
+#include <unistd.h>
+
+#include <array>
+
 namespace
 {
 QMessageBox::Icon ToQt(IPrompts::Icon icon)
@@ -27,6 +31,15 @@ QMessageBox::Icon ToQt(IPrompts::Icon icon)
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// The working folder's own bytes (QDir::currentPath turns those that are not UTF-8 into U+FFFD).
+QString WorkingFolder()
+{
+    std::array<char, 4096> buffer{};
+    if (::getcwd(buffer.data(), buffer.size()) == nullptr)
+        return QString();
+    return FileName::Decode(buffer.data());
 }
 
 // A box without a caption shows the application's name, as the original platform did.
@@ -69,9 +82,37 @@ bool CQtPrompts::AskYesNo(QWidget* owner, const QString& text, const QString& ca
     return RunBox(box) == QMessageBox::Yes;
 }
 
+bool CQtPrompts::UsesPortal()
+{
+    // The cases in which Qt itself hands its file dialogs to the desktop portal.
+    const QByteArray theme = qgetenv("QT_QPA_PLATFORMTHEME");
+    return theme.contains("xdgdesktopportal") || theme.contains("flatpak") ||
+           theme.contains("snap") || qEnvironmentVariableIsSet("SNAP") ||
+           FileName::Exists(QStringLiteral("/.flatpak-info"));
+}
+
+QString CQtPrompts::Run(CFileChooser& chooser)
+{
+    // A folder gone since falls back to the working folder, then to the root.
+    const bool shown = (!m_lastFolder.isEmpty() && chooser.GoTo(m_lastFolder)) ||
+                       chooser.GoTo(WorkingFolder()) || chooser.GoTo(QStringLiteral("/"));
+    if (!shown)
+        return QString();
+    const bool accepted = chooser.exec() == QDialog::Accepted;
+    m_lastFolder = chooser.Folder();
+    return accepted ? chooser.Chosen() : QString();
+}
+
 QString CQtPrompts::OpenFile(QWidget* owner, const QString& filter, const QString& initialName,
                              const QString& defaultSuffix)
 {
+    if (!UsesPortal()) {
+        CFileChooser chooser(CFileChooser::Mode::Open, owner);
+        chooser.SetFilters(filter);
+        chooser.SetName(initialName);
+        chooser.SetDefaultSuffix(defaultSuffix);
+        return Run(chooser);
+    }
     QFileDialog dialog(owner, QString(), QString(), filter);
     dialog.setObjectName(QStringLiteral("openFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -87,6 +128,19 @@ QString CQtPrompts::OpenFile(QWidget* owner, const QString& filter, const QStrin
 
 QString CQtPrompts::SaveFile(QWidget* owner, const QString& filter, const QString& defaultSuffix)
 {
+    if (!UsesPortal()) {
+        CFileChooser chooser(CFileChooser::Mode::Save, owner);
+        chooser.SetFilters(filter);
+        chooser.SetDefaultSuffix(defaultSuffix);
+        for (;;) {
+            const QString path = Run(chooser);
+            if (path.isEmpty() || !FileName::Exists(path) ||
+                AskYesNo(&chooser,
+                         QStringLiteral("%1 已存在。\n要替换它吗?").arg(FileName::Display(path)),
+                         QStringLiteral("确认另存为"), Icon::Warning))
+                return path;
+        }
+    }
     QFileDialog dialog(owner, QString(), QString(), filter);
     dialog.setObjectName(QStringLiteral("saveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -99,5 +153,10 @@ QString CQtPrompts::SaveFile(QWidget* owner, const QString& filter, const QStrin
 
 QString CQtPrompts::ChooseFolder(QWidget* owner, const QString& title)
 {
+    if (!UsesPortal()) {
+        CFileChooser chooser(CFileChooser::Mode::Folder, owner);
+        chooser.setWindowTitle(title);
+        return Run(chooser);
+    }
     return FileName::FromUrl(QFileDialog::getExistingDirectoryUrl(owner, title));
 }

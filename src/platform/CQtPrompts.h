@@ -2,9 +2,14 @@
 
 #include "platform/IPrompts.h"
 
+#include "platform/CFileChooser.h"
+
 class QMessageBox;
 
-// The real prompts: QMessageBox and QFileDialog.
+// The real prompts: QMessageBox, and for files and folders the program's own chooser, which
+// shows and hands back names that are not UTF-8. Where Qt's dialogs go through the desktop
+// portal (a sandbox, or the portal theme asked for), that portal's dialog is used: it hands a
+// name back as a URL of its bytes.
 class CQtPrompts : public IPrompts
 {
 public:
@@ -23,4 +28,11 @@ public:
 
 private:
     static int RunBox(QMessageBox& box);
+    static bool UsesPortal();
+    // Runs chooser from the folder last shown (the working folder at first); the chosen path,
+    // or an empty one when cancelled.
+    QString Run(CFileChooser& chooser);
+
+    // Held as FileName holds it, so a folder named in GBK bytes is found again.
+    QString m_lastFolder;
 };

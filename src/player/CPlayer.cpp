@@ -622,8 +622,9 @@ const CTagInfo& CPlayer::CurrentTags() const
     if (path != m_tagsPath) {
         m_tagsPath = path;
         // A track's image holds the whole album: the sheet names the track, not the tags.
-        m_currentTags =
-            path.isEmpty() || CTrackEntry::IsTrack(path) ? CTagInfo() : CTagReader::Read(path);
+        m_currentTags = path.isEmpty() || CTrackEntry::IsTrack(path)
+                            ? CTagInfo()
+                            : CTagReader::ReadWithin(path, CTagReader::kWindowBound);
     }
     return m_currentTags;
 }

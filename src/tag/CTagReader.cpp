@@ -1,5 +1,6 @@
 #include "tag/CTagReader.h"
 
+#include "base/CBoundedCall.h"
 #include "base/FileName.h"
 #include "tag/CTextGuess.h"
 #include "tag/Latin1Handlers.h"
@@ -157,4 +158,9 @@ CTagInfo CTagReader::Read(const QString& path)
     if (const TagLib::AudioProperties* audio = ref.audioProperties())
         info.lengthMs = audio->lengthInMilliseconds();
     return info;
+}
+
+CTagInfo CTagReader::ReadWithin(const QString& path, std::chrono::milliseconds bound)
+{
+    return CBoundedCall::Run<CTagInfo>([path] { return Read(path); }, bound).value_or(CTagInfo());
 }

@@ -22,6 +22,7 @@ protected:
         CSonviraOptions options;
         options.prompts = &prompts;
         options.output = output;
+        options.makeOutput = makeOutput;
         options.tray = tray;
         options.programDir = programDirOverride.isEmpty() ? m_dir.path() : programDirOverride;
         options.loadPlaylistLater = loadPlaylistLater;
@@ -61,6 +62,8 @@ protected:
     bool saveFiles = true;
     QString filesNotice;
     AudioOutputKind output = AudioOutputKind::Null;
+    // In place of `output` where set.
+    std::function<std::unique_ptr<IAudioOutput>()> makeOutput;
     // Outlives dlg, which talks to it until it is gone.
     ITrayIcon* tray = nullptr;
     std::unique_ptr<CSonviraDlg> dlg;

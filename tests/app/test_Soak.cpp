@@ -1,7 +1,11 @@
 // A long run of the real engine on the null output: a playlist of 200 short songs played in
 // sequential mode from the first to the last and around again, while the filter box keeps
-// changing. Memory must settle after the first lap and playback must never stall.
+// changing. Memory must settle after the first lap and playback must never stall. The output's
+// clock runs ten times faster than real time, with every thread and timer of the program as it is.
 #include "PlayerFixture.h"
+
+#include "CFastClock.h"
+#include "audio/CNullOutput.h"
 
 #include "support/SonviraDlgTestSeam.h"
 #include "support/TestMedia.h"
@@ -21,8 +25,11 @@ constexpr int kSongs = 200;
 // Short songs keep two laps within a few minutes; every song still opens a file, starts a
 // playback thread, plays to its end and is followed by the next one.
 constexpr double kSongSeconds = 0.3;
-// A song that has not given way to the next after this long has stalled.
+constexpr int kSpeed = 10;
+// A song that has not given way to the next after this long (of real time) has stalled.
 constexpr qint64 kStallMs = 3000;
+// How often the filter changes, in real time: about once a song.
+constexpr qint64 kFilterMs = 25;
 
 qint64 ResidentBytes()
 {
@@ -55,6 +62,7 @@ protected:
 TEST_F(SoakTest, TwoLapsInSequentialModeWithAChangingFilterKeepMemoryFlatAndNeverStall)
 {
     const QStringList songs = MakeSongs();
+    makeOutput = [] { return std::make_unique<CNullOutput>(std::make_shared<CFastClock>(kSpeed)); };
     CSonviraDlg& window = Start();
     window.Player().SetPaths(songs);
     window.FillList(songs);
@@ -80,8 +88,8 @@ TEST_F(SoakTest, TwoLapsInSequentialModeWithAChangingFilterKeepMemoryFlatAndNeve
     sinceChange.start();
     qint64 longestSong = 0;
     while (lap < 2) {
-        QTest::qWait(10);
-        if (sinceFilter.elapsed() >= 250) {
+        QTest::qWait(5);
+        if (sinceFilter.elapsed() >= kFilterMs) {
             Seam(window).m_filterEdit->setText(filters[filterStep++ % filters.size()]);
             sinceFilter.restart();
         }

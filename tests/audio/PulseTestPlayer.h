@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 // 0 when the file is open; otherwise the exit status to end with, the reason already printed.
 inline int OpenFromCommandLine(CMci& mci, int argc, char** argv)
@@ -56,6 +57,30 @@ inline bool PlayFirstSecond(CMci& mci)
         return true;
     std::fprintf(stderr, "the song did not play\n");
     return false;
+}
+
+// Makes each change of `changes` in turn while the song plays on, each heard for `holdMs` of the
+// song (long enough that a change heard only after the server's buffer is not heard at all),
+// stops, and prints "changes A B ..." with the song's position at each; false, the reason
+// printed, when the song stopped first.
+inline bool PlayChanges(CMci& mci, quint32 holdMs,
+                        const std::vector<std::function<void()>>& changes)
+{
+    std::vector<quint32> at;
+    for (const std::function<void()>& change : changes) {
+        at.push_back(PositionMs(mci));
+        change();
+        if (WithinMs(5000, [&] { return PositionMs(mci) >= at.back() + holdMs; }) < 0) {
+            std::fprintf(stderr, "the song stopped\n");
+            return false;
+        }
+    }
+    mci.Stop();
+    std::printf("changes");
+    for (const quint32 position : at)
+        std::printf(" %u", position);
+    std::printf("\n");
+    return true;
 }
 
 // Counts what the player is told of its sound server. Told on the output's thread, so only

@@ -5,15 +5,12 @@
 # another, for comparison. Usage: pulse_album.sh PLAYER
 set -euo pipefail
 
-player=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/lib.sh"
-work=$E2E_ROOT
+source "$(dirname "$0")/pulse_lib.sh" "$@"
 e2e_start_pulse
 
 # One steady tone over three one-second tracks: a sine predicts each sample from the two before
 # it, so any break in it (a gap, a lost or doubled sample) shows as a jump.
-sox -n -r 44100 -c 2 -b 16 "$work/tone.wav" synth 3 sine 441 vol 0.5
+pulse_tone "$work/tone.wav" 3 441
 flac -s -o "$work/album.flac" "$work/tone.wav"
 
 # Within the sound (leading and trailing silence cut off): the longest run of samples near zero
@@ -37,14 +34,10 @@ measure() {
     }'
 }
 
-e2e_record_start "$work/reopened.wav"
-"$player" "$work/album.flac" --reopen
-e2e_record_stop
+pulse_recorded "$work/reopened.wav" "$player" "$work/album.flac" --reopen
 echo "tracks opened one after another: $(measure "$work/reopened.wav")"
 
-e2e_record_start "$work/continued.wav"
-"$player" "$work/album.flac"
-e2e_record_stop
+pulse_recorded "$work/continued.wav" "$player" "$work/album.flac"
 result=$(measure "$work/continued.wav")
 echo "tracks played on in one decoder: $result"
 # No quiet stretch beyond a zero crossing and no jump beyond a 16-bit sample's rounding; the

@@ -1,8 +1,8 @@
-# What the sound-server loss tests share, sourced after setting $player: the private server of
-# lib.sh, reached by the player through a socket of its own (the door) that opens only when the
-# script says so, and the player run in the background, its output in $work/player.out.
-source "$here/../e2e/lib.sh"
-work=$E2E_ROOT
+# What the sound-server loss tests share, sourced with the script's arguments: the private
+# server of pulse_lib.sh, reached by the player through a socket of its own (the door) that opens
+# only when the script says so, and the player run in the background, its output in
+# $work/player.out.
+source "$(dirname "${BASH_SOURCE[0]}")/pulse_lib.sh" "$@"
 door=$XDG_RUNTIME_DIR/player.socket
 
 # Lets the player reach the server of e2e_start_pulse.

@@ -6,10 +6,7 @@
 # than the tone's own, the length of the source within 1 ms. Usage: pulse_gapless.sh PLAYER
 set -euo pipefail
 
-player=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/lib.sh"
-work=$E2E_ROOT
+source "$(dirname "$0")/pulse_lib.sh" "$@"
 e2e_start_pulse
 
 # Samples [first, first + count) of one endless tone, as tests/support/TestMedia.cpp cuts them.
@@ -93,8 +90,6 @@ done
 
 # 997 whole periods in one second: the song's end runs on into its start.
 piece "$work/second.mp3" 0 44100 -c:a libmp3lame -b:a 256k
-e2e_record_start "$work/loop.wav"
-"$player" loop "$work/second.mp3"
-e2e_record_stop
+pulse_recorded "$work/loop.wav" "$player" loop "$work/second.mp3"
 check "$work/loop.wav" $((3 * 44100)) "循环 mp3" "$work/second.mp3" || status=1
 exit $status

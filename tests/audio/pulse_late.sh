@@ -4,15 +4,13 @@
 # on. Usage: pulse_late.sh PLAYER
 set -euo pipefail
 
-player=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/pulse_door.sh"
+source "$(dirname "$0")/pulse_door.sh" "$@"
 # A stopped server ignores the clean-up's SIGTERM: it is let go on first. Without errexit here,
 # since the failed status handed on would end the trap before the clean-up, leaving the server
 # and its clients (which hold the test runner's output) running.
 trap 'status=$?; set +e; trap - ERR; [ -n "${E2E_PULSE_PID:-}" ] && kill -CONT "$E2E_PULSE_PID" 2>/dev/null; (exit $status); e2e_cleanup' EXIT
 
-sox -n -r 44100 -c 2 "$work/tone.wav" synth 2 sine 440 vol 0.5
+pulse_tone "$work/tone.wav" 2 440
 e2e_start_pulse
 
 # Nobody at the player's socket.

@@ -4,11 +4,9 @@
 # tone, none of it missing or twice. Usage: pulse_reconnect.sh PLAYER
 set -euo pipefail
 
-player=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/pulse_door.sh"
+source "$(dirname "$0")/pulse_door.sh" "$@"
 
-sox -n -r 44100 -c 2 "$work/tone.wav" synth 6 sine 440 vol 0.5
+pulse_tone "$work/tone.wav" 6 440
 e2e_start_pulse
 door_open
 e2e_record_start "$work/before.raw"

@@ -4,16 +4,11 @@
 # changes are heard where the player made them, as a volume change is. Usage: pulse_sound.sh PLAYER
 set -euo pipefail
 
-player=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/lib.sh"
-work=$E2E_ROOT
+source "$(dirname "$0")/pulse_lib.sh" "$@"
 e2e_start_pulse
 
-sox -n -r 44100 -c 2 "$work/tone.wav" synth 10 sine 1000 vol 0.5
-e2e_record_start "$work/recording.wav"
-"$player" "$work/tone.wav" >"$work/player.out"
-e2e_record_stop
+pulse_tone "$work/tone.wav" 10 1000
+pulse_recorded "$work/recording.wav" "$player" "$work/tone.wav" >"$work/player.out"
 cat "$work/player.out"
 read -r _ gain_at eq_at <"$work/player.out"
 

@@ -3,18 +3,11 @@
 # sink's monitor and checks that the whole tone came out. Usage: pulse_tone.sh PLAYER
 set -euo pipefail
 
-player=$1
-here=$(cd "$(dirname "$0")" && pwd)
-# A server of our own, reachable only through its socket in the run's private folder, so nothing
-# of the user's session (or another test run) is touched; the clean-up ends it.
-source "$here/../e2e/lib.sh"
-work=$E2E_ROOT
+source "$(dirname "$0")/pulse_lib.sh" "$@"
 e2e_start_pulse
 
-sox -n -r 44100 -c 2 "$work/tone.wav" synth 2 sine 440 vol 0.5
-e2e_record_start "$work/recording.wav"
-"$player" "$work/tone.wav"
-e2e_record_stop
+pulse_tone "$work/tone.wav" 2 440
+pulse_recorded "$work/recording.wav" "$player" "$work/tone.wav"
 
 peak=$(sox "$work/recording.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
 # How much tone came out, every stretch of silence cut away: a busy machine may starve the stream

@@ -3,11 +3,8 @@
 # sink. Usage: pulse_transport.sh PLAYER
 set -euo pipefail
 
-player=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/lib.sh"
-work=$E2E_ROOT
+source "$(dirname "$0")/pulse_lib.sh" "$@"
 e2e_start_pulse
 
-sox -n -r 44100 -c 2 "$work/tone.wav" synth 5 sine 440 vol 0.5
+pulse_tone "$work/tone.wav" 5 440
 "$player" "$work/tone.wav"

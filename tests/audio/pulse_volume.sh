@@ -4,16 +4,11 @@
 # the volume. Usage: pulse_volume.sh PLAYER
 set -euo pipefail
 
-player=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/lib.sh"
-work=$E2E_ROOT
+source "$(dirname "$0")/pulse_lib.sh" "$@"
 e2e_start_pulse
 
-sox -n -r 44100 -c 2 "$work/tone.wav" synth 10 sine 440 vol 0.5
-e2e_record_start "$work/recording.wav"
-"$player" "$work/tone.wav" >"$work/player.out"
-e2e_record_stop
+pulse_tone "$work/tone.wav" 10 440
+pulse_recorded "$work/recording.wav" "$player" "$work/tone.wav" >"$work/player.out"
 cat "$work/player.out"
 read -r _ quarter_at mute_at <"$work/player.out"
 

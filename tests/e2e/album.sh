@@ -9,9 +9,7 @@ source "$here/lib.sh"
 e2e_args "$@"
 
 app_dir=$(e2e_install_copy "$build_dir")
-e2e_start_x
-e2e_start_bus
-e2e_start_pulse
+e2e_start_desktop
 
 # Three 10-second tracks of one image; the first is the tone the sink must hear.
 album="$E2E_ROOT/范特西"

@@ -23,8 +23,9 @@
 #
 # Servers: e2e_start_x (DISPLAY), e2e_start_bus (DBUS_SESSION_BUS_ADDRESS), e2e_start_pulse
 # (PULSE_SERVER, one null sink "e2e"), e2e_start_pipewire (the same through PipeWire's PulseAudio
-# server; e2e_start_pulse starts it too where E2E_SOUND_SERVER=pipewire); e2e_record_start and e2e_record_stop record that sink's
-# monitor around what a test plays. Waiting, never a fixed sleep for something to happen:
+# server; e2e_start_pulse starts it too where E2E_SOUND_SERVER=pipewire), e2e_start_desktop (all
+# three); e2e_record_start and e2e_record_stop record that sink's monitor around what a test
+# plays. Waiting, never a fixed sleep for something to happen:
 # e2e_wait_for SECONDS CMD..., e2e_wait_window, e2e_wait_exit, e2e_mpris_expect,
 # e2e_mpris_wait_position.
 #
@@ -33,8 +34,7 @@
 #   source "$(dirname "$0")/lib.sh"
 #   e2e_args "$@"              # build_dir and artifacts, from CTest
 #   app_dir=$(e2e_install_copy "$build_dir")
-#   e2e_start_x
-#   e2e_start_bus
+#   e2e_start_desktop          # or only the servers it needs
 #   "$app_dir/sonvira" >"$artifacts/NAME.log" 2>&1 &
 #   e2e_track_pid $!
 #   ... its checks, each ending the script with a non-zero status when it fails ...
@@ -229,6 +229,23 @@ e2e_find_window_of() {
   [ -n "$id" ] && echo "$id"
 }
 
+# Waits until process $1 shows a pop-up (a mapped override-redirect window: Qt's menus are,
+# and the player has no tooltips), so that keys meant for a menu reach it; prints its id.
+e2e_wait_popup() {
+  e2e_wait_for 30 e2e_find_popup "$1"
+}
+
+e2e_find_popup() {
+  local id
+  for id in $(xdotool search --all --onlyvisible --pid "$1" 2>/dev/null); do
+    if xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # Starts a private session bus, so the player never meets a desktop's own (a running player
 # there would take over its files); exports DBUS_SESSION_BUS_ADDRESS, E2E_BUS_PID holds its pid.
 e2e_start_bus() {
@@ -246,6 +263,14 @@ e2e_start_bus() {
   fi
   export DBUS_SESSION_BUS_ADDRESS
   DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$out")
+}
+
+# A desktop session of the script's own: display, session bus and sound server, in that order
+# (PipeWire's session manager needs the bus).
+e2e_start_desktop() {
+  e2e_start_x
+  e2e_start_bus
+  e2e_start_pulse
 }
 
 e2e_pulse_answers() {

@@ -8,9 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 e2e_args "$@"
 
-e2e_start_x
-e2e_start_bus
-e2e_start_pulse
+e2e_start_desktop
 # Translucent windows look as on a desktop only with a compositor.
 xcompmgr >"$E2E_ROOT/xcompmgr.log" 2>&1 &
 e2e_track_pid $!

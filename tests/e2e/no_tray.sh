@@ -2,8 +2,8 @@
 # A desktop without a notification area, in Chinese all the way:
 #   - a last song that cannot be opened at start-up shows the "ERROR" box with Qt's own button
 #     in Chinese (no-tray-error.png);
-#   - the open-file dialog is Qt's, in Chinese: it is found by its Chinese title
-#     (no-tray-file-dialog.png);
+#   - the open-file dialog is found by its Chinese title; it starts in the working folder,
+#     whose names in GBK bytes it shows readable (no-tray-file-dialog.png and its -crop);
 #   - the window's background menu holds the tray menu's items (no-tray-menu.png); its 配置...
 #     opens the configuration (no-tray-config.png) and its 退出 ends the player cleanly.
 set -euo pipefail
@@ -19,6 +19,15 @@ app_pid=
 log=$artifacts/no-tray.log
 
 printf '[configuration]\nLastSong=%s\nLastSongFunctional=1\n' "$app_dir/不在了.mp3" >"$app_dir/lanxiu.ini"
+
+# The working folder: a song and a folder named in GBK bytes (爱你.mp3, 音乐), one in UTF-8, and
+# a file that is no music.
+music=$app_dir/music
+mkdir -p "$music/$(printf '\xd2\xf4\xc0\xd6')"
+: >"$music/$(printf '\xb0\xae\xc4\xe3.mp3')"
+: >"$music/晨曦 - 山间小路.MP3"
+: >"$music/notes.txt"
+cd "$music"
 
 shot() {
   sleep 0.5
@@ -45,6 +54,7 @@ dialog=$(e2e_wait_window '^打开$') || {
   exit 1
 }
 shot no-tray-file-dialog
+import -window "$dialog" "$artifacts/no-tray-file-dialog-crop.png"
 e2e_press_key "$dialog" Escape
 e2e_wait_gone '^打开$'
 
@@ -52,7 +62,7 @@ e2e_wait_gone '^打开$'
 background_menu() {
   eval "$(xdotool getwindowgeometry --shell "$main")"
   xdotool mousemove $((X + 386)) $((Y + 3)) click 3
-  sleep 0.5
+  e2e_wait_popup "$app_pid" >/dev/null || { echo "no background menu"; exit 1; }
 }
 background_menu
 shot no-tray-menu

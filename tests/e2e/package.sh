@@ -18,6 +18,10 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "not run: installing a package needs root"
   exit 77
 fi
+# One run at a time on this machine (another build's suite may run beside this one): the lock is
+# held until the script ends and its packages are purged.
+exec 9>/run/lock/sonvira-e2e-package.lock
+flock -w 240 9 || fail "another run kept the package test's lock for 4 minutes"
 for name in sonvira sonvira-ffmpeg; do
   if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "ok installed"; then
     echo "not run: the package $name is installed on this machine already"
@@ -71,9 +75,7 @@ appstreamcli validate --no-net /usr/share/metainfo/*sonvira*.metainfo.xml >"$E2E
 man -w sonvira >/dev/null || fail "no manual page for sonvira"
 /usr/bin/sonvira --version | grep -q '^sonvira ' || fail "the installed program does not tell its version"
 
-e2e_start_x
-e2e_start_bus
-e2e_start_pulse
+e2e_start_desktop
 song="$E2E_ROOT/澜岫 tone.wma"
 ffmpeg -nostdin -loglevel error -y -f lavfi -i "sine=frequency=440:duration=20" -ac 2 -c:a wmav2 "$song"
 mkdir -p "$XDG_CONFIG_HOME/sonvira"

@@ -7,9 +7,7 @@ source "$here/lib.sh"
 e2e_args "$@"
 
 app_dir=$(e2e_install_copy "$build_dir")
-e2e_start_x
-e2e_start_bus
-e2e_start_pulse
+e2e_start_desktop
 
 # Long enough to still play after the recording and the screenshot on a busy machine.
 song="$app_dir/e2e tone 440.mp3"

@@ -7,9 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 e2e_args "$@"
 
-e2e_start_x
-e2e_start_pulse
-e2e_start_bus
+e2e_start_desktop
 
 mkdir -p "$E2E_ROOT/media"
 song="$E2E_ROOT/media/晴天 tone.mp3"

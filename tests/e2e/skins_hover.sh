@@ -34,17 +34,30 @@ expect_own_colour() {
   fi
 }
 
-# Moves the pointer onto a label and off it again (window-relative points), then takes a
-# screenshot and checks the label's region WxH+X+Y (window-relative too) for the skin's colour.
+# True once a screenshot shows the region in the hover red.
+shows_red() {
+  import -window root "$1"
+  [ "$(pixels_near "$1" "$2" '#ff0000')" -gt 5 ]
+}
+
+# True once a screenshot shows the region in the skin's colour and not in red.
+shows_own_colour() {
+  import -window root "$1"
+  expect_own_colour "$1" "$2" "$colour" "$3" >/dev/null
+}
+
+# Moves the pointer onto a label until it shows the hover red, and off it again (window-relative
+# points); then the label's region WxH+X+Y (window-relative too) must come back to the skin's
+# colour.
 hover_and_check() {
-  local window=$1 over=$2 off=$3 size=$4 at=$5 shot=$6 what=$7
+  local window=$1 over=$2 off=$3 size=$4 at=$5 shot=$6 what=$7 region
   eval "$(xdotool getwindowgeometry --shell "$window")"
+  region=$size+$((X + ${at% *}))+$((Y + ${at#* }))
   xdotool mousemove $((X + ${over% *})) $((Y + ${over#* }))
-  sleep 0.3
+  e2e_wait_for 10 shows_red "$shot" "$region" || { echo "$what: no hover red ($shot)"; return 1; }
   xdotool mousemove $((X + ${off% *})) $((Y + ${off#* }))
-  sleep 0.5
-  import -window root "$shot"
-  expect_own_colour "$shot" "$size+$((X + ${at% *}))+$((Y + ${at#* }))" "$colour" "$what"
+  e2e_wait_for 10 shows_own_colour "$shot" "$region" "$what" ||
+    expect_own_colour "$shot" "$region" "$colour" "$what"
 }
 
 failed=0
@@ -58,14 +71,12 @@ for skin in longhorn pixos skinh itunes wish skinhs vista science; do
   app_pid=$!
   e2e_track_pid "$app_pid"
   wid=$(e2e_wait_window '^澜岫音乐伴侣$') || { echo "$skin: no player window"; exit 1; }
-  sleep 0.5
   # The title (dialog units 4,8 76x12, times 1.5), then the background's top right corner.
   hover_and_check "$wid" "20 20" "386 3" 114x18 "6 12" "$artifacts/skin-$skin.png" \
     "$skin title" || failed=1
 
   e2e_press_key "$wid" F1
   about=$(e2e_wait_window '^关于 澜岫音乐伴侣$') || { echo "$skin: no About box"; exit 1; }
-  sleep 0.5
   # The link (8,45 252x8), then the box's background below the author line.
   hover_and_check "$about" "40 72" "300 50" 378x12 "12 67" "$artifacts/skin-$skin-about.png" \
     "$skin About link" || failed=1

@@ -8,19 +8,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 e2e_args "$@"
 
-e2e_start_x
-e2e_start_bus
-e2e_start_pulse
+e2e_start_desktop
 
 song="$E2E_ROOT/e2e tone 1000.wav"
 ffmpeg -nostdin -loglevel error -y -f lavfi -i "sine=frequency=1000:duration=60" -ac 2 "$song"
 
 # The background's top right corner, beside the two hover labels; 关于澜岫音乐伴侣, 皮肤, 配置...,
-# then 音效....
+# then 音效.... $1: the player's window, $2: its process.
 open_sound_box() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove $((X + 386)) $((Y + 3)) click 3
-  sleep 0.5
+  e2e_wait_popup "$2" >/dev/null || { echo "no menu" >&2; return 1; }
   xdotool key Down Down Down Down Return
   e2e_wait_window '^音效$'
 }
@@ -60,7 +58,7 @@ second=$((44100 * 4))
 e2e_wait_for 30 e2e_file_has "$recording" $((2 * second)) || { echo "the recorder got no sound"; exit 1; }
 flat=$(rms_of_last_second "$recording")
 
-box=$(open_sound_box "$wid") || { echo "音效... on the background menu opened nothing"; cat "$log"; exit 1; }
+box=$(open_sound_box "$wid" "$app_pid") || { echo "音效... on the background menu opened nothing"; cat "$log"; exit 1; }
 import -window root "$artifacts/sound-science.png"
 # The box starts on the ReplayGain mode; the preset list is the fourth control. In a closed list
 # each Down takes the next item, as a choice: 自定义, 平坦, 流行, 摇滚, 古典, 爵士, 舞曲, 人声, 重低音.
@@ -97,7 +95,7 @@ log="$artifacts/sound-longhorn.log"
 app_pid=$!
 e2e_track_pid "$app_pid"
 wid=$(e2e_wait_window_of "$app_pid" "澜岫音乐伴侣") || { echo "no player window"; cat "$log"; exit 1; }
-box=$(open_sound_box "$wid") || { echo "音效... on the background menu opened nothing"; cat "$log"; exit 1; }
+box=$(open_sound_box "$wid" "$app_pid") || { echo "音效... on the background menu opened nothing"; cat "$log"; exit 1; }
 sleep 0.3
 import -window root "$artifacts/sound-longhorn.png"
 import -window "$box" "$artifacts/sound-longhorn-crop.png"

@@ -8,9 +8,7 @@ source "$here/lib.sh"
 e2e_args "$@"
 
 app_dir=$(e2e_install_copy "$build_dir")
-e2e_start_x
-e2e_start_bus
-e2e_start_pulse
+e2e_start_desktop
 
 log="$artifacts/sound_server.log"
 song="$app_dir/e2e tone.wav"

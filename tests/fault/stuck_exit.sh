@@ -18,9 +18,7 @@ decoder_held() {
 # Held reads go before the player is ended: a process in such a read cannot be ended at all.
 trap 'echo thaw >"$control" || true; e2e_cleanup' EXIT
 
-e2e_start_x
-e2e_start_pulse
-e2e_start_bus
+e2e_start_desktop
 
 ffmpeg -nostdin -loglevel error -y -f lavfi -i "sine=frequency=440:duration=30" -ac 2 \
   "$SONVIRA_STALL_BACKING/卡住 tone.wav"

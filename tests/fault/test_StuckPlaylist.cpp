@@ -16,7 +16,9 @@
 #include "playlist/CTrackEntry.h"
 #include "support/FilesLogCapture.h"
 #include "support/SonviraDlgTestSeam.h"
+#include "support/TestMedia.h"
 #include "support/TryWait.h"
+#include "tag/CTagReader.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -379,6 +381,24 @@ TEST_P(StuckWindowTest, TheFirstClickAndTheExitReturnAndLeaveTheFileAlone)
     EXPECT_TRUE(QFile::exists(ProgramFile(QStringLiteral("lanxiu.ini"))));
     ASSERT_NO_FATAL_FAILURE(ThawAndWaitForTheReaderToLetGo());
     EXPECT_EQ(ReadAll(served), bytes);
+}
+
+// The tags of the song just opened (the media controls' and the lyrics' texts) are read on the
+// window's thread: a mount that stops answering after the open holds it no longer than the bound.
+TEST_F(StuckPlaylistTest, TheOpenSongsTagsComeWithinTheirBoundWhenItsMountStopsAnswering)
+{
+    QFile tone(TestMedia::Tone(QStringLiteral("mp3"), 1.0));
+    ASSERT_TRUE(tone.open(QIODevice::ReadOnly));
+    const QString song = Serve(QStringLiteral("停住.mp3"), tone.readAll());
+    CSonviraDlg& window = Start();
+    window.Player().SetPaths({song});
+    ASSERT_TRUE(window.Player().OpenSong(song));
+
+    ASSERT_TRUE(m_control->Freeze());
+    EXPECT_LT(ElapsedMs([&] { window.Player().CurrentTags(); }),
+              CTagReader::kWindowBound.count() + kSlackMs);
+    EXPECT_GE(m_control->Waiting(), 1) << "the tags were not read from the mount";
+    // The clean-up closes the song and lets the mount go.
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, StuckWindowTest, ::testing::Bool(), [](const auto& testInfo) {

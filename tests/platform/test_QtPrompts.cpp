@@ -1,10 +1,11 @@
 #include "platform/CQtPrompts.h"
 
-#include <QAbstractItemView>
+#include "platform/ChooserScript.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -16,21 +17,6 @@
 
 namespace
 {
-// Runs body on the file dialog once it is up; body accepts or rejects it.
-void WhenFileDialogOpens(std::function<void(QFileDialog&)> body)
-{
-    QTimer::singleShot(0, [body] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            ADD_FAILURE() << "no file dialog opened";
-            if (QWidget* other = QApplication::activeModalWidget())
-                other->close();
-            return;
-        }
-        body(*dialog);
-    });
-}
-
 void Touch(const QString& path)
 {
     QFile file(path);
@@ -56,7 +42,7 @@ TEST(QtPrompts, OpenFileStartsWithTheGivenNameAndAddsTheDefaultSuffix)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         QString initialText;
-        WhenFileDialogOpens([&](QFileDialog& dialog) {
+        WhenChooserOpens([&](CFileChooser& dialog) {
             auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (name == nullptr) {
                 ADD_FAILURE() << "the dialog has no name box";
@@ -64,11 +50,13 @@ TEST(QtPrompts, OpenFileStartsWithTheGivenNameAndAddsTheDefaultSuffix)
                 return;
             }
             initialText = name->text();
-            dialog.setDirectory(dir.path());
+            TypeFolder(dialog, dir.path());
             name->setText(QString::fromUtf8(c.typed));
-            // QFileDialog::accept checks the typed name; reached through QDialog, where it is
-            // public.
-            static_cast<QDialog&>(dialog).accept();
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "Enter in the name box chose nothing";
+                dialog.reject();
+            }
         });
         const QString chosen =
             prompts.OpenFile(nullptr, QStringLiteral("音乐文件(*.mp3 *.wav *.wma)"),
@@ -83,7 +71,7 @@ TEST(QtPrompts, OpenFileStartsWithTheGivenNameAndAddsTheDefaultSuffix)
 TEST(QtPrompts, CancelledOpenFileGivesNothing)
 {
     CQtPrompts prompts;
-    WhenFileDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
+    WhenChooserOpens([](CFileChooser& dialog) { dialog.reject(); });
     EXPECT_TRUE(prompts.OpenFile(nullptr, QString(), QStringLiteral("*.mp3"), QStringLiteral("mp3"))
                     .isEmpty());
 }
@@ -116,27 +104,12 @@ TEST(QtPrompts, OpenFileShowsPlainPatternsAndMatchesThemInEitherCase)
         Touch(dir.filePath(QString::fromLatin1(name)));
     QStringList shown;
     QString filter;
-    WhenFileDialogOpens([&](QFileDialog& dialog) {
-        filter = dialog.selectedNameFilter();
-        dialog.setDirectory(dir.path());
-        auto* view = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
-        if (view == nullptr) {
-            ADD_FAILURE() << "the dialog has no file list";
-            dialog.reject();
-            return;
-        }
-        const auto names = [&] {
-            QStringList found;
-            const QModelIndex root = view->rootIndex();
-            for (int r = 0; r < view->model()->rowCount(root); ++r)
-                found << view->model()->index(r, 0, root).data().toString();
-            found.sort();
-            return found;
-        };
-        if (!QTest::qWaitFor([&] { return names().size() >= 3; }, 5000))
-            ADD_FAILURE() << "the list never showed three files: "
-                          << names().join(u' ').toStdString();
-        shown = names();
+    WhenChooserOpens([&](CFileChooser& dialog) {
+        if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            filter = types->currentText();
+        TypeFolder(dialog, dir.path());
+        shown = ShownNames(dialog);
+        shown.sort();
         dialog.reject();
     });
     CQtPrompts().OpenFile(nullptr, QStringLiteral("音乐 (*.mp3 *.flac)"));

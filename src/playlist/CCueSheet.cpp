@@ -193,6 +193,9 @@ std::optional<CCueSheet> CCueSheet::FromBytes(QByteArrayView bytes,
     if (encoding) {
         decoded.text = CTextGuess::Decode(bytes, *encoding);
         decoded.encoding = *encoding;
+        // A byte-order mark read as text would hide the first line's keyword.
+        if (decoded.text.startsWith(QChar(0xFEFF)))
+            decoded.text.remove(0, 1);
     } else {
         decoded = CTextGuess::DecodeDocument(bytes);
     }

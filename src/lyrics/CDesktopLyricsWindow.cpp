@@ -1,7 +1,9 @@
 #include "lyrics/CDesktopLyricsWindow.h"
 
+#include "platform/CCompositorWatch.h"
 #include "platform/FontFamilies.h"
 
+#include <QBitmap>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -48,6 +50,10 @@ CDesktopLyricsWindow::CDesktopLyricsWindow(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_NoSystemBackground);
     ApplyFlags();
+    auto* watch = new CCompositorWatch(this);
+    m_bCompositing = watch->IsCompositing();
+    connect(watch, &CCompositorWatch::CompositingChanged, this,
+            &CDesktopLyricsWindow::SetCompositing);
     Relayout();
 }
 
@@ -83,6 +89,7 @@ void CDesktopLyricsWindow::Render(int index)
     row.plain = QPixmap();
     row.sung = QPixmap();
     row.edges.clear();
+    row.outline.reset();
     row.stale = false;
     if (row.text.isEmpty())
         return;
@@ -97,6 +104,7 @@ void CDesktopLyricsWindow::Render(int index)
 void CDesktopLyricsWindow::Draw(Row& row)
 {
     row.stale = false;
+    row.outline.reset();
 
     const QFont font = RowFont(row.text);
     const QFontMetricsF metrics(font);
@@ -139,6 +147,7 @@ void CDesktopLyricsWindow::RenderAll()
     if (m_nFillRow >= 0)
         m_nFillX =
             std::min(m_nFillX, m_rows[m_nFillRow].edges.value(m_rows[m_nFillRow].edges.size() - 1));
+    Reshape();
     update();
 }
 
@@ -181,6 +190,7 @@ QRect CDesktopLyricsWindow::RowRect(int index) const
 void CDesktopLyricsWindow::SetRows(const QString& top, const QString& bottom)
 {
     const QString texts[kRows] = {top, bottom};
+    bool changed = false;
     for (int i = 0; i < kRows; ++i) {
         if (m_rows[i].text == texts[i])
             continue;
@@ -188,12 +198,15 @@ void CDesktopLyricsWindow::SetRows(const QString& top, const QString& bottom)
         const bool shown = isVisible();
         const QRect before = shown ? RowRect(i) : QRect();
         m_rows[i].text = texts[i];
+        changed = true;
         Render(i);
         if (m_nFillRow == i)
             m_nFillX = 0;
         if (shown)
             update(before.united(RowRect(i)));
     }
+    if (changed)
+        Reshape();
 }
 
 QString CDesktopLyricsWindow::RowText(int row) const
@@ -291,6 +304,48 @@ void CDesktopLyricsWindow::ApplyFlags()
         show();
 }
 
+void CDesktopLyricsWindow::SetCompositing(bool compositing)
+{
+    if (compositing == m_bCompositing)
+        return;
+    m_bCompositing = compositing;
+    Reshape();
+    update();
+}
+
+void CDesktopLyricsWindow::Reshape()
+{
+    if (m_bCompositing) {
+        if (!mask().isEmpty())
+            clearMask();
+        return;
+    }
+    // Hidden, the rows are not drawn yet; showing shapes the window.
+    if (!isVisible())
+        return;
+    QRegion shape;
+    for (int i = 0; i < kRows; ++i) {
+        Row& row = m_rows[i];
+        if (row.plain.isNull())
+            continue;
+        if (!row.outline) {
+            // The sung image has the same outline: the fill moving changes no shape. The pixels
+            // at least half covered are kept; fainter ones would show as dark specks.
+            QImage image = row.plain.toImage();
+            if (row.plain.devicePixelRatio() != 1.0)
+                image = image.scaled(row.plain.deviceIndependentSize().toSize(),
+                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            row.outline = QRegion(QBitmap::fromImage(image.createAlphaMask()));
+        }
+        shape += row.outline->translated(RowRect(i).topLeft());
+    }
+    // An empty mask would lift the shape and show the whole box: one pixel stands for no words.
+    if (shape.isEmpty())
+        shape = QRegion(0, 0, 1, 1);
+    if (shape != mask())
+        setMask(shape);
+}
+
 QPoint CDesktopLyricsWindow::DefaultPlace() const
 {
     const QScreen* where = screen();
@@ -308,6 +363,7 @@ void CDesktopLyricsWindow::showEvent(QShowEvent* event)
         if (row.stale)
             Draw(row);
     }
+    Reshape();
     QWidget::showEvent(event);
 }
 

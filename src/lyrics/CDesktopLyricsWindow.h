@@ -3,12 +3,17 @@
 #include <QColor>
 #include <QList>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
+
+#include <optional>
 
 // "桌面歌词": a frameless, translucent, always-on-top window of two rows of lyrics over the
 // desktop. It only draws: what stands in the rows and how far the current one is sung is set
 // from outside. Each row is drawn once into two images, one per colour, so that moving the fill
-// repaints a thin strip from those images and lays out no text.
+// repaints a thin strip from those images and lays out no text. Where no compositing manager
+// runs, a translucent window would show as an opaque box: the window is then shaped to its
+// words and their rim, an outline taken once per line from the images.
 class CDesktopLyricsWindow : public QWidget
 {
     Q_OBJECT
@@ -45,6 +50,11 @@ public:
     // Where a row's image is drawn, in the window.
     QRect RowRect(int row) const;
 
+    // Composited, the window is translucent; otherwise it is shaped to its words. It follows
+    // the screen's compositing manager from the start.
+    void SetCompositing(bool compositing);
+    bool IsCompositing() const { return m_bCompositing; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -62,6 +72,8 @@ private:
         QPixmap sung;
         // Edge of each character from the image's left edge, one more than there are characters.
         QList<int> edges;
+        // The pixels of the image the window keeps without a compositor; taken when first needed.
+        std::optional<QRegion> outline;
         // The text changed while the window was hidden: drawn when it is shown.
         bool stale = false;
     };
@@ -78,6 +90,8 @@ private:
     int Margin() const;
     int LineHeight() const;
     void ApplyFlags();
+    // Shapes the window to the rows' outlines, or lifts the shape, as compositing asks.
+    void Reshape();
 
     Row m_rows[kRows];
     QColor m_crText;
@@ -92,4 +106,5 @@ private:
     // Set while the window is dragged by hand (no window manager to move it).
     bool m_bDragging = false;
     QPoint m_ptGrab;
+    bool m_bCompositing = true;
 };

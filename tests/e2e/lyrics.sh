@@ -2,7 +2,8 @@
 # Desktop lyrics over the playing player under Xvfb, with a compositor as on a desktop, on a
 # light skin and on a dark one. For each: the lyrics window lies above the player and shows the
 # words in the skin's text colour with the sung part in its accent colour; the screenshots are
-# kept, and the exit saves the lyrics' state in a section of their own.
+# kept, and the exit saves the lyrics' state in a section of their own. With a compositor the
+# lyrics window stays translucent, not shaped to its words.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -30,6 +31,10 @@ count_colour() {
       if (abs(c[1] - r) < 40 && abs(c[2] - g) < 40 && abs(c[3] - b) < 40) n++
     }
     END { print n + 0 }'
+}
+
+unshaped() {
+  xwininfo -shape -id "$1" | grep -q 'No window shape defined'
 }
 
 run_skin() {
@@ -79,6 +84,8 @@ LRC
   # The root's children are listed top first: the lyrics above the player.
   stack=$(xwininfo -root -children | grep -o '"澜岫音乐伴侣"\|"桌面歌词"' | head -n 1)
   [ "$stack" = '"桌面歌词"' ] || { echo "the desktop lyrics are not above the player"; exit 1; }
+  # The compositor blends the translucent window: it is not shaped to its words.
+  e2e_wait_for 10 unshaped "$lyrics_wid" || { echo "the desktop lyrics are shaped under a compositor"; exit 1; }
 
   e2e_press_key "$wid" Escape
   e2e_expect_clean_exit "$app_pid" "the player did not close on Escape" "$artifacts/lyrics-$name.log" || exit 1

@@ -5,6 +5,8 @@
 #      window shows up in the compositor's screenshot (wayland.png);
 #   2. Wayland with XWayland: the player prefers the X11 platform, so its window is an X window
 #      there (found by xdotool), and it ends cleanly when asked (wayland-xwayland.png).
+# The desktop lyrics are shown in both; the compositor blends them, so under XWayland too their
+# window is translucent and not shaped to its words.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -58,6 +60,8 @@ changed_pixels() {
   compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 || true
 }
 
+printf '[lyrics]\nShow=1\nX=180\nY=390\nSize=34\nLocked=0\n' >"$app_dir/lanxiu.ini"
+
 # 1. Plain Wayland.
 start_weston
 sleep 1
@@ -101,6 +105,10 @@ wid=$(e2e_wait_window '^澜岫音乐伴侣$') || {
   cat "$artifacts/wayland-xwayland.log" "$XDG_RUNTIME_DIR/weston.log"
   exit 1
 }
+lyrics_wid=$(e2e_wait_window '^桌面歌词$') || { echo "no desktop lyrics under XWayland"; exit 1; }
+# weston's X window manager owns the compositing selection, perhaps only after the player asked.
+lyrics_unshaped() { xwininfo -shape -id "$lyrics_wid" | grep -q 'No window shape defined'; }
+e2e_wait_for 10 lyrics_unshaped || { echo "the desktop lyrics are shaped under XWayland's compositor"; exit 1; }
 sleep 1
 screenshot "$artifacts/wayland-xwayland.png"
 # Keys sent with XTEST do not reach XWayland's clients; the desktop's media controls do.

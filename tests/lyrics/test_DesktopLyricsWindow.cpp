@@ -1,11 +1,12 @@
-// The desktop lyrics window on the offscreen platform: what it draws where, and that moving
-// the fill repaints a thin strip only.
+// The desktop lyrics window on the offscreen platform: what it draws where, that moving the
+// fill repaints a thin strip only, and that without a compositor it is shaped to its words.
 #include "lyrics/CDesktopLyricsWindow.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -44,6 +45,63 @@ int CountColour(const QImage& image, const QRect& rect, int x0, int x1, const QC
         for (int x = rect.left() + x0; x < rect.left() + x1 && x <= rect.right(); ++x)
             count += Near(image.pixelColor(x, y), c) ? 1 : 0;
     return count;
+}
+
+// What the window paints, whatever its mask.
+QImage Painted(CDesktopLyricsWindow& window)
+{
+    QImage image(window.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
+    return image;
+}
+
+// The window's mask as an image: opaque where the mask lets the window show.
+QImage MaskImage(const CDesktopLyricsWindow& window)
+{
+    QImage image(window.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setClipRegion(window.mask());
+    painter.fillRect(image.rect(), Qt::black);
+    return image;
+}
+
+// Nothing is painted within `reach` pixels of (x, y).
+bool FarFromInk(const QImage& painted, int x, int y, int reach)
+{
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint p(x + dx, y + dy);
+            if (painted.rect().contains(p) && qAlpha(painted.pixel(p)) != 0)
+                return false;
+        }
+    return true;
+}
+
+// Every pixel of the words (and their rim) drawn solid shows, and none far from what is drawn:
+// between the letters, between the rows, beside the shorter row.
+void ExpectShapedToTheWords(CDesktopLyricsWindow& window)
+{
+    ASSERT_FALSE(window.mask().isEmpty()) << "no shape: the window shows as a box";
+    const QImage painted = Painted(window);
+    const QImage shown = MaskImage(window);
+    int solid = 0, hidden = 0, clear = 0, shownClear = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+            const bool inMask = qAlpha(shown.pixel(x, y)) != 0;
+            if (qAlpha(painted.pixel(x, y)) == 255) {
+                ++solid;
+                hidden += inMask ? 0 : 1;
+            } else if (FarFromInk(painted, x, y, 2)) {
+                ++clear;
+                shownClear += inMask ? 1 : 0;
+            }
+        }
+    EXPECT_GT(solid, 500) << "the words are drawn";
+    EXPECT_EQ(hidden, 0) << "solid pixels of the words cut away";
+    EXPECT_GT(clear, painted.width() * painted.height() / 3) << "room around the words";
+    EXPECT_EQ(shownClear, 0) << "pixels far from the words would show as a box";
 }
 
 class DesktopLyricsWindowTest : public ::testing::Test
@@ -167,6 +225,61 @@ TEST_F(DesktopLyricsWindowTest, DraggingMovesItUnlessLocked)
     QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(60, 30));
     EXPECT_EQ(window.pos(), locked);
 }
+TEST_F(DesktopLyricsWindowTest, WithoutACompositorOnlyTheWordsShow)
+{
+    EXPECT_TRUE(window.IsCompositing()) << "the offscreen platform composites";
+    EXPECT_TRUE(window.mask().isEmpty()) << "composited, it is translucent and not shaped";
+
+    window.SetCompositing(false);
+    ExpectShapedToTheWords(window);
+    // Far out in the gap beside the top row's words, and between the two rows' words.
+    const QRect top = window.RowRect(0);
+    const QRect bottom = window.RowRect(1);
+    EXPECT_FALSE(window.mask().contains(QPoint(top.right() + 20, top.center().y())));
+    EXPECT_FALSE(window.mask().contains(QPoint(bottom.left() - 20, bottom.center().y())));
+
+    window.SetCompositing(true);
+    EXPECT_TRUE(window.mask().isEmpty()) << "a compositor that starts lifts the shape";
+}
+
+TEST_F(DesktopLyricsWindowTest, TheShapeFollowsTheLinesNotTheFill)
+{
+    window.SetCompositing(false);
+    const QRegion first = window.mask();
+    // The sung part is drawn in the same outline: the fill moving keeps the shape.
+    window.SetFill(0, 2, 3, 0.5);
+    EXPECT_EQ(window.mask(), first);
+
+    window.SetRows(QStringLiteral("一"), QStringLiteral("天青色等烟雨而我在等你"));
+    EXPECT_NE(window.mask(), first);
+    ExpectShapedToTheWords(window);
+
+    window.SetPixelSize(44);
+    ExpectShapedToTheWords(window);
+}
+
+TEST_F(DesktopLyricsWindowTest, WithoutWordsAndWithoutACompositorNothingShows)
+{
+    window.SetCompositing(false);
+    window.SetRows(QString(), QString());
+    ASSERT_FALSE(window.mask().isEmpty()) << "an empty mask would show the whole box";
+    const QRect shown = window.mask().boundingRect();
+    EXPECT_LE(shown.width() * shown.height(), 1);
+}
+
+TEST(DesktopLyricsWindowShapeTest, ShapedWhenShownAfterChangesWhileHidden)
+{
+    CDesktopLyricsWindow window;
+    window.SetCompositing(false);
+    window.SetPixelSize(36);
+    window.SetRows(QStringLiteral("天青色等烟雨"), QStringLiteral("而我在等你"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&window, &leave);
+    ExpectShapedToTheWords(window);
+}
+
 TEST(DesktopLyricsWindowSizeTest, ASizeChosenWhileHiddenIsTheSizeItShowsAt)
 {
     CDesktopLyricsWindow window;

@@ -41,9 +41,12 @@ void CSonviraDlg::ConnectPlayer()
     });
     connect(&m_player, &CPlayer::sheetEncodingChanged, this, [this](const QString& sheet) {
         m_listModel->SetSheetEncoding(sheet, m_player.SheetEncoding(sheet));
-        const std::optional<CTrackEntry> playing = CTrackEntry::FromEntry(m_player.CurrentPath());
-        if (m_player.Device().IsOpen() && playing && playing->sheet == sheet)
+        const std::optional<CTrackEntry> current = CTrackEntry::FromEntry(m_player.CurrentPath());
+        if (!current || current->sheet != sheet)
+            return;
+        if (m_player.Device().IsOpen())
             m_titleLabel->SetText(SongTitle());
+        m_lyrics->ReadSongAgain();
     });
     connect(&m_player, &CPlayer::stateChanged, this, &CSonviraDlg::ShowState);
     connect(&m_player, &CPlayer::lengthChanged, this, &CSonviraDlg::ShowPosition);

@@ -184,6 +184,8 @@ public:
     }
     void SetSheetEncoding(const QString& sheet, std::optional<TextEncoding> encoding);
     const QHash<QString, TextEncoding>& SheetEncodings() const { return m_titles.Encodings(); }
+    // The tracks' texts as the player reads them, for the windows that name them too.
+    const CTrackTitles& Titles() const { return m_titles; }
 
     // The row the user chose in the list, and the row the cursor stands on.
     const QString& Selected() const { return m_strSelected; }

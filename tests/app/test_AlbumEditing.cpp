@@ -3,7 +3,11 @@
 // touches the image that the album's other tracks share.
 #include "PlaylistWindowFixture.h"
 
+#include "controls/CScrollStatic.h"
+#include "lyrics/CDesktopLyrics.h"
+#include "lyrics/CDesktopLyricsWindow.h"
 #include "playlist/CTrackEntry.h"
+#include "support/TestMedia.h"
 #include "tag/CTextGuess.h"
 
 #include <QLineEdit>
@@ -205,6 +209,34 @@ TEST_F(AlbumEditing, AnEncodingChosenForATracksSheetRenamesTheAlbumsTracksAndIsK
     Start();
     SetPlaylist({m_plain, Track(1), Track(2)});
     EXPECT_EQ(name(2), QStringLiteral("02 双截棍"));
+}
+
+// The track that plays is named anew at once: the title label and the desktop lyrics' heading
+// follow the encoding chosen for its sheet.
+TEST_F(AlbumEditing, ThePlayingTracksTitleAndLyricsHeadingFollowTheEncodingChosen)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString image = folder.filePath(QStringLiteral("专辑.wav"));
+    ASSERT_TRUE(QFile::copy(TestMedia::Tone(QStringLiteral("wav"), 3.0), image));
+    const QString sheet = folder.filePath(QStringLiteral("专辑.cue"));
+    QFile file(sheet);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("FILE \"专辑.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"晴天\"\nINDEX 01 00:00:00\n");
+    file.close();
+    const QString track = CTrackEntry{image, sheet, 1}.ToEntry();
+    SetPlaylist({track});
+    Seam(*dlg).m_lyrics->SetShown(true);
+    const CDesktopLyricsWindow& lyrics = *Seam(*dlg).m_lyrics->Window();
+    ASSERT_TRUE(dlg->Player().PlaySong(track));
+    EXPECT_EQ(Seam(*dlg).m_titleLabel->Text(), QStringLiteral("01 晴天"));
+    EXPECT_EQ(lyrics.RowText(0), QStringLiteral("晴天"));
+
+    dlg->Player().SetSheetEncoding(sheet, TextEncoding::Gb18030);
+    const QString misread = CTextGuess::Decode(QByteArray("晴天"), TextEncoding::Gb18030);
+    EXPECT_EQ(Seam(*dlg).m_titleLabel->Text(), QStringLiteral("01 ") + misread);
+    EXPECT_EQ(lyrics.RowText(0), misread);
+    dlg->Player().Stop();
 }
 
 TEST_F(AlbumEditing, OpenFileLocationShowsTheImage)

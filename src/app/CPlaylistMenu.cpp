@@ -1,5 +1,8 @@
 #include "app/CPlaylistMenu.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 QAction* AddItem(QMenu* menu, int command, const QString& text)
@@ -16,6 +19,22 @@ QMenu* AddSubMenu(QMenu* menu, const QString& name, const QString& text)
     sub->setObjectName(name);
     return sub;
 }
+
+struct EncodingItem
+{
+    int command;
+    std::optional<TextEncoding> encoding;
+    const char16_t* text;
+};
+
+constexpr EncodingItem kEncodingItems[] = {
+    {CPlaylistMenu::SheetAuto, std::nullopt, u"自动"},
+    {CPlaylistMenu::SheetGb18030, TextEncoding::Gb18030, u"GB18030"},
+    {CPlaylistMenu::SheetBig5, TextEncoding::Big5, u"Big5"},
+    {CPlaylistMenu::SheetShiftJis, TextEncoding::ShiftJis, u"Shift-JIS"},
+    {CPlaylistMenu::SheetUtf8, TextEncoding::Utf8, u"UTF-8"},
+    {CPlaylistMenu::SheetCp1252, TextEncoding::Cp1252, u"西文(cp1252)"},
+};
 } // namespace
 
 std::unique_ptr<QMenu> CPlaylistMenu::Create(QWidget* parent, bool withSongInfo, bool canUndoClear)
@@ -60,4 +79,31 @@ QMenu* CPlaylistMenu::DeletePopup(QMenu& menu)
 int CPlaylistMenu::CommandOf(const QAction* action)
 {
     return action != nullptr ? action->data().toInt() : 0;
+}
+
+QMenu* CPlaylistMenu::AddEncodingPopup(QMenu& menu, std::optional<TextEncoding> current)
+{
+    menu.addSeparator();
+    QMenu* popup = AddSubMenu(&menu, QStringLiteral("encodingPopup"), QStringLiteral("文本编码"));
+    for (const EncodingItem& item : kEncodingItems) {
+        QAction* action = AddItem(popup, item.command, QString::fromUtf16(item.text));
+        action->setCheckable(true);
+        action->setChecked(item.encoding == current);
+    }
+    return popup;
+}
+
+bool CPlaylistMenu::IsEncodingCommand(int command)
+{
+    return std::any_of(std::begin(kEncodingItems), std::end(kEncodingItems),
+                       [command](const EncodingItem& item) { return item.command == command; });
+}
+
+std::optional<TextEncoding> CPlaylistMenu::EncodingOf(int command)
+{
+    for (const EncodingItem& item : kEncodingItems) {
+        if (item.command == command)
+            return item.encoding;
+    }
+    return std::nullopt;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "tag/CTextGuess.h"
+
 #include <QMenu>
 
 #include <memory>
+#include <optional>
 
 // The playlist's menu: one popup whose two first sub-menus are the add and delete popups of
 // the buttons. Each item carries its command number as its data; the player window runs the
@@ -22,6 +25,13 @@ public:
         ImportList = 32781,
         ExportList = 32782,
         UndoClear = 32783,
+        // 文本编码: the sheet of the track's row read in the guessed encoding, or in one chosen.
+        SheetAuto = 32790,
+        SheetGb18030 = 32791,
+        SheetBig5 = 32792,
+        SheetShiftJis = 32793,
+        SheetUtf8 = 32794,
+        SheetCp1252 = 32795,
     };
 
     CPlaylistMenu() = delete;
@@ -36,4 +46,9 @@ public:
     static QMenu* DeletePopup(QMenu& menu);
     // The command of a chosen item, 0 for none.
     static int CommandOf(const QAction* action);
+    // Adds the sub-menu 文本编码 for a track's row, its item for current (null: 自动) checked.
+    static QMenu* AddEncodingPopup(QMenu& menu, std::optional<TextEncoding> current);
+    // Whether command is one of 文本编码, and the encoding it chooses (null: 自动).
+    static bool IsEncodingCommand(int command);
+    static std::optional<TextEncoding> EncodingOf(int command);
 };

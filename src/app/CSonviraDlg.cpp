@@ -192,6 +192,7 @@ void CSonviraDlg::CreateControls()
                                       : m_options.lyricsDir,
                                   this);
     m_lyrics->FollowSkinOf(*m_titleLabel, *m_timeLabel);
+    m_lyrics->SetTrackTitles(&m_player.Titles());
     SetUpTrayMenus();
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { OnSysCommand(kAboutCommand); });

@@ -12,6 +12,7 @@
 #include "playlist/CTagTitles.h"
 #include "settings/CIniFile.h"
 #include "settings/CSettingsFile.h"
+#include "settings/CSheetEncodingsFile.h"
 #include "settings/CSoundSettingsFile.h"
 #include "settings/CWindowSettingsFile.h"
 
@@ -67,6 +68,9 @@ void CSonviraDlg::LoadSettings()
     m_lyrics->LoadState(SettingsReadPath());
     m_soundSettings = m_soundSettingsRead = CSoundSettingsFile::Load(SettingsReadPath());
     m_player.ApplySoundSettings(m_soundSettings);
+    const QHash<QString, TextEncoding> sheets = CSheetEncodingsFile::Load(SettingsReadPath());
+    for (auto it = sheets.begin(); it != sheets.end(); ++it)
+        m_player.SetSheetEncoding(it.key(), it.value());
 }
 
 CSafeSave::Result CSonviraDlg::SaveSettings()
@@ -87,7 +91,12 @@ CSafeSave::Result CSonviraDlg::SaveSettings()
     const CSafeSave::Result sound = m_soundSettings == m_soundSettingsRead
                                         ? window
                                         : CSoundSettingsFile::Save(SettingsPath(), m_soundSettings);
-    for (const CSafeSave::Result& result : {configuration, lyrics, window})
+    // Written only when the choices changed, as the sound's section is.
+    const CSafeSave::Result sheets =
+        CSheetEncodingsFile::Load(SettingsPath()) == m_player.SheetEncodings()
+            ? window
+            : CSheetEncodingsFile::Save(SettingsPath(), m_player.SheetEncodings());
+    for (const CSafeSave::Result& result : {configuration, lyrics, window, sheets})
         if (result.status == CSafeSave::Status::Failed)
             return result;
     return sound;

@@ -112,6 +112,9 @@ void CSonviraDlg::RunPlaylistCommand(int command)
         OnUndoClear();
         break;
     default:
+        if (const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(m_player.Selected());
+            track && CPlaylistMenu::IsEncodingCommand(command))
+            m_player.SetSheetEncoding(track->sheet, CPlaylistMenu::EncodingOf(command));
         break;
     }
 }
@@ -290,6 +293,9 @@ void CSonviraDlg::OnRclickSongList(const QPoint& at)
     }
     // Where it was asked for: under the pointer, or at the current row from the menu key.
     const auto menu = CPlaylistMenu::Create(this, true, CanUndoClear());
+    // A track's sheet may be read in another encoding than the one guessed.
+    if (const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(m_player.Selected()))
+        CPlaylistMenu::AddEncodingPopup(*menu, m_player.SheetEncoding(track->sheet));
     RunPopupAt(*menu, m_listSongs->viewport()->mapToGlobal(at));
 }
 

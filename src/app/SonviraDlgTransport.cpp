@@ -13,6 +13,7 @@
 #include "playlist/CAlbumTracks.h"
 #include "playlist/CPlayOrder.h"
 #include "playlist/CPlaylistModel.h"
+#include "playlist/CTrackEntry.h"
 #include "settings/CSettings.h"
 
 #include <QEvent>
@@ -33,9 +34,19 @@ void CSonviraDlg::ConnectPlayer()
     connect(&m_player, &CPlayer::songStarted, this, &CSonviraDlg::OnSongStarted);
     connect(&m_player, &CPlayer::stopped, this, &CSonviraDlg::OnStopped);
     connect(&m_player, &CPlayer::songEnded, this, [this](const QString& next) {
-        m_titleLabel->SetText(next);
+        // The next song by the name it is shown by, as its start will show it.
+        m_titleLabel->SetText(next.isEmpty() ? next : m_player.SongName(next));
         if (next.isEmpty())
             m_listModel->SetPlayingPath(QString());
+    });
+    connect(&m_player, &CPlayer::sheetEncodingChanged, this, [this](const QString& sheet) {
+        m_listModel->SetSheetEncoding(sheet, m_player.SheetEncoding(sheet));
+        const std::optional<CTrackEntry> current = CTrackEntry::FromEntry(m_player.CurrentPath());
+        if (!current || current->sheet != sheet)
+            return;
+        if (m_player.Device().IsOpen())
+            m_titleLabel->SetText(SongTitle());
+        m_lyrics->ReadSongAgain();
     });
     connect(&m_player, &CPlayer::stateChanged, this, &CSonviraDlg::ShowState);
     connect(&m_player, &CPlayer::lengthChanged, this, &CSonviraDlg::ShowPosition);

@@ -18,5 +18,5 @@ public:
     QString Decode(QByteArrayView bytes, bool* allValid = nullptr);
 
 private:
-    iconv_t m_toUtf8;
+    iconv_t m_toUcs4;
 };

@@ -254,6 +254,12 @@ void CDesktopLyrics::Follow()
     Refresh();
 }
 
+void CDesktopLyrics::ReadSongAgain()
+{
+    Load(m_strSong);
+    Refresh();
+}
+
 void CDesktopLyrics::ForgetFailedSong(const QString& path)
 {
     m_strFailed = path;
@@ -275,14 +281,15 @@ void CDesktopLyrics::Load(const QString& song)
 {
     m_strSong = song;
     // A track of an album image goes by its sheet's title.
-    const std::optional<CTrackTexts> track = CTrackTitles().TextsOf(song);
+    const std::optional<CTrackTexts> track =
+        m_trackTitles ? m_trackTitles->TextsOf(song) : CTrackTitles().TextsOf(song);
     m_strTrackTitle = track ? track->title : QString();
     // A track's image holds the whole album, so its tags name no track.
     m_tags = song.isEmpty() || track ? CTagInfo()
                                      : CTagReader::ReadWithin(song, CTagReader::kWindowBound);
     CLyricsLoader::Result loaded;
     if (!song.isEmpty())
-        loaded = CLyricsLoader::LoadFor(song, m_strOwnDir);
+        loaded = CLyricsLoader::LoadFor(song, m_strOwnDir, m_trackTitles);
     m_strLrc = loaded.path;
     m_lyrics = std::move(loaded.lyrics);
     m_nOwnOffsetMs = m_lyrics.nOffsetMs;

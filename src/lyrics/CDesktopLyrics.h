@@ -7,6 +7,8 @@
 #include "settings/CLyricsSettings.h"
 #include "tag/CTagInfo.h"
 
+class CTrackTitles;
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -38,6 +40,10 @@ public:
     // The words take the text colour of `text` and are sung in that of `accent`, now and after
     // every change of skin.
     void FollowSkinOf(QWidget& text, QWidget& accent);
+
+    // Tracks are named as titles names them (the player's, with the encodings chosen for
+    // sheets); null: from their sheets read afresh. titles outlives this window.
+    void SetTrackTitles(const CTrackTitles* titles) { m_trackTitles = titles; }
 
     // The window's state in lanxiu.ini, and the lyrics offsets beside it.
     void LoadState(const QString& iniPath);
@@ -74,6 +80,9 @@ public slots:
     void Follow();
     // path could not be opened: its name and words leave the window.
     void ForgetFailedSong(const QString& path);
+    // The song's texts may read otherwise now (its sheet in another encoding): its heading and
+    // lyrics are looked for again.
+    void ReadSongAgain();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +101,7 @@ private:
 
     const CMci& m_mci;
     QString m_strOwnDir;
+    const CTrackTitles* m_trackTitles = nullptr;
     QString m_strSong;
     // The song whose open failed, shown as no song while the device holds its path.
     QString m_strFailed;

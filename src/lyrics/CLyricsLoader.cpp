@@ -10,14 +10,16 @@
 
 #include <algorithm>
 
-CLyricsLoader::Result CLyricsLoader::LoadFor(const QString& songPath, const QString& ownLyricsDir)
+CLyricsLoader::Result CLyricsLoader::LoadFor(const QString& songPath, const QString& ownLyricsDir,
+                                             const CTrackTitles* titles)
 {
     const CLrcFinder finder(ownLyricsDir);
     QString path;
     const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(songPath);
     if (track) {
         // A track's lyrics carry its title, as a single's would, or else the image's name.
-        const std::optional<CTrackTexts> texts = CTrackTitles().TextsOf(songPath);
+        const std::optional<CTrackTexts> texts =
+            titles ? titles->TextsOf(songPath) : CTrackTitles().TextsOf(songPath);
         if (texts && !texts->title.isEmpty() && !texts->title.contains(u'/')) {
             const QString folder = track->image.first(track->image.lastIndexOf(u'/') + 1);
             path = finder.Find(folder + texts->title + QStringLiteral(".lrc"));

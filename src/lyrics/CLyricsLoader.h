@@ -6,6 +6,8 @@
 #include <QString>
 
 // Finds, reads, decodes and parses the lyrics of one song.
+class CTrackTitles;
+
 class CLyricsLoader
 {
 public:
@@ -29,8 +31,10 @@ public:
     CLyricsLoader() = delete;
 
     // The lyrics file of songPath, looked for as CLrcFinder does with ownLyricsDir; without one,
-    // the lyrics in the song's tags (path empty).
-    static Result LoadFor(const QString& songPath, const QString& ownLyricsDir);
+    // the lyrics in the song's tags (path empty). A track's title comes from titles (the
+    // player's, with the encodings chosen for sheets), or from its sheet read afresh.
+    static Result LoadFor(const QString& songPath, const QString& ownLyricsDir,
+                          const CTrackTitles* titles = nullptr);
     // The song's tags: a text with LRC time tags, else the lines of a SYLT frame, else a text
     // without time tags, unsynced.
     static Result LoadTags(const QString& songPath);

@@ -3,7 +3,6 @@
 #include "audio/IAudioOutput.h"
 #include "base/PlayMode.h"
 #include "playlist/CAlbumTracks.h"
-#include "playlist/CCueLocator.h"
 #include "playlist/CPlayOrder.h"
 #include "playlist/CTrackEntry.h"
 #include "settings/CSettings.h"
@@ -300,7 +299,7 @@ void CPlayer::SetReplayGain(ReplayGainMode mode, double preampDb)
         ApplySongGain();
 }
 
-CReplayGainReader::Result CPlayer::ReadSongGain(const QString& path)
+CReplayGainReader::Result CPlayer::ReadSongGain(const QString& path) const
 {
     const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(path);
     if (!track)
@@ -308,7 +307,7 @@ CReplayGainReader::Result CPlayer::ReadSongGain(const QString& path)
     // A track's own gain is in its sheet; the album's there too, or else in the image's tags,
     // which speak for the whole image.
     CReplayGainReader::Result result;
-    const std::optional<CCueSheet> sheet = CCueLocator::Load(track->sheet);
+    const std::shared_ptr<const CCueSheet> sheet = m_titles.SheetAt(track->sheet);
     const CCueSheet::Track* found = sheet ? sheet->FindTrack(track->number) : nullptr;
     if (!found)
         return result;
@@ -358,14 +357,20 @@ void CPlayer::ApplySongGain()
     m_mci.SetReplayGain(CReplayGain::Factor(m_songGain, mode, m_dReplayGainPreamp));
 }
 
-std::optional<TrackSpanAt> CPlayer::SpanOf(const CTrackEntry& track)
+std::optional<TrackSpanAt> CPlayer::SpanOf(const CTrackEntry& track) const
 {
-    const std::optional<CCueSheet> sheet = CCueLocator::Load(track.sheet);
+    const std::shared_ptr<const CCueSheet> sheet = m_titles.SheetAt(track.sheet);
     const CCueSheet::Track* found = sheet ? sheet->FindTrack(track.number) : nullptr;
     if (!found)
         return std::nullopt;
     const qsizetype index = found - sheet->Tracks().constData();
-    return [sheet = *sheet, index](int rate) { return sheet.SpanOf(index, rate); };
+    return [sheet, index](int rate) { return sheet->SpanOf(index, rate); };
+}
+
+void CPlayer::SetSheetEncoding(const QString& sheet, std::optional<TextEncoding> encoding)
+{
+    m_titles.SetEncoding(sheet, encoding);
+    emit sheetEncodingChanged(sheet);
 }
 
 bool CPlayer::OpenOnDevice(const QString& path, CAudioError* error)
@@ -373,6 +378,8 @@ bool CPlayer::OpenOnDevice(const QString& path, CAudioError* error)
     const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(path);
     if (!track)
         return m_mci.Open(path, error);
+    // The sheet may have been mended since it was last read.
+    m_titles.Forget(track->sheet);
     const std::optional<TrackSpanAt> span = SpanOf(*track);
     if (!span) {
         // The image may still be there; it is the sheet that no longer tells the track.

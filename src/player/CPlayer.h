@@ -176,6 +176,16 @@ public:
     {
         return m_titles.TextsOf(path);
     }
+    // The encoding the user chose for a sheet's text, null where it is guessed. Setting it reads
+    // the sheet again and says sheetEncodingChanged.
+    std::optional<TextEncoding> SheetEncoding(const QString& sheet) const
+    {
+        return m_titles.EncodingOf(sheet);
+    }
+    void SetSheetEncoding(const QString& sheet, std::optional<TextEncoding> encoding);
+    const QHash<QString, TextEncoding>& SheetEncodings() const { return m_titles.Encodings(); }
+    // The tracks' texts as the player reads them, for the windows that name them too.
+    const CTrackTitles& Titles() const { return m_titles; }
 
     // The row the user chose in the list, and the row the cursor stands on.
     const QString& Selected() const { return m_strSelected; }
@@ -216,6 +226,8 @@ signals:
     void stopped();
     // A song ended; next is what follows (empty when nothing does).
     void songEnded(const QString& next);
+    // The texts of the sheet's tracks are read in another encoding now.
+    void sheetEncodingChanged(const QString& sheet);
     // A seek was done.
     void seeked();
     // The open song's length turned out other than it said at its open.
@@ -241,8 +253,9 @@ private:
     void TakePlaylist(CPlaylistFile::Result result);
     // Opens a path, or the track of an image that a track entry names.
     bool OpenOnDevice(const QString& path, CAudioError* error);
-    // Where the entry's track lies, as its sheet tells now; null when it no longer does.
-    static std::optional<TrackSpanAt> SpanOf(const CTrackEntry& track);
+    // Where the entry's track lies, as its sheet tells (read within the sheet reader's bound);
+    // null when it no longer does.
+    std::optional<TrackSpanAt> SpanOf(const CTrackEntry& track) const;
     // Tells the device the song that follows the open track when it is the next track of the
     // same image, so that it plays on into it without a gap.
     void ArmFollowingTrack();
@@ -257,7 +270,7 @@ private:
     void OnScanEvents(const ScanBatch& events);
     // Reads the open song's ReplayGain (and in Auto its neighbours' albums) and applies it.
     void TakeSongGain();
-    static CReplayGainReader::Result ReadSongGain(const QString& path);
+    CReplayGainReader::Result ReadSongGain(const QString& path) const;
     void ApplySongGain();
 
     CMci m_mci;
@@ -288,7 +301,9 @@ private:
     CTrackTitles m_titles;
     ReplayGainMode m_replayGainMode = ReplayGainMode::Off;
     double m_dReplayGainPreamp = 0.0;
-    ReplayGainSource m_replayGainSource = &CPlayer::ReadSongGain;
+    ReplayGainSource m_replayGainSource = [this](const QString& path) {
+        return ReadSongGain(path);
+    };
     // The open song's ReplayGain, and whether a neighbour in the list is of its album.
     ReplayGainTags m_songGain;
     bool m_bAlbumAround = false;

@@ -1,5 +1,6 @@
 #include "playlist/CCueLocator.h"
 
+#include "base/CBoundedCall.h"
 #include "base/FileName.h"
 #include "base/RegularFile.h"
 #include "playlist/MusicTypes.h"
@@ -73,14 +74,23 @@ QString CCueLocator::FindAudio(const CCueSheet::File& file, const QStringList& n
     return {};
 }
 
-std::optional<CCueSheet> CCueLocator::Load(const QString& path)
+std::optional<CCueSheet> CCueLocator::Load(const QString& path,
+                                           std::optional<TextEncoding> encoding)
 {
     if (!IsSheetName(path)) {
         const QByteArray embedded = CEmbeddedCueSheet::Read(path);
-        return embedded.isEmpty() ? std::nullopt : CCueSheet::FromBytes(embedded);
+        return embedded.isEmpty() ? std::nullopt : CCueSheet::FromBytes(embedded, encoding);
     }
     const RegularFile::Contents file = RegularFile::Read(path, CCueSheet::kMaxBytes);
     if (file.status != RegularFile::Status::Read)
         return std::nullopt;
-    return CCueSheet::FromBytes(file.bytes);
+    return CCueSheet::FromBytes(file.bytes, encoding);
+}
+
+std::optional<CCueSheet> CCueLocator::LoadWithin(const QString& path,
+                                                 std::optional<TextEncoding> encoding)
+{
+    return CBoundedCall::Run<std::optional<CCueSheet>>(
+               [path, encoding] { return Load(path, encoding); }, kLoadBound)
+        .value_or(std::nullopt);
 }

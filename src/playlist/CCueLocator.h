@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 // Where a sheet and the files it names are on the disk. Names are the program's form of a
@@ -22,6 +23,13 @@ public:
     // sheet names the .wav that was later packed into an .ape). Empty when none is.
     static QString FindAudio(const CCueSheet::File& file, const QStringList& names);
     // The sheet at path, or null when it cannot be read or holds no track; for a path that is
-    // no .cue, the sheet the image carries inside.
-    static std::optional<CCueSheet> Load(const QString& path);
+    // no .cue, the sheet the image carries inside. Its text is read in encoding, or in the one
+    // guessed.
+    static std::optional<CCueSheet> Load(const QString& path,
+                                         std::optional<TextEncoding> encoding = {});
+    // Load on a worker thread waited for up to kLoadBound, so a sheet on a dead network share
+    // cannot freeze the window; null past the bound.
+    static std::optional<CCueSheet> LoadWithin(const QString& path,
+                                               std::optional<TextEncoding> encoding = {});
+    static constexpr std::chrono::milliseconds kLoadBound{500};
 };

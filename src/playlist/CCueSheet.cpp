@@ -1,8 +1,11 @@
 #include "playlist/CCueSheet.h"
 
 #include <QList>
+#include <QStringTokenizer>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace
 {
@@ -76,9 +79,65 @@ private:
     qsizetype m_pos = 0;
 };
 
-bool Is(QStringView word, QLatin1StringView keyword)
+// A word in upper-case ASCII, made once per word, so that a line is told apart by plain
+// comparisons (a folder scan reads many sheets); empty for a word that holds other characters
+// or is longer than any keyword.
+class CKeyword
 {
-    return word.compare(keyword, Qt::CaseInsensitive) == 0;
+public:
+    explicit CKeyword(QStringView word)
+    {
+        if (word.size() > qsizetype(sizeof m_text))
+            return;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            const char16_t c = word.at(i).unicode();
+            if (c > 0x7F)
+                return;
+            m_text[i] = char(c >= u'a' && c <= u'z' ? c - 32 : c);
+        }
+        m_size = word.size();
+    }
+
+    bool operator==(QByteArrayView keyword) const
+    {
+        return QByteArrayView(m_text, m_size) == keyword;
+    }
+
+private:
+    char m_text[24] = {};
+    qsizetype m_size = 0;
+};
+
+// A word's ASCII bytes in buffer; false for a word with other characters or too long for it.
+template <size_t N> bool ToAscii(QStringView word, char (&buffer)[N], qsizetype* size)
+{
+    if (word.size() > qsizetype(N))
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word.at(i).unicode();
+        if (c > 0x7F)
+            return false;
+        buffer[i] = char(c);
+    }
+    *size = word.size();
+    return true;
+}
+
+// A whole word that is a decimal number with an optional sign, as a track or index number.
+std::optional<int> ParseInt(QStringView word)
+{
+    char buffer[16];
+    qsizetype size = 0;
+    if (!ToAscii(word, buffer, &size))
+        return std::nullopt;
+    const char* first = buffer;
+    if (size > 0 && *first == '+')
+        ++first;
+    int value = 0;
+    const auto [end, error] = std::from_chars(first, buffer + size, value);
+    if (error != std::errc() || end != buffer + size || first == buffer + size)
+        return std::nullopt;
+    return value;
 }
 
 // mm:ss:ff, minutes unbounded (a long image passes 99 minutes); null when it is not one.
@@ -109,9 +168,18 @@ std::optional<qint64> ParseTime(QStringView text)
 // "-7.25 dB" and "0.988" alike: the number before any unit.
 std::optional<double> ParseNumber(QStringView text)
 {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    char buffer[64];
+    qsizetype size = 0;
+    if (!ToAscii(text, buffer, &size))
+        return std::nullopt;
+    const char* first = buffer;
+    if (size > 0 && *first == '+')
+        ++first;
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, buffer + size, value);
+    if (error != std::errc() || end != buffer + size || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -125,6 +193,9 @@ std::optional<CCueSheet> CCueSheet::FromBytes(QByteArrayView bytes,
     if (encoding) {
         decoded.text = CTextGuess::Decode(bytes, *encoding);
         decoded.encoding = *encoding;
+        // A byte-order mark read as text would hide the first line's keyword.
+        if (decoded.text.startsWith(QChar(0xFEFF)))
+            decoded.text.remove(0, 1);
     } else {
         decoded = CTextGuess::DecodeDocument(bytes);
     }
@@ -168,12 +239,13 @@ CCueSheet CCueSheet::Parse(const QString& text)
 {
     CCueSheet sheet;
     Track* track = nullptr;
-    for (QStringView line : QStringView(text).split(u'\n')) {
+    for (QStringView line : qTokenize(text, u'\n')) {
         CWords words(line);
-        const QStringView keyword = words.Next();
-        if (keyword.isEmpty())
+        const QStringView word = words.Next();
+        if (word.isEmpty())
             continue;
-        if (Is(keyword, QLatin1StringView("FILE"))) {
+        const CKeyword keyword(word);
+        if (keyword == "FILE") {
             // FILE "name" TYPE: the type is the last word, the name everything before it.
             QStringView rest = line.trimmed().sliced(4).trimmed();
             QString name;
@@ -189,57 +261,54 @@ CCueSheet CCueSheet::Parse(const QString& text)
             // The track open goes on: its INDEX 01 may follow in the new file, its INDEX 00
             // having been in the old one.
             sheet.m_files.append({name.toUtf8(), name});
-        } else if (Is(keyword, QLatin1StringView("TRACK"))) {
-            bool ok = false;
-            const int number = words.Next().toInt(&ok);
+        } else if (keyword == "TRACK") {
+            const std::optional<int> number = ParseInt(words.Next());
             track = nullptr;
-            if (!ok || number < 0 || sheet.m_files.isEmpty())
+            if (!number || *number < 0 || sheet.m_files.isEmpty())
                 continue;
             Track next;
-            next.number = number;
+            next.number = *number;
             next.file = int(sheet.m_files.size() - 1);
             sheet.m_tracks.append(next);
             track = &sheet.m_tracks.last();
             // Not yet placed: a track is kept only once its INDEX 01 is read.
             track->index01 = -1;
-        } else if (Is(keyword, QLatin1StringView("INDEX"))) {
-            bool ok = false;
-            const int index = words.Next().toInt(&ok);
+        } else if (keyword == "INDEX") {
+            const std::optional<int> index = ParseInt(words.Next());
             const std::optional<qint64> at = ParseTime(words.Next());
-            if (!track || !ok || !at || sheet.m_files.isEmpty())
+            if (!track || !index || !at || sheet.m_files.isEmpty())
                 continue;
             const int file = int(sheet.m_files.size() - 1);
-            if (index == 0) {
+            if (*index == 0) {
                 track->pregapFile = file;
                 track->index00 = *at;
-            } else if (index == 1 && track->index01 < 0) {
+            } else if (*index == 1 && track->index01 < 0) {
                 track->file = file;
                 track->index01 = *at;
             }
-        } else if (Is(keyword, QLatin1StringView("PREGAP")) ||
-                   Is(keyword, QLatin1StringView("POSTGAP"))) {
+        } else if (keyword == "PREGAP" || keyword == "POSTGAP") {
             const std::optional<qint64> length = ParseTime(words.Next());
             if (!track || !length)
                 continue;
-            (Is(keyword, QLatin1StringView("PREGAP")) ? track->pregap : track->postgap) = *length;
-        } else if (Is(keyword, QLatin1StringView("TITLE"))) {
+            (keyword == "PREGAP" ? track->pregap : track->postgap) = *length;
+        } else if (keyword == "TITLE") {
             (track ? track->title : sheet.m_title) = words.Rest();
-        } else if (Is(keyword, QLatin1StringView("PERFORMER"))) {
+        } else if (keyword == "PERFORMER") {
             (track ? track->performer : sheet.m_performer) = words.Rest();
-        } else if (Is(keyword, QLatin1StringView("REM"))) {
-            const QStringView what = words.Next();
+        } else if (keyword == "REM") {
+            const CKeyword what(words.Next());
             ReplayGain& gain = track ? track->replayGain : sheet.m_albumGain;
-            if (!track && Is(what, QLatin1StringView("DATE")))
+            if (!track && what == "DATE")
                 sheet.m_date = words.Rest();
-            else if (!track && Is(what, QLatin1StringView("GENRE")))
+            else if (!track && what == "GENRE")
                 sheet.m_genre = words.Rest();
-            else if (Is(what, QLatin1StringView("REPLAYGAIN_ALBUM_GAIN")))
+            else if (what == "REPLAYGAIN_ALBUM_GAIN")
                 sheet.m_albumGain.gainDb = ParseNumber(words.Next());
-            else if (Is(what, QLatin1StringView("REPLAYGAIN_ALBUM_PEAK")))
+            else if (what == "REPLAYGAIN_ALBUM_PEAK")
                 sheet.m_albumGain.peak = ParseNumber(words.Next());
-            else if (Is(what, QLatin1StringView("REPLAYGAIN_TRACK_GAIN")))
+            else if (what == "REPLAYGAIN_TRACK_GAIN")
                 gain.gainDb = ParseNumber(words.Next());
-            else if (Is(what, QLatin1StringView("REPLAYGAIN_TRACK_PEAK")))
+            else if (what == "REPLAYGAIN_TRACK_PEAK")
                 gain.peak = ParseNumber(words.Next());
         }
     }

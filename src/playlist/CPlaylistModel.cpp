@@ -75,6 +75,12 @@ void CPlaylistModel::SetTagTitles(CTagTitles* titles)
     OnTitlesChanged();
 }
 
+void CPlaylistModel::SetSheetEncoding(const QString& path, std::optional<TextEncoding> encoding)
+{
+    m_titles.SetEncoding(path, encoding);
+    OnTitlesChanged();
+}
+
 void CPlaylistModel::OnTitlesChanged()
 {
     // The view asks again for the rows it shows, and for those alone.

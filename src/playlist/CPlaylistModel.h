@@ -45,6 +45,9 @@ public:
     void SetTagTitles(CTagTitles* titles);
     // The first row showing path, -1 for none.
     int RowOf(const QString& path) const;
+    // The tracks of the sheet at path are named from its text read in encoding, or in the one
+    // guessed for null.
+    void SetSheetEncoding(const QString& path, std::optional<TextEncoding> encoding);
 
     // The song playing: its row is bold with a mark before its number. Empty for none.
     void SetPlayingPath(const QString& path);

@@ -3,15 +3,30 @@
 #include "base/FileName.h"
 #include "playlist/CCueLocator.h"
 
-const CCueSheet* CTrackTitles::SheetAt(const QString& path) const
+std::shared_ptr<const CCueSheet> CTrackTitles::SheetAt(const QString& path) const
 {
     auto it = m_sheets.find(path);
     if (it == m_sheets.end()) {
-        std::optional<CCueSheet> sheet = CCueLocator::Load(path);
+        std::optional<CCueSheet> sheet = CCueLocator::LoadWithin(path, EncodingOf(path));
         it = m_sheets.insert(path, sheet ? std::make_shared<const CCueSheet>(std::move(*sheet))
                                          : nullptr);
     }
-    return it.value().get();
+    return it.value();
+}
+
+std::optional<TextEncoding> CTrackTitles::EncodingOf(const QString& path) const
+{
+    const auto it = m_encodings.constFind(path);
+    return it == m_encodings.cend() ? std::nullopt : std::optional<TextEncoding>(it.value());
+}
+
+void CTrackTitles::SetEncoding(const QString& path, std::optional<TextEncoding> encoding)
+{
+    if (encoding)
+        m_encodings.insert(path, *encoding);
+    else
+        m_encodings.remove(path);
+    Forget(path);
 }
 
 std::optional<CTrackTexts> CTrackTitles::TextsOf(const QString& entry) const
@@ -19,7 +34,7 @@ std::optional<CTrackTexts> CTrackTitles::TextsOf(const QString& entry) const
     if (!CTrackEntry::IsTrack(entry))
         return std::nullopt;
     const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(entry);
-    const CCueSheet* sheet = track ? SheetAt(track->sheet) : nullptr;
+    const std::shared_ptr<const CCueSheet> sheet = track ? SheetAt(track->sheet) : nullptr;
     const CCueSheet::Track* found = sheet ? sheet->FindTrack(track->number) : nullptr;
     if (!found)
         return std::nullopt;

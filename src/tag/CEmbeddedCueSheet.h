@@ -4,8 +4,8 @@
 #include <QString>
 
 // The cue sheet an album image carries inside: the CUESHEET Vorbis comment of a FLAC file or,
-// failing that, its CUESHEET metadata block; the Cuesheet item of the APEv2 tag of an APE or
-// WavPack file.
+// failing that, its CUESHEET metadata block; the Cuesheet item of the APEv2 tag of an APE,
+// WavPack or TAK file.
 class CEmbeddedCueSheet
 {
 public:

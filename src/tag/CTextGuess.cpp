@@ -3,6 +3,7 @@
 #include "base/CIconvDecoder.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace
@@ -40,6 +41,21 @@ struct Tally
     Score Result() const { return bytes == 0 ? 0.0 : points / static_cast<double>(bytes); }
 };
 
+// The place of the first byte beyond ASCII from i on, or the end: eight bytes at a time, since
+// the texts guessed (cue sheets above all) are mostly ASCII.
+qsizetype SkipAscii(QByteArrayView b, qsizetype i)
+{
+    for (; i + 8 <= b.size(); i += 8) {
+        quint64 word = 0;
+        std::memcpy(&word, b.data() + i, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < b.size() && static_cast<unsigned char>(b[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 unsigned char At(QByteArrayView b, qsizetype i)
 {
     return i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
@@ -57,11 +73,7 @@ struct Character
 template <typename Classify> Score WalkCharacters(QByteArrayView b, Classify classify)
 {
     Tally tally;
-    for (qsizetype i = 0; i < b.size();) {
-        if (At(b, i) < 0x80) {
-            ++i;
-            continue;
-        }
+    for (qsizetype i = SkipAscii(b, 0); i < b.size(); i = SkipAscii(b, i)) {
         const Character c = classify(At(b, i), At(b, i + 1), At(b, i + 2), At(b, i + 3));
         if (c.length == 0)
             return std::nullopt;
@@ -168,10 +180,8 @@ bool IsCp1252Letter(unsigned char c)
 Score ScoreCp1252(QByteArrayView b)
 {
     Tally tally;
-    for (qsizetype i = 0; i < b.size(); ++i) {
+    for (qsizetype i = SkipAscii(b, 0); i < b.size(); i = SkipAscii(b, i + 1)) {
         const unsigned char c = At(b, i);
-        if (c < 0x80)
-            continue;
         if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
             return std::nullopt;
         const unsigned char before = i > 0 ? At(b, i - 1) : 0;
@@ -208,12 +218,12 @@ Score ScoreUtf8(QByteArrayView b, bool* multiByte)
     *multiByte = false;
     char32_t previous = 0;
     for (qsizetype i = 0; i < b.size();) {
-        const unsigned char lead = At(b, i);
-        if (lead < 0x80) {
-            previous = lead;
-            ++i;
+        if (At(b, i) < 0x80) {
+            i = SkipAscii(b, i);
+            previous = At(b, i - 1);
             continue;
         }
+        const unsigned char lead = At(b, i);
         int length = 0;
         char32_t c = 0;
         if (InRange(lead, 0xC2, 0xDF)) {
@@ -255,10 +265,7 @@ Score ScoreUtf8(QByteArrayView b, bool* multiByte)
 
 bool HasHighBytes(QByteArrayView b)
 {
-    for (char c : b)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return true;
-    return false;
+    return SkipAscii(b, 0) < b.size();
 }
 
 struct Candidate

@@ -3,9 +3,15 @@
 // touches the image that the album's other tracks share.
 #include "PlaylistWindowFixture.h"
 
+#include "controls/CScrollStatic.h"
+#include "lyrics/CDesktopLyrics.h"
+#include "lyrics/CDesktopLyricsWindow.h"
 #include "playlist/CTrackEntry.h"
+#include "support/TestMedia.h"
+#include "tag/CTextGuess.h"
 
 #include <QLineEdit>
+#include <QMenu>
 
 namespace
 {
@@ -111,6 +117,126 @@ TEST_F(AlbumEditing, TheFilterFindsATrackByItsShownText)
         Seam(*dlg).m_filterEdit->setText(QString::fromUtf8(c.text));
         EXPECT_EQ(ShownPaths(), c.expected) << c.text;
     }
+}
+
+// Picks an item of the list popup's sub-menu 文本编码 as a user would, by the keys, once the
+// popup is open; records the sub-menu's items and the one checked.
+class EncodingChooser
+{
+public:
+    explicit EncodingChooser(QString choose) : m_choose(std::move(choose)) { Arm(); }
+
+    QStringList items;
+    QString checked;
+
+private:
+    void Arm()
+    {
+        QTimer::singleShot(10, [this] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (popup == nullptr || popup->objectName() != QStringLiteral("playlistMenu")) {
+                if (++m_tries < 200)
+                    Arm();
+                return;
+            }
+            auto* sub = popup->findChild<QMenu*>(QStringLiteral("encodingPopup"));
+            if (sub == nullptr) {
+                popup->close();
+                return;
+            }
+            QAction* chosen = nullptr;
+            for (QAction* action : sub->actions()) {
+                items << action->text();
+                if (action->isChecked())
+                    checked = action->text();
+                if (action->text() == m_choose)
+                    chosen = action;
+            }
+            popup->setActiveAction(sub->menuAction());
+            QTest::keyClick(popup, Qt::Key_Right);
+            if (chosen == nullptr || QApplication::activePopupWidget() != sub) {
+                popup->close();
+                return;
+            }
+            sub->setActiveAction(chosen);
+            QTest::keyClick(sub, Qt::Key_Return);
+        });
+    }
+
+    QString m_choose;
+    int m_tries = 0;
+};
+
+// 文本编码 on a track's row reads its sheet in the encoding chosen: every track of that album
+// is named anew, other rows stay, and the choice holds after a restart until 自动 is chosen.
+TEST_F(AlbumEditing, AnEncodingChosenForATracksSheetRenamesTheAlbumsTracksAndIsKept)
+{
+    const auto name = [this](int row) {
+        const QAbstractItemModel* model = Seam(*dlg).m_listSongs->model();
+        return model->index(row, CPlaylistModel::ColumnName).data().toString();
+    };
+    const auto asGb18030 = [](const char* utf8) {
+        return CTextGuess::Decode(QByteArray(utf8), TextEncoding::Gb18030);
+    };
+    const QString plain = name(0);
+    ASSERT_EQ(name(2), QStringLiteral("02 双截棍"));
+    QTableView* view = Seam(*dlg).m_listSongs;
+    const QPoint trackRow = view->visualRect(view->model()->index(2, 1)).center();
+    {
+        EncodingChooser chooser(QStringLiteral("GB18030"));
+        emit view->customContextMenuRequested(trackRow);
+        EXPECT_EQ(chooser.items,
+                  (QStringList{"自动", "GB18030", "Big5", "Shift-JIS", "UTF-8", "西文(cp1252)"}));
+        EXPECT_EQ(chooser.checked, QStringLiteral("自动"));
+    }
+    EXPECT_EQ(name(1), QStringLiteral("01 ") + asGb18030("爱在西元前"));
+    EXPECT_EQ(name(2), QStringLiteral("02 ") + asGb18030("双截棍"));
+    EXPECT_EQ(name(0), plain);
+    EXPECT_EQ(dlg->Player().SongName(Track(2)), QStringLiteral("02 ") + asGb18030("双截棍"));
+
+    dlg.reset();
+    Start();
+    SetPlaylist({m_plain, Track(1), Track(2)});
+    EXPECT_EQ(name(1), QStringLiteral("01 ") + asGb18030("爱在西元前"));
+    view = Seam(*dlg).m_listSongs;
+    {
+        EncodingChooser chooser(QStringLiteral("自动"));
+        emit view->customContextMenuRequested(trackRow);
+        EXPECT_EQ(chooser.checked, QStringLiteral("GB18030"));
+    }
+    EXPECT_EQ(name(1), QStringLiteral("01 爱在西元前"));
+    dlg.reset();
+    Start();
+    SetPlaylist({m_plain, Track(1), Track(2)});
+    EXPECT_EQ(name(2), QStringLiteral("02 双截棍"));
+}
+
+// The track that plays is named anew at once: the title label and the desktop lyrics' heading
+// follow the encoding chosen for its sheet.
+TEST_F(AlbumEditing, ThePlayingTracksTitleAndLyricsHeadingFollowTheEncodingChosen)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString image = folder.filePath(QStringLiteral("专辑.wav"));
+    ASSERT_TRUE(QFile::copy(TestMedia::Tone(QStringLiteral("wav"), 3.0), image));
+    const QString sheet = folder.filePath(QStringLiteral("专辑.cue"));
+    QFile file(sheet);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("FILE \"专辑.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"晴天\"\nINDEX 01 00:00:00\n");
+    file.close();
+    const QString track = CTrackEntry{image, sheet, 1}.ToEntry();
+    SetPlaylist({track});
+    Seam(*dlg).m_lyrics->SetShown(true);
+    const CDesktopLyricsWindow& lyrics = *Seam(*dlg).m_lyrics->Window();
+    ASSERT_TRUE(dlg->Player().PlaySong(track));
+    EXPECT_EQ(Seam(*dlg).m_titleLabel->Text(), QStringLiteral("01 晴天"));
+    EXPECT_EQ(lyrics.RowText(0), QStringLiteral("晴天"));
+
+    dlg->Player().SetSheetEncoding(sheet, TextEncoding::Gb18030);
+    const QString misread = CTextGuess::Decode(QByteArray("晴天"), TextEncoding::Gb18030);
+    EXPECT_EQ(Seam(*dlg).m_titleLabel->Text(), QStringLiteral("01 ") + misread);
+    EXPECT_EQ(lyrics.RowText(0), misread);
+    dlg->Player().Stop();
 }
 
 TEST_F(AlbumEditing, OpenFileLocationShowsTheImage)

@@ -3,6 +3,7 @@
 #include "app/CAdjustProgress.h"
 #include "controls/CScrollStatic.h"
 #include "playlist/CPlaylistModel.h"
+#include "playlist/CTrackEntry.h"
 #include "support/SonviraDlgTestSeam.h"
 #include "support/TestMedia.h"
 
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -337,6 +339,37 @@ TEST_F(TransportTest, SequentialModeStepsToTheNextFileAtTheEnd)
     EXPECT_TRUE(window.Player().IsPlaying());
     EXPECT_EQ(Seam(window).m_titleLabel->Text(), b);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.Player().Device().GetPath() == a; }, 3000));
+}
+
+// At a track's end the label names the song that follows as its start will, never by its entry.
+TEST_F(TransportTest, AtATracksEndTheTitleNamesTheNextTrackByItsSheet)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString image = folder.filePath(QStringLiteral("专辑.wav"));
+    ASSERT_TRUE(QFile::copy(TestMedia::Tone(QStringLiteral("wav"), 0.8), image));
+    const QString sheet = folder.filePath(QStringLiteral("专辑.cue"));
+    QFile file(sheet);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PERFORMER \"周杰伦\"\nFILE \"专辑.wav\" WAVE\n"
+               "TRACK 01 AUDIO\nTITLE \"晴天\"\nINDEX 01 00:00:00\n"
+               "TRACK 02 AUDIO\nTITLE \"夜曲\"\nINDEX 01 00:00:30\n");
+    file.close();
+    const QString first = CTrackEntry{image, sheet, 1}.ToEntry();
+    const QString second = CTrackEntry{image, sheet, 2}.ToEntry();
+    CSonviraDlg& window = Start();
+    window.Player().SetPlayMode(1);
+    SetPlaylist(window, {first, second});
+    // After the window's own handler: what the label shows once the song has ended.
+    QStringList shown;
+    QObject::connect(&window.Player(), &CPlayer::songEnded, &window,
+                     [&] { shown.append(Seam(window).m_titleLabel->Text()); });
+    PlayRow(window, 0);
+    // Track 1 plays on into track 2 in the same decoder; track 2's end reopens track 1.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() >= 2; }, 5000));
+    window.Player().Stop();
+    EXPECT_EQ(shown.mid(0, 2), (QStringList{QStringLiteral("02 夜曲 - 周杰伦"),
+                                            QStringLiteral("01 晴天 - 周杰伦")}));
 }
 
 TEST_F(TransportTest, LoopModeReplaysTheSong)

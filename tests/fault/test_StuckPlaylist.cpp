@@ -1,15 +1,19 @@
 // The playlist's own readers on a mount whose reads and listings block (stall_fs, mounted by
 // stuck_file.sh): a folder scan stuck in a listing stops within its bound (and the window's exit
-// saves and ends meanwhile), a playlist file whose read blocks counts as not read once the
+// saves and ends meanwhile), a track's sheet whose read blocks is given up once its bound is
+// past, a playlist file whose read blocks counts as not read once the
 // loader's bound is past, and the window's first click and its exit return without touching
 // that file. The reads and listings coming back later reach nothing that is gone.
 #include "app/PlayerFixture.h"
 
 #include "fault/StallControl.h"
 #include "playlist/CAlbumTracks.h"
+#include "playlist/CCueLocator.h"
 #include "playlist/CFolderScanner.h"
 #include "playlist/CPlaylistFile.h"
 #include "playlist/CPlaylistLoader.h"
+#include "playlist/CPlaylistModel.h"
+#include "playlist/CTrackEntry.h"
 #include "support/FilesLogCapture.h"
 #include "support/SonviraDlgTestSeam.h"
 #include "support/TestMedia.h"
@@ -232,6 +236,58 @@ INSTANTIATE_TEST_SUITE_P(Joins, StuckSheetLookTest,
                                                         player.AppendPaths({path});
                                                     }}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// What the window does with a track of an album image, each reading its sheet.
+struct TrackShowCase
+{
+    const char* name;
+    std::function<void(CSonviraDlg&, const QString&)> show;
+
+    friend void PrintTo(const TrackShowCase& show, std::ostream* out) { *out << show.name; }
+};
+
+class StuckTrackSheetTest : public StuckPlaylistTest,
+                            public ::testing::WithParamInterface<TrackShowCase>
+{
+};
+
+// A track whose sheet sits on a mount whose reads block holds the window no longer than the
+// sheet reader's bound, and the window's exit returns with the read still held.
+TEST_P(StuckTrackSheetTest, ATrackWhoseSheetReadBlocksHoldsTheWindowOnlyForTheBound)
+{
+    const QString image = Serve(QStringLiteral("专辑.flac"), "x");
+    const QString sheet = Serve(QStringLiteral("专辑.cue"),
+                                "FILE \"专辑.flac\" WAVE\nTRACK 01 AUDIO\nTITLE \"爱在西元前\"\n"
+                                "INDEX 01 00:00:00\n");
+    const QString track = CTrackEntry{image, sheet, 1}.ToEntry();
+    CSonviraDlg& window = Start();
+    window.Player().SetPaths({track});
+    window.FillList(window.Player().Paths());
+    qint64 elapsed = 0;
+    ASSERT_NO_FATAL_FAILURE(FreezeAndWaitForAHeldCaller(
+        [&] { elapsed = ElapsedMs([&] { GetParam().show(window, track); }); }));
+    EXPECT_LT(elapsed, CCueLocator::kLoadBound.count() + kSlackMs);
+    EXPECT_GE(m_control->Waiting(), 1) << "the sheet's read was let go before the window was";
+    EXPECT_LT(ElapsedMs([&] { dlg.reset(); }), CFolderScanner::kStopBound.count() + kSlackMs);
+    ASSERT_NO_FATAL_FAILURE(ThawAndWaitForTheReaderToLetGo());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shows, StuckTrackSheetTest,
+    ::testing::Values(TrackShowCase{"Row",
+                                    [](CSonviraDlg& window, const QString&) {
+                                        const CPlaylistModel* model = Seam(window).m_listModel;
+                                        model->data(model->index(0, CPlaylistModel::ColumnName));
+                                    }},
+                      TrackShowCase{"Title",
+                                    [](CSonviraDlg& window, const QString& track) {
+                                        window.Player().SongName(track);
+                                    }},
+                      TrackShowCase{"Play",
+                                    [](CSonviraDlg& window, const QString& track) {
+                                        EXPECT_FALSE(window.Player().PlaySong(track));
+                                    }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Whether the loader is still there when the read comes back.
 enum class LoaderEnd { Kept, Destroyed };

@@ -197,8 +197,8 @@ TEST_F(AlbumTracks, RowsAndTitlesAreTheSheetsTexts)
     EXPECT_EQ(m_player.SongName(m_image), m_image);
 }
 
-// A sheet inside the image: FLAC's CUESHEET comment or metadata block, WavPack's APEv2
-// Cuesheet item.
+// A sheet inside the image: FLAC's CUESHEET comment or metadata block, the APEv2 Cuesheet item
+// of WavPack, APE and TAK.
 TEST_F(AlbumTracks, ASheetInsideTheImageGivesItsTracks)
 {
     const QString folder = Dir() + QStringLiteral("/内嵌");
@@ -233,7 +233,26 @@ TEST_F(AlbumTracks, ASheetInsideTheImageGivesItsTracks)
     ASSERT_TRUE(ChildProcess::Run(QStringLiteral("flac"),
                                   {QStringLiteral("-s"), QStringLiteral("-o"), block,
                                    QStringLiteral("--cuesheet=") + sheet, wav}));
-    for (const QString& image : {flac, wv, block}) {
+    const QString ape = folder + QStringLiteral("/内嵌.ape");
+    ASSERT_TRUE(ChildProcess::Run(QStringLiteral("jmac"), {QStringLiteral("c2"), wav, ape}));
+    // No Debian tool makes TAK: a stream's start, which FFmpeg cannot play, is enough for its tag.
+    const QString tak = folder + QStringLiteral("/内嵌.tak");
+    QFile takFile(tak);
+    ASSERT_TRUE(takFile.open(QIODevice::WriteOnly));
+    takFile.write("tBaK" + QByteArray(4000, '\x5A'));
+    takFile.close();
+    // mutagen writes the APEv2 tag behind the audio, as tag editors do.
+    for (const QString& tagged : {ape, tak}) {
+        ASSERT_TRUE(ChildProcess::Run(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys, mutagen.apev2 as a\n"
+                            "t = a.APEv2()\n"
+                            "t['Cuesheet'] = open(sys.argv[2], encoding='utf-8').read()\n"
+                            "t.save(sys.argv[1])\n"),
+             tagged, sheet}));
+    }
+    for (const QString& image : {flac, wv, block, ape, tak}) {
         SCOPED_TRACE(image.toStdString());
         CPlayer player(AudioOutputKind::Null);
         player.AppendPaths({image});
@@ -242,6 +261,8 @@ TEST_F(AlbumTracks, ASheetInsideTheImageGivesItsTracks)
         EXPECT_EQ(player.Paths().ToStrings(), tracks);
         EXPECT_EQ(player.SongName(tracks.at(1)),
                   image == block ? QStringLiteral("02 块.flac") : QStringLiteral("02 乙"));
+        if (image == tak)
+            continue;
         ASSERT_TRUE(player.OpenSong(tracks.at(1)));
         EXPECT_EQ(player.Device().GetStatus(CMci::MCI_STATUS_LENGTH), 600u);
         player.Stop();

@@ -55,6 +55,13 @@ TEST_P(CueEncodings, TextsAreDecodedAndTheRawBytesKept)
     EXPECT_EQ(sheet->Tracks().at(1).title, c.title2);
     EXPECT_EQ(sheet->Files().at(0).name, c.title1 + QStringLiteral(".wav"));
     EXPECT_EQ(sheet->RawBytes(), c.bytes);
+    // Read in that encoding as the user's choice, byte-order mark and all, it is the same.
+    const std::optional<CCueSheet> chosen = CCueSheet::FromBytes(c.bytes, c.encoding);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->Performer(), c.performer);
+    ASSERT_EQ(chosen->Tracks().size(), 2);
+    EXPECT_EQ(chosen->Tracks().at(1).title, c.title2);
+    EXPECT_EQ(chosen->Files().at(0).name, c.title1 + QStringLiteral(".wav"));
 }
 
 const QString kQing = QStringLiteral("晴天");

@@ -1,4 +1,5 @@
 #include "app/CAdjustProgress.h"
+#include "support/PaintCounter.h"
 #include "support/TryWait.h"
 
 #include <QDialog>
@@ -15,22 +16,6 @@ QString SkinSheet(const QString& name)
     QFile file(QStringLiteral(SONVIRA_SOURCE_DIR "/res/Skin/") + name);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // The player's bar and a plain Qt bar of the same place and range, each on a window of its
 // own in one skin: the plain one is what the bar looked like before it painted opaquely.

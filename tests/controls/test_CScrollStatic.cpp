@@ -1,5 +1,6 @@
 #include "controls/CScrollStatic.h"
 #include "controls/ScrollPaintLog.h"
+#include "support/PaintCounter.h"
 #include "support/TryWait.h"
 
 #include <QDialog>
@@ -268,21 +269,6 @@ TEST_F(ScrollStaticTest, AnOwnColourComesBackAfterTheHover)
 
 namespace
 {
-// Counts the paints a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A background that differs at every pixel under the label, so a picture of it taken at the
 // wrong place or size shows.

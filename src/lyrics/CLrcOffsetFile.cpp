@@ -22,6 +22,9 @@ public:
             m_start = 2;
     }
 
+    // Text of a one-byte encoding holds no zero byte: one that does is no lyrics file, and a
+    // line written into it could make its bytes read as UTF-16 the next time.
+    bool IsText() const { return m_width == 2 || !m_bytes.contains('\0'); }
     qsizetype Start() const { return m_start; }
     qsizetype End() const { return m_start + (m_bytes.size() - m_start) / m_width * m_width; }
     qsizetype Width() const { return m_width; }
@@ -97,6 +100,8 @@ bool IsOffsetLine(const Units& units, qsizetype from, qsizetype to)
 QByteArray CLrcOffsetFile::WithOffset(QByteArrayView bytes, qint64 offsetMs)
 {
     const Units units(bytes);
+    if (!units.IsText())
+        return bytes.toByteArray();
     const qsizetype w = units.Width();
     const QByteArray tag = units.Encode(QStringLiteral("[offset:%1]").arg(offsetMs));
     QByteArray out = bytes.first(units.Start()).toByteArray();
@@ -142,7 +147,7 @@ QByteArray CLrcOffsetFile::WithOffset(QByteArrayView bytes, qint64 offsetMs)
 bool CLrcOffsetFile::Write(const QString& path, qint64 offsetMs)
 {
     const RegularFile::Contents file = RegularFile::Read(path, CLyricsLoader::kMaxFileBytes);
-    if (file.status != RegularFile::Status::Read)
+    if (file.status != RegularFile::Status::Read || !Units(file.bytes).IsText())
         return false;
     return static_cast<bool>(CSafeSave::Write(path, WithOffset(file.bytes, offsetMs)));
 }

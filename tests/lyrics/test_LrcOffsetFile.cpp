@@ -3,7 +3,9 @@
 #include "lyrics/CLrcOffsetFile.h"
 #include "lyrics/CLrcParser.h"
 
+#include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -83,4 +85,22 @@ INSTANTIATE_TEST_SUITE_P(
             Utf16(QStringConverter::Utf16BE,
                   QStringLiteral("[offset:-300]\n[00:01.00]天青色等烟雨\n"), true)}),
     [](const ::testing::TestParamInfo<OffsetCase>& testInfo) { return testInfo.param.name; });
+// Zero bytes that do not make UTF-16: no lyrics file, and a line put in front would shift them
+// so that the file then reads as UTF-16. Such a file is left as it was.
+TEST(LrcOffsetFile, BytesWithZerosThatAreNoUtf16AreLeftAlone)
+{
+    const QByteArray bytes("\0\1\0\0", 4);
+    EXPECT_EQ(CLrcOffsetFile::WithOffset(bytes, -1500).toHex(' '), bytes.toHex(' '));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("坏的.lrc"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    EXPECT_FALSE(CLrcOffsetFile::Write(path, -1500));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toHex(' '), bytes.toHex(' '));
+}
 } // namespace

@@ -217,14 +217,12 @@ TEST_F(AlbumEditing, ThePlayingTracksTitleAndLyricsHeadingFollowTheEncodingChose
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString image = folder.filePath(QStringLiteral("专辑.wav"));
-    ASSERT_TRUE(QFile::copy(TestMedia::Tone(QStringLiteral("wav"), 3.0), image));
-    const QString sheet = folder.filePath(QStringLiteral("专辑.cue"));
-    QFile file(sheet);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("FILE \"专辑.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"晴天\"\nINDEX 01 00:00:00\n");
-    file.close();
-    const QString track = CTrackEntry{image, sheet, 1}.ToEntry();
+    TestMedia::AlbumImage album;
+    ASSERT_TRUE(TestMedia::WriteAlbum(
+        folder.path(), 3.0,
+        "FILE \"专辑.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"晴天\"\nINDEX 01 00:00:00\n", &album));
+    const QString& sheet = album.sheet;
+    const QString track = CTrackEntry{album.image, sheet, 1}.ToEntry();
     SetPlaylist({track});
     Seam(*dlg).m_lyrics->SetShown(true);
     const CDesktopLyricsWindow& lyrics = *Seam(*dlg).m_lyrics->Window();

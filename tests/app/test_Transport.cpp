@@ -346,17 +346,14 @@ TEST_F(TransportTest, AtATracksEndTheTitleNamesTheNextTrackByItsSheet)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString image = folder.filePath(QStringLiteral("专辑.wav"));
-    ASSERT_TRUE(QFile::copy(TestMedia::Tone(QStringLiteral("wav"), 0.8), image));
-    const QString sheet = folder.filePath(QStringLiteral("专辑.cue"));
-    QFile file(sheet);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("PERFORMER \"周杰伦\"\nFILE \"专辑.wav\" WAVE\n"
-               "TRACK 01 AUDIO\nTITLE \"晴天\"\nINDEX 01 00:00:00\n"
-               "TRACK 02 AUDIO\nTITLE \"夜曲\"\nINDEX 01 00:00:30\n");
-    file.close();
-    const QString first = CTrackEntry{image, sheet, 1}.ToEntry();
-    const QString second = CTrackEntry{image, sheet, 2}.ToEntry();
+    TestMedia::AlbumImage album;
+    ASSERT_TRUE(TestMedia::WriteAlbum(folder.path(), 0.8,
+                                      "PERFORMER \"周杰伦\"\nFILE \"专辑.wav\" WAVE\n"
+                                      "TRACK 01 AUDIO\nTITLE \"晴天\"\nINDEX 01 00:00:00\n"
+                                      "TRACK 02 AUDIO\nTITLE \"夜曲\"\nINDEX 01 00:00:30\n",
+                                      &album));
+    const QString first = CTrackEntry{album.image, album.sheet, 1}.ToEntry();
+    const QString second = CTrackEntry{album.image, album.sheet, 2}.ToEntry();
     CSonviraDlg& window = Start();
     window.Player().SetPlayMode(1);
     SetPlaylist(window, {first, second});

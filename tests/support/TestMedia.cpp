@@ -5,6 +5,7 @@
 #include "base/CGb18030Codec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -19,6 +20,17 @@ QString TempDir()
 {
     static QTemporaryDir dir;
     return dir.path();
+}
+
+bool WriteAlbum(const QString& folder, double seconds, const QByteArray& sheet, AlbumImage* album)
+{
+    const QDir dir(folder);
+    album->image = dir.filePath(QStringLiteral("专辑.wav"));
+    album->sheet = dir.filePath(QStringLiteral("专辑.cue"));
+    if (!QFile::copy(Tone(QStringLiteral("wav"), seconds), album->image))
+        return false;
+    QFile file(album->sheet);
+    return file.open(QIODevice::WriteOnly) && file.write(sheet) == sheet.size();
 }
 
 QString CutInHalf(const QString& path)

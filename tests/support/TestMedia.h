@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -36,6 +37,15 @@ double ToneSample(qint64 n, int frequency = 997, int sampleRate = 44100);
 // A copy of path cut off at its middle, as a broken download leaves a file: its header still
 // promises the whole length. Null on failure.
 QString CutInHalf(const QString& path);
+
+// An album image as a listener keeps it: a WAV tone of `seconds` as folder/专辑.wav and the cue
+// sheet `sheet` beside it as folder/专辑.cue. False when either could not be written.
+struct AlbumImage
+{
+    QString image;
+    QString sheet;
+};
+bool WriteAlbum(const QString& folder, double seconds, const QByteArray& sheet, AlbumImage* album);
 
 // The per-process temporary folder that Tone writes into.
 QString TempDir();

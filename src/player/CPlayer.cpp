@@ -14,13 +14,6 @@
 #include <algorithm>
 #include <ctime>
 
-namespace
-{
-// A song's tags are read after its open went well, so a longer wait means a file system that
-// has stopped answering.
-constexpr std::chrono::milliseconds kReplayGainReadBound{500};
-} // namespace
-
 CPlayer::CPlayer(AudioOutputKind output, QObject* parent) : QObject(parent), m_mci(output)
 {
     ConnectDevice();
@@ -303,7 +296,7 @@ CReplayGainReader::Result CPlayer::ReadSongGain(const QString& path) const
 {
     const std::optional<CTrackEntry> track = CTrackEntry::FromEntry(path);
     if (!track)
-        return CReplayGainReader::ReadWithin(path, kReplayGainReadBound);
+        return CReplayGainReader::ReadWithin(path, CTagReader::kWindowBound);
     // A track's own gain is in its sheet; the album's there too, or else in the image's tags,
     // which speak for the whole image.
     CReplayGainReader::Result result;
@@ -315,7 +308,7 @@ CReplayGainReader::Result CPlayer::ReadSongGain(const QString& path) const
                     sheet->AlbumGain().peak};
     if (!result.gains.albumGainDb) {
         const ReplayGainTags image =
-            CReplayGainReader::ReadWithin(track->image, kReplayGainReadBound).gains;
+            CReplayGainReader::ReadWithin(track->image, CTagReader::kWindowBound).gains;
         // The image's track gain is the whole image's too.
         result.gains.albumGainDb = image.albumGainDb ? image.albumGainDb : image.trackGainDb;
         result.gains.albumPeak = image.albumGainDb ? image.albumPeak : image.trackPeak;
